@@ -1,0 +1,23 @@
+# Sourced by the scripts: installs the Debian packages named in its arguments
+# that are not installed yet, through sudo unless already root.
+install_missing_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The packages every build needs, and those of a build preset.
+packages_for_preset() {
+    echo cmake make g++ qt6-base-dev
+    [ "$1" = sanitize ] && echo clang libclang-rt-14-dev
+    return 0
+}
