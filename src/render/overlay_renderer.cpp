@@ -1,0 +1,84 @@
+#include "overlay_renderer.h"
+
+#include "fly_drawing.h"
+
+#include <fly_sim.h>
+#include <ooze_sim.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Layout
+{
+    QSize frame;
+    QRectF bin;
+};
+
+// The room the swarm may use around the bin's centre (sideways, upwards and
+// downwards, each widened by a fly's drawn size), and below the bin the room
+// a fully stretched drip needs.
+Layout layoutFor(int side)
+{
+    const double reach = flySize(side, 1.2f) + 2.0;
+    const int across = int(std::max(reach + side * 0.98, 30.0)) + 2;
+    const int up = int(std::max(reach + side * 1.12, 34.0)) + 2;
+    const int down = int(std::max({reach + side * 0.62, 24.0, 0.35 * side + OozeSim::bottomMargin(side)})) + 2;
+    const QPointF centre(across, up);
+    return {QSize(2 * across, up + down), QRectF(centre - QPointF(0.5 * side, 0.35 * side), QSizeF(side, 0.7 * side))};
+}
+
+} // namespace
+
+OverlayRenderer::OverlayRenderer(int iconSide)
+    : m_iconSide(std::max(1, iconSide))
+    , m_frameSize(layoutFor(m_iconSide).frame)
+    , m_artwork(layoutFor(m_iconSide).bin)
+    , m_coating(m_artwork, m_iconSide)
+    , m_tentacle(m_artwork)
+{
+}
+
+QImage OverlayRenderer::render(const OverlayFrame &frame) const
+{
+    QImage image(m_frameSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paint(painter, frame);
+    return image;
+}
+
+void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintFlies(painter, frame, false);
+    m_artwork.paintInside(painter);
+    if (frame.arm)
+        m_tentacle.paintBehindWall(painter, *frame.arm, frame.armOpacity);
+    m_artwork.paintWall(painter);
+    m_coating.paint(painter, frame.oozeLevel, frame.oozeClock);
+    if (frame.arm)
+        m_tentacle.paintInFront(painter, *frame.arm, frame.armOpacity);
+    paintFlies(painter, frame, true);
+    painter.restore();
+}
+
+void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, bool front) const
+{
+    for (const Fly &fly : frame.flies) {
+        if ((fly.inFront || fly.onBin) != front)
+            continue;
+        if (fly.clipToBin) {
+            painter.save();
+            painter.setClipPath(m_artwork.silhouette(), Qt::IntersectClip);
+            paintFly(painter, fly, m_iconSide);
+            painter.restore();
+        } else {
+            paintFly(painter, fly, m_iconSide);
+        }
+    }
+}

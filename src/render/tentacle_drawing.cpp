@@ -1,0 +1,147 @@
+#include "tentacle_drawing.h"
+
+#include "bin_artwork.h"
+
+#include <tentacle_chain.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kJoints = TentacleChain::kJoints;
+// Radius of the arm at its root, in model units, and the share left at the tip.
+constexpr float kRootRadius = 24.0f;
+constexpr float kTipShare = 0.18f;
+
+const QColor kSkinEdge(62, 18, 72);
+const QColor kSkinDark(128, 46, 142);
+const QColor kSkinLit(222, 128, 226);
+const QColor kSucker(252, 206, 220);
+
+QColor mix(const QColor &a, const QColor &b, float t)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t);
+}
+
+Vec3 lightDirection()
+{
+    return Vec3{-0.45f, 0.7f, 0.55f}.normalized();
+}
+
+} // namespace
+
+struct TentacleDrawing::Pose
+{
+    std::array<QPointF, kJoints> centre;
+    std::array<double, kJoints> radius;  // pixels
+    std::array<QColor, kJoints> skin;
+    std::array<QPointF, kJoints> sucker;
+    std::array<float, kJoints> suckerFacing; // 0 when the sucker side faces away
+    std::array<bool, kJoints> hidden;
+};
+
+TentacleDrawing::TentacleDrawing(const BinArtwork &artwork)
+    : m_artwork(artwork)
+{
+}
+
+TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
+{
+    const Vec3 light = lightDirection();
+    const Vec3 viewer = m_artwork.towardsViewer();
+    const double k = m_artwork.modelScale();
+    Pose pose;
+    for (int i = 0; i < kJoints; ++i) {
+        const Vec3 joint = arm.joints()[i];
+        const Vec3 normal = arm.normals()[i];
+        const float along = float(i) / (kJoints - 1);
+        const float radius = kRootRadius * (1 - (1 - kTipShare) * along);
+        pose.centre[i] = m_artwork.project(joint);
+        pose.radius[i] = radius * k;
+        // The frame normal carries the bank of the arm, so the lit side and
+        // the suckers turn with it.
+        const float lit = std::max(0.0f, dot(normal, light));
+        pose.skin[i] = mix(kSkinDark, kSkinLit, lit);
+        const Vec3 belly = normal * -1.0f;
+        pose.sucker[i] = m_artwork.project(joint + belly * (0.72f * radius));
+        pose.suckerFacing[i] = std::clamp(dot(belly, viewer) * 1.6f - 0.25f, 0.0f, 1.0f);
+        pose.hidden[i] = m_artwork.isHidden(joint);
+    }
+    return pose;
+}
+
+void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, bool frontOnly) const
+{
+    auto drawn = [&](int segment) {
+        return !frontOnly || (!pose.hidden[segment] && !pose.hidden[segment + 1]);
+    };
+    auto strokeAll = [&](double widthShare, auto colourOf) {
+        for (int s = 0; s + 1 < kJoints; ++s) {
+            if (!drawn(s))
+                continue;
+            const double width = widthShare * (pose.radius[s] + pose.radius[s + 1]);
+            painter.setPen(QPen(colourOf(s), width, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(pose.centre[s], pose.centre[s + 1]);
+        }
+    };
+    strokeAll(1.0, [](int) { return kSkinEdge; });
+    strokeAll(0.7, [&](int s) { return mix(pose.skin[s], pose.skin[s + 1], 0.5f); });
+
+    painter.setPen(Qt::NoPen);
+    for (int i = 2; i + 1 < kJoints; ++i) {
+        if (!drawn(i - 1) || pose.suckerFacing[i] <= 0)
+            continue;
+        QColor colour = kSucker;
+        colour.setAlphaF(pose.suckerFacing[i]);
+        painter.setBrush(colour);
+        const double r = 0.3 * pose.radius[i];
+        painter.drawEllipse(pose.sucker[i], r, r * (0.5 + 0.5 * pose.suckerFacing[i]));
+    }
+}
+
+void TentacleDrawing::paintWithOpacity(QPainter &painter, const TentacleChain &arm, float opacity,
+                                       bool frontOnly) const
+{
+    opacity = std::clamp(opacity, 0.0f, 1.0f);
+    if (opacity <= 0)
+        return;
+    const Pose armPose = pose(arm);
+    if (opacity >= 1) {
+        paintSegments(painter, armPose, frontOnly);
+        return;
+    }
+    // Overlapping strokes would show through each other when faded one by one.
+    QImage layer(painter.device()->width(), painter.device()->height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHints(painter.renderHints());
+        layerPainter.setTransform(painter.deviceTransform());
+        paintSegments(layerPainter, armPose, frontOnly);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, layer);
+    painter.restore();
+}
+
+void TentacleDrawing::paintBehindWall(QPainter &painter, const TentacleChain &arm, float opacity) const
+{
+    painter.save();
+    QPainterPath open;
+    open.addRect(QRectF(-1e5, -1e5, 2e5, 2e5));
+    painter.setClipPath(open.subtracted(m_artwork.occluder()), Qt::IntersectClip);
+    paintWithOpacity(painter, arm, opacity, false);
+    painter.restore();
+}
+
+void TentacleDrawing::paintInFront(QPainter &painter, const TentacleChain &arm, float opacity) const
+{
+    paintWithOpacity(painter, arm, opacity, true);
+}
