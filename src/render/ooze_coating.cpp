@@ -112,9 +112,11 @@ OozeCoating::OozeCoating(const BinArtwork &artwork, double iconSide)
 
 void OozeCoating::paint(QPainter &painter, float level, float clock) const
 {
-    level = std::clamp(level, 0.0f, 1.0f);
-    if (level <= OozeSim::kEmptyLevel || m_depth.empty())
+    if (!(level > OozeSim::kEmptyLevel) || m_depth.empty())
         return;
+    level = std::min(level, 1.0f);
+    if (!std::isfinite(clock))
+        clock = 0;
     paintLayer(painter, level, clock);
     paintDrips(painter, level, clock);
 }

@@ -19,8 +19,9 @@ public:
     // artwork gives a coating that paints nothing.
     OozeCoating(const BinArtwork &artwork, double iconSide);
 
-    // Paints the coating at level (clamped to 0..1; nothing at an empty level)
-    // and clock (seconds; drives the ripple and the drips).
+    // Paints the coating at level (above 1 counts as 1; nothing at an empty
+    // level or one that is not a number) and clock (seconds; drives the
+    // ripple and the drips; not finite counts as 0).
     void paint(QPainter &painter, float level, float clock) const;
 
     // Reach from the outline, in pixels, of a full coating.

@@ -40,6 +40,23 @@ OverlayRenderer::OverlayRenderer(int iconSide)
     , m_coating(m_artwork, m_iconSide)
     , m_tentacle(m_artwork)
 {
+    // A clip made of whole pixels: a clipped fly leaves no pixel whose
+    // centre is off the silhouette, as an antialiased clip edge would.
+    const QRect box = m_artwork.silhouette().boundingRect().toAlignedRect();
+    const QByteArray mask = m_artwork.silhouetteMask(QRectF(box), box.width(), box.height());
+    for (int y = 0; y < box.height(); ++y) {
+        const char *row = mask.constData() + qsizetype(y) * box.width();
+        for (int x = 0; x < box.width();) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < box.width() && row[x])
+                ++x;
+            m_silhouettePixels += QRect(box.left() + start, box.top() + y, x - start, 1);
+        }
+    }
 }
 
 QImage OverlayRenderer::render(const OverlayFrame &frame) const
@@ -74,7 +91,7 @@ void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, b
             continue;
         if (fly.clipToBin) {
             painter.save();
-            painter.setClipPath(m_artwork.silhouette(), Qt::IntersectClip);
+            painter.setClipRegion(m_silhouettePixels, Qt::IntersectClip);
             paintFly(painter, fly, m_iconSide);
             painter.restore();
         } else {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QSize>
 
 // Paints frames of the overlay for a bin icon of a given side: the bin's
@@ -42,4 +43,5 @@ private:
     BinArtwork m_artwork;
     OozeCoating m_coating;
     TentacleDrawing m_tentacle;
+    QRegion m_silhouettePixels;
 };

@@ -107,8 +107,7 @@ void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, bool fr
 void TentacleDrawing::paintWithOpacity(QPainter &painter, const TentacleChain &arm, float opacity,
                                        bool frontOnly) const
 {
-    opacity = std::clamp(opacity, 0.0f, 1.0f);
-    if (opacity <= 0)
+    if (!(opacity > 0))
         return;
     const Pose armPose = pose(arm);
     if (opacity >= 1) {

@@ -21,7 +21,8 @@ class TentacleDrawing
 public:
     explicit TentacleDrawing(const BinArtwork &artwork);
 
-    // opacity is clamped to 0..1; at 0 nothing is painted.
+    // opacity above 1 counts as 1; at 0 or below, or not a number, nothing
+    // is painted.
     void paintBehindWall(QPainter &painter, const TentacleChain &arm, float opacity) const;
     void paintInFront(QPainter &painter, const TentacleChain &arm, float opacity) const;
 
