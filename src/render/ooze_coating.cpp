@@ -35,10 +35,22 @@ constexpr Drip kDrips[] = {
     {0.6, 0.78, 2.7f, 0.71f},
 };
 
-QColor slimeColour(float towardsFront)
+struct Rgb
+{
+    float red, green, blue;
+};
+
+// From deep green at the outline to lime at the creeping front.
+Rgb slimeColour(float towardsFront)
 {
     const float t = std::clamp(towardsFront, 0.0f, 1.0f);
-    return QColor::fromRgbF(0.22f + 0.36f * t, 0.46f + 0.36f * t, 0.09f + 0.14f * t);
+    return {0.22f + 0.36f * t, 0.46f + 0.36f * t, 0.09f + 0.14f * t};
+}
+
+QColor slimeColour(float towardsFront, float alpha)
+{
+    const Rgb c = slimeColour(towardsFront);
+    return QColor::fromRgbF(c.red, c.green, c.blue, alpha);
 }
 
 float sampleBilinear(const QImage &field, double x, double y)
@@ -125,33 +137,36 @@ void OozeCoating::paintLayer(QPainter &painter, float level, float clock) const
 {
     const float unit = float(m_iconSide / 40.0);
     const float reach = float(level * m_fullReach);
+    const int width = m_area.width();
+    // The front creeps unevenly and keeps moving while the coating shows; the
+    // ripple is a product of one wave across and one down.
+    std::vector<float> across(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        across[size_t(x)] = std::sin(0.45f * x / unit + 1.2f * clock);
+
     QImage layer(m_area.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < m_area.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(layer.scanLine(y));
-        const float py = y / unit;
-        for (int x = 0; x < m_area.width(); ++x) {
-            const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
-            const float px = x / unit;
-            // The front creeps unevenly and keeps moving while the coating shows.
-            const float ripple = 1 + 0.14f * std::sin(0.45f * px + 1.2f * clock) * std::cos(0.38f * py - 0.8f * clock);
-            const float localReach = reach * ripple;
+        const float down = 0.14f * std::cos(0.38f * y / unit - 0.8f * clock);
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const float localReach = reach * (1 + down * across[size_t(x)]);
             const float edge = std::clamp(localReach - m_depth[i] + 0.5f, 0.0f, 1.0f);
             const float alpha = kCoatingOpacity * m_coverage[i] * edge;
             if (alpha <= 0) {
                 row[x] = 0;
                 continue;
             }
-            const float across = m_depth[i] / std::max(localReach, 0.5f);
-            QColor colour = slimeColour(across);
+            const float share = m_depth[i] / std::max(localReach, 0.5f);
             // A soft sheen along the middle of the rind makes it read as a
             // bulging layer; the creeping front is lighter still.
-            const float band = (across - 0.55f) / 0.2f;
+            const float band = (share - 0.55f) / 0.2f;
             float sheen = 0.28f * std::exp(-band * band);
             if (localReach - m_depth[i] < 1.2f * unit)
                 sheen += 0.2f;
-            colour.setRgbF(colour.redF() + (1 - colour.redF()) * sheen, colour.greenF() + (1 - colour.greenF()) * sheen,
-                           colour.blueF() + (1 - colour.blueF()) * sheen, alpha);
-            row[x] = qPremultiply(colour.rgba());
+            const Rgb colour = slimeColour(share);
+            auto channel = [&](float c) { return int(255 * alpha * (c + (1 - c) * sheen) + 0.5f); };
+            row[x] = qRgba(channel(colour.red), channel(colour.green), channel(colour.blue), int(255 * alpha + 0.5f));
         }
     }
     painter.drawImage(m_area.topLeft(), layer);
@@ -185,12 +200,8 @@ void OozeCoating::paintDrips(QPainter &painter, float level, float clock) const
         path.setFillRule(Qt::WindingFill);
 
         QLinearGradient shade(QPointF(x, top), QPointF(x, tip));
-        QColor upper = slimeColour(0.1f);
-        QColor lower = slimeColour(0.8f);
-        upper.setAlphaF(kCoatingOpacity);
-        lower.setAlphaF(kCoatingOpacity);
-        shade.setColorAt(0, upper);
-        shade.setColorAt(1, lower);
+        shade.setColorAt(0, slimeColour(0.1f, kCoatingOpacity));
+        shade.setColorAt(1, slimeColour(0.8f, kCoatingOpacity));
         painter.fillPath(path, shade);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 110));

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -38,8 +39,19 @@ OverlayRenderer::OverlayRenderer(int iconSide)
     , m_frameSize(layoutFor(m_iconSide).frame)
     , m_artwork(layoutFor(m_iconSide).bin)
     , m_coating(m_artwork, m_iconSide)
-    , m_tentacle(m_artwork)
+    , m_tentacle(m_artwork, m_frameSize)
+    , m_binInside(m_frameSize, QImage::Format_ARGB32_Premultiplied)
+    , m_binWall(m_frameSize, QImage::Format_ARGB32_Premultiplied)
 {
+    // The bin never changes: paint it once.
+    for (auto [image, paintPart] : {std::pair{&m_binInside, &BinArtwork::paintInside},
+                                    std::pair{&m_binWall, &BinArtwork::paintWall}}) {
+        image->fill(Qt::transparent);
+        QPainter painter(image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        (m_artwork.*paintPart)(painter);
+    }
+
     // A clip made of whole pixels: a clipped fly leaves no pixel whose
     // centre is off the silhouette, as an antialiased clip edge would.
     const QRect box = m_artwork.silhouette().boundingRect().toAlignedRect();
@@ -71,12 +83,12 @@ QImage OverlayRenderer::render(const OverlayFrame &frame) const
 void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
 {
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
     paintFlies(painter, frame, false);
-    m_artwork.paintInside(painter);
+    painter.drawImage(0, 0, m_binInside);
     if (frame.arm)
         m_tentacle.paintBehindWall(painter, *frame.arm, frame.armOpacity);
-    m_artwork.paintWall(painter);
+    painter.drawImage(0, 0, m_binWall);
     m_coating.paint(painter, frame.oozeLevel, frame.oozeClock);
     if (frame.arm)
         m_tentacle.paintInFront(painter, *frame.arm, frame.armOpacity);

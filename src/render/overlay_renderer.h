@@ -43,5 +43,7 @@ private:
     BinArtwork m_artwork;
     OozeCoating m_coating;
     TentacleDrawing m_tentacle;
+    QImage m_binInside;
+    QImage m_binWall;
     QRegion m_silhouettePixels;
 };

@@ -45,9 +45,16 @@ struct TentacleDrawing::Pose
     std::array<bool, kJoints> hidden;
 };
 
-TentacleDrawing::TentacleDrawing(const BinArtwork &artwork)
+TentacleDrawing::TentacleDrawing(const BinArtwork &artwork, const QSize &frameSize)
     : m_artwork(artwork)
+    , m_frameSize(frameSize)
+    , m_wallCut(frameSize, QImage::Format_Alpha8)
+    , m_wallBox(artwork.occluder().boundingRect().toAlignedRect() & QRect(QPoint(), frameSize))
 {
+    m_wallCut.fill(0);
+    QPainter painter(&m_wallCut);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(artwork.occluder(), Qt::black);
 }
 
 TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
@@ -104,43 +111,52 @@ void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, bool fr
     }
 }
 
-void TentacleDrawing::paintWithOpacity(QPainter &painter, const TentacleChain &arm, float opacity,
-                                       bool frontOnly) const
+QImage TentacleDrawing::layer(const Pose &pose, bool frontOnly) const
 {
-    if (!(opacity > 0))
-        return;
-    const Pose armPose = pose(arm);
-    if (opacity >= 1) {
-        paintSegments(painter, armPose, frontOnly);
-        return;
-    }
-    // Overlapping strokes would show through each other when faded one by one.
-    QImage layer(painter.device()->width(), painter.device()->height(), QImage::Format_ARGB32_Premultiplied);
+    QImage layer(m_frameSize, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHints(painter.renderHints());
-        layerPainter.setTransform(painter.deviceTransform());
-        paintSegments(layerPainter, armPose, frontOnly);
-    }
-    painter.save();
-    painter.resetTransform();
-    painter.setOpacity(opacity);
-    painter.drawImage(0, 0, layer);
-    painter.restore();
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSegments(painter, pose, frontOnly);
+    return layer;
 }
 
 void TentacleDrawing::paintBehindWall(QPainter &painter, const TentacleChain &arm, float opacity) const
 {
+    if (!(opacity > 0))
+        return;
+    QImage behind = layer(pose(arm), false);
+    // Only where the wall is: a composition mode pass over the whole frame
+    // costs many times more.
+    for (int y = m_wallBox.top(); y <= m_wallBox.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(behind.scanLine(y));
+        const uchar *cover = m_wallCut.constScanLine(y);
+        for (int x = m_wallBox.left(); x <= m_wallBox.right(); ++x) {
+            if (cover[x] == 0 || row[x] == 0)
+                continue;
+            const uint keep = 255 - cover[x];
+            const QRgb p = row[x];
+            row[x] = qRgba(qRed(p) * keep / 255, qGreen(p) * keep / 255, qBlue(p) * keep / 255, qAlpha(p) * keep / 255);
+        }
+    }
     painter.save();
-    QPainterPath open;
-    open.addRect(QRectF(-1e5, -1e5, 2e5, 2e5));
-    painter.setClipPath(open.subtracted(m_artwork.occluder()), Qt::IntersectClip);
-    paintWithOpacity(painter, arm, opacity, false);
+    painter.setOpacity(std::min(1.0f, opacity));
+    painter.drawImage(0, 0, behind);
     painter.restore();
 }
 
 void TentacleDrawing::paintInFront(QPainter &painter, const TentacleChain &arm, float opacity) const
 {
-    paintWithOpacity(painter, arm, opacity, true);
+    if (!(opacity > 0))
+        return;
+    const Pose armPose = pose(arm);
+    if (opacity >= 1) {
+        paintSegments(painter, armPose, true);
+        return;
+    }
+    // Faded one by one, overlapping strokes would show through each other.
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.drawImage(0, 0, layer(armPose, true));
+    painter.restore();
 }

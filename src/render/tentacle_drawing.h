@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QPointF>
+#include <QImage>
+#include <QRect>
+#include <QSize>
 
 #include <array>
 
@@ -15,11 +16,13 @@ class TentacleChain;
 //
 // The arm is painted in two passes around the bin's wall: paintBehindWall
 // draws all of it where the wall does not cover it, paintInFront draws again,
-// over the wall, the stretches that lie outside the bin's body.
+// over the wall, the stretches that lie outside the bin's body. Both paint
+// frame pixels at the painter's origin.
 class TentacleDrawing
 {
 public:
-    explicit TentacleDrawing(const BinArtwork &artwork);
+    // Paints into frames of frameSize pixels.
+    TentacleDrawing(const BinArtwork &artwork, const QSize &frameSize);
 
     // opacity above 1 counts as 1; at 0 or below, or not a number, nothing
     // is painted.
@@ -30,7 +33,11 @@ private:
     struct Pose;
     Pose pose(const TentacleChain &arm) const;
     void paintSegments(QPainter &painter, const Pose &pose, bool frontOnly) const;
-    void paintWithOpacity(QPainter &painter, const TentacleChain &arm, float opacity, bool frontOnly) const;
+    // A transparent frame with the segments on it.
+    QImage layer(const Pose &pose, bool frontOnly) const;
 
     const BinArtwork &m_artwork;
+    QSize m_frameSize;
+    QImage m_wallCut; // what the wall covers, as coverage
+    QRect m_wallBox;
 };
