@@ -78,6 +78,10 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
     for (int frame = 1; frame <= frames; ++frame) {
         for (int i = 0; i < substeps; ++i)
             scene.step(float(frameTime / substeps));
+        if (reportProgress && (frame % (frames / 20) == 0 || frame == frames)) {
+            err << "\rdregwell_preview: frame " << frame << " of " << frames << (frame == frames ? "\n" : "");
+            err.flush();
+        }
         const bool onSheet = (long long)frame * sheetFrames / frames != (long long)(frame - 1) * sheetFrames / frames;
         if (options.sequenceDirectory.isEmpty() && !onSheet)
             continue;
@@ -89,10 +93,6 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
         }
         if (onSheet)
             sheet.append({image, double(frame) / frames});
-        if (reportProgress && (frame % (frames / 20) == 0 || frame == frames)) {
-            err << "\rdregwell_preview: frame " << frame << " of " << frames << (frame == frames ? "\n" : "");
-            err.flush();
-        }
     }
 
     const QImage contactSheet = composeContactSheet(sheet, options.sheetColumns);

@@ -22,6 +22,14 @@ QPainterPath ellipsePath(const QPointF &centre, double rx, double ry)
     return path;
 }
 
+void fillLitFromLeft(QPainter &painter, const QPainterPath &path, const QGradientStops &stops)
+{
+    const QRectF box = path.boundingRect();
+    QLinearGradient shade(box.topLeft(), box.topRight());
+    shade.setStops(stops);
+    painter.fillPath(path, shade);
+}
+
 } // namespace
 
 BinArtwork::BinArtwork(const QRectF &binRect)
@@ -142,14 +150,10 @@ void BinArtwork::paintWall(QPainter &painter) const
     if (m_scale <= 0)
         return;
     const double k = m_scale;
-    const QRectF box = m_wall.boundingRect();
-
-    QLinearGradient metal(box.topLeft(), box.topRight());
-    metal.setColorAt(0.0, QColor(88, 100, 112));
-    metal.setColorAt(0.28, QColor(176, 188, 198));
-    metal.setColorAt(0.45, QColor(140, 153, 165));
-    metal.setColorAt(1.0, QColor(70, 80, 92));
-    painter.fillPath(m_wall, metal);
+    // Lit from the left, like brushed metal round a body.
+    fillLitFromLeft(painter, m_wall,
+                    {{0.0, QColor(88, 100, 112)}, {0.28, QColor(176, 188, 198)}, {0.45, QColor(140, 153, 165)},
+                     {1.0, QColor(70, 80, 92)}});
 
     // Ribs follow the taper, so they read as a round body.
     painter.save();
@@ -163,12 +167,8 @@ void BinArtwork::paintWall(QPainter &painter) const
     }
     painter.restore();
 
-    const QRectF rimBox = m_rim.boundingRect();
-    QLinearGradient rimShade(rimBox.topLeft(), rimBox.topRight());
-    rimShade.setColorAt(0.0, QColor(120, 132, 144));
-    rimShade.setColorAt(0.3, QColor(222, 230, 236));
-    rimShade.setColorAt(1.0, QColor(104, 116, 128));
-    painter.fillPath(m_rim, rimShade);
+    fillLitFromLeft(painter, m_rim,
+                    {{0.0, QColor(120, 132, 144)}, {0.3, QColor(222, 230, 236)}, {1.0, QColor(104, 116, 128)}});
 
     // The outline stays inside the silhouette: the opaque area is the mask.
     painter.save();

@@ -64,8 +64,8 @@ TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
     const double k = m_artwork.modelScale();
     Pose pose;
     for (int i = 0; i < kJoints; ++i) {
-        const Vec3 joint = arm.joints()[i];
-        const Vec3 normal = arm.normals()[i];
+        const Vec3 joint = arm.jointPositions()[i];
+        const Vec3 normal = arm.frameNormals()[i];
         const float along = float(i) / (kJoints - 1);
         const float radius = kRootRadius * (1 - (1 - kTipShare) * along);
         pose.centre[i] = m_artwork.project(joint);
