@@ -13,6 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,6 +25,16 @@ namespace {
 constexpr int kLongRun = 150;
 // The simulations take steps of at most this many seconds.
 constexpr double kLongestStep = 0.05;
+
+// A line rewritten in place reads well on a terminal and badly in a log.
+bool errorsGoToATerminal()
+{
+#ifdef Q_OS_UNIX
+    return isatty(fileno(stderr));
+#else
+    return true;
+#endif
+}
 
 bool writeImage(const QImage &image, QSaveFile &file, QString *error)
 {
@@ -72,7 +87,7 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
     const double frameTime = 1.0 / options.framesPerSecond;
     const int substeps = int(std::ceil(frameTime / kLongestStep - 1e-9));
     const int sheetFrames = std::min(options.sheetFrames, frames);
-    const bool reportProgress = frames >= kLongRun;
+    const bool reportProgress = frames >= kLongRun && errorsGoToATerminal();
 
     QList<SheetFrame> sheet;
     for (int frame = 1; frame <= frames; ++frame) {

@@ -138,19 +138,23 @@ void OozeCoating::paintLayer(QPainter &painter, float level, float clock) const
     const float unit = float(m_iconSide / 40.0);
     const float reach = float(level * m_fullReach);
     const int width = m_area.width();
-    // The front creeps unevenly and keeps moving while the coating shows; the
+    // The front creeps unevenly and keeps moving while the coating shows; each
     // ripple is a product of one wave across and one down.
-    std::vector<float> across(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        across[size_t(x)] = std::sin(0.45f * x / unit + 1.2f * clock);
+    std::vector<float> slow(static_cast<size_t>(width));
+    std::vector<float> fast(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        slow[size_t(x)] = std::sin(0.45f * x / unit + 1.2f * clock);
+        fast[size_t(x)] = std::sin(1.3f * x / unit - 0.7f * clock);
+    }
 
     QImage layer(m_area.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < m_area.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(layer.scanLine(y));
-        const float down = 0.14f * std::cos(0.38f * y / unit - 0.8f * clock);
+        const float slowDown = 0.16f * std::cos(0.38f * y / unit - 0.8f * clock);
+        const float fastDown = 0.08f * std::cos(1.1f * y / unit + 0.9f * clock);
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
-            const float localReach = reach * (1 + down * across[size_t(x)]);
+            const float localReach = reach * (1 + slowDown * slow[size_t(x)] + fastDown * fast[size_t(x)]);
             const float edge = std::clamp(localReach - m_depth[i] + 0.5f, 0.0f, 1.0f);
             const float alpha = kCoatingOpacity * m_coverage[i] * edge;
             if (alpha <= 0) {
@@ -185,16 +189,19 @@ void OozeCoating::paintDrips(QPainter &painter, float level, float clock) const
         const double top = m_artwork.bottomAt(x) - 0.6 * width;
         const float cycle = clock / drip.period + drip.offset;
         const float stretch = 1 + (OozeSim::kDripStretch - 1) * (0.5f - 0.5f * std::cos(kTwoPi * cycle));
-        const double bulb = 0.5 * width * (0.8 + 0.2 * stretch / OozeSim::kDripStretch);
+        const double bulb = 0.48 * width * (0.85 + 0.15 * stretch / OozeSim::kDripStretch);
         const double tip = std::min(top + 0.6 * width + nominal * drip.length * stretch, m_dripFloor);
         const double centre = std::max(top + bulb, tip - bulb);
-        const double neck = 0.62 * width / std::sqrt(stretch);
+        // A drawn-out neck that thins as the drip stretches, above a round drop.
+        const double neck = 0.4 * width / std::sqrt(stretch);
+        const double length = centre - top;
 
         QPainterPath path;
         path.moveTo(x - width / 2, top);
-        path.cubicTo(x - width / 2, top + (centre - top) * 0.4, x - neck / 2, centre - bulb * 1.5, x - neck / 2, centre);
-        path.lineTo(x + neck / 2, centre);
-        path.cubicTo(x + neck / 2, centre - bulb * 1.5, x + width / 2, top + (centre - top) * 0.4, x + width / 2, top);
+        path.cubicTo(x - width / 2, top + 0.25 * length, x - neck / 2, top + 0.35 * length, x - neck / 2,
+                     centre - 0.5 * bulb);
+        path.lineTo(x + neck / 2, centre - 0.5 * bulb);
+        path.cubicTo(x + neck / 2, top + 0.35 * length, x + width / 2, top + 0.25 * length, x + width / 2, top);
         path.closeSubpath();
         path.addEllipse(QPointF(x, centre), bulb, bulb);
         path.setFillRule(Qt::WindingFill);

@@ -21,6 +21,7 @@ const QColor kSkinEdge(62, 18, 72);
 const QColor kSkinDark(128, 46, 142);
 const QColor kSkinLit(222, 128, 226);
 const QColor kSucker(252, 206, 220);
+const QColor kSheen(255, 220, 255, 110);
 
 QColor mix(const QColor &a, const QColor &b, float t)
 {
@@ -40,6 +41,7 @@ struct TentacleDrawing::Pose
     std::array<QPointF, kJoints> centre;
     std::array<double, kJoints> radius;  // pixels
     std::array<QColor, kJoints> skin;
+    std::array<QPointF, kJoints> highlight; // on the side the light falls on
     std::array<QPointF, kJoints> sucker;
     std::array<float, kJoints> suckerFacing; // 0 when the sucker side faces away
     std::array<bool, kJoints> hidden;
@@ -74,6 +76,9 @@ TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
         // the suckers turn with it.
         const float lit = std::max(0.0f, dot(normal, light));
         pose.skin[i] = mix(kSkinDark, kSkinLit, lit);
+        const Vec3 tangent = (arm.jointPositions()[std::min(i + 1, kJoints - 1)] - arm.jointPositions()[std::max(i - 1, 0)]).normalized();
+        const Vec3 litSide = (light - tangent * dot(light, tangent)).normalized();
+        pose.highlight[i] = m_artwork.project(joint + litSide * (0.45f * radius));
         const Vec3 belly = normal * -1.0f;
         pose.sucker[i] = m_artwork.project(joint + belly * (0.72f * radius));
         pose.suckerFacing[i] = std::clamp(dot(belly, viewer) * 1.6f - 0.25f, 0.0f, 1.0f);
@@ -87,17 +92,18 @@ void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, bool fr
     auto drawn = [&](int segment) {
         return !frontOnly || (!pose.hidden[segment] && !pose.hidden[segment + 1]);
     };
-    auto strokeAll = [&](double widthShare, auto colourOf) {
+    auto strokeAll = [&](const std::array<QPointF, kJoints> &along, double widthShare, auto colourOf) {
         for (int s = 0; s + 1 < kJoints; ++s) {
             if (!drawn(s))
                 continue;
             const double width = widthShare * (pose.radius[s] + pose.radius[s + 1]);
             painter.setPen(QPen(colourOf(s), width, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(pose.centre[s], pose.centre[s + 1]);
+            painter.drawLine(along[s], along[s + 1]);
         }
     };
-    strokeAll(1.0, [](int) { return kSkinEdge; });
-    strokeAll(0.7, [&](int s) { return mix(pose.skin[s], pose.skin[s + 1], 0.5f); });
+    strokeAll(pose.centre, 1.0, [](int) { return kSkinEdge; });
+    strokeAll(pose.centre, 0.7, [&](int s) { return mix(pose.skin[s], pose.skin[s + 1], 0.5f); });
+    strokeAll(pose.highlight, 0.2, [](int) { return kSheen; });
 
     painter.setPen(Qt::NoPen);
     for (int i = 2; i + 1 < kJoints; ++i) {
