@@ -97,7 +97,8 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
             err << "\rdregwell_preview: frame " << frame << " of " << frames << (frame == frames ? "\n" : "");
             err.flush();
         }
-        const bool onSheet = (long long)frame * sheetFrames / frames != (long long)(frame - 1) * sheetFrames / frames;
+        // The sheet's frames are spread evenly over the run and end with its last.
+        const bool onSheet = qint64(frame) * sheetFrames / frames != qint64(frame - 1) * sheetFrames / frames;
         if (options.sequenceDirectory.isEmpty() && !onSheet)
             continue;
         const QImage image = renderer.render(scene.frame());

@@ -22,7 +22,7 @@ public:
 
     // Places every simulation on the artwork's bin rectangle and gives the
     // swarm the artwork's silhouette to land on; elements not named stay
-    // still and never show.
+    // still and never show. The artwork must outlive the scene.
     OverlayScene(const BinArtwork &artwork, quint32 seed, OverlayElements elements);
 
     // Clamped to 0..1; not a number counts as 0.
