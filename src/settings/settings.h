@@ -16,10 +16,12 @@ namespace dregwell {
 // booleans, "infestation" is a string, "lowPower", "density" and "threshold" are the
 // integer values of their enumerators below.
 //
-// Loading: an absent key gives the default named at its accessor. A "lowPower",
+// Loading happens once, at construction; later changes to the store by others are not
+// seen. An absent key gives the default named at its accessor. A flag reads as QVariant
+// reads a boolean (stored text other than "", "0" and "false" counts as true). A "lowPower",
 // "density" or "threshold" that does not read as an integer, or whose integer is none of
-// the enumerators' values, also gives that default; the store itself is left as found.
-// Tidying: "type" is removed; "flies/density" and "flies/threshold" move to "density"
+// the enumerators' values, also gives that default. Loading writes nothing back; only the tidying changes the
+// store:  "type" is removed; "flies/density" and "flies/threshold" move to "density"
 // and "threshold" unless those already exist (a newer key is never overwritten), and are
 // removed either way.
 class Settings : public QObject
@@ -34,8 +36,8 @@ public:
     enum class LowPower : int { Auto = 0, On = 1, Off = 2 };
     Q_ENUM(LowPower)
 
-    // Opens the store of `application` and loads it as described above. The default
-    // arguments are those of Qt's meta-type system's default construction.
+    // Opens the store of `application` and loads it as described above. Qt's meta-type
+    // system default-constructs it with both defaults.
     explicit Settings(QObject *parent = nullptr,
                       const QString &application = QStringLiteral("dregwell"));
     // Lets the store write out pending changes, as QSettings does on destruction.
@@ -47,7 +49,7 @@ public:
     bool isWelcomeShown() const { return welcomeShown; }         // false
     bool isWelcomeAtStartup() const { return welcomeAtStartup; } // true
     LowPower lowPowerMode() const { return lowPower; }           // Auto
-    QString infestationId() const { return infestation; }        // empty: none chosen
+    QString infestationId() const { return infestation; }        // empty
     Density densityLevel() const { return density; }             // Relative
     Threshold sizeThreshold() const { return threshold; }        // HundredMB
 

@@ -28,7 +28,8 @@ public:
     ScratchStore()
     {
         if (!dir.isValid())
-            qFatal("cannot create a temporary settings directory: %s", qPrintable(dir.errorString()));
+            qFatal("cannot create a temporary settings directory: %s",
+                   qPrintable(dir.errorString()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("user"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, dir.filePath("system"));
     }
