@@ -18,12 +18,12 @@ namespace dregwell {
 //
 // Loading happens once, at construction; later changes to the store by others are not
 // seen. An absent key gives the default named at its accessor. A flag reads as QVariant
-// reads a boolean (stored text other than "", "0" and "false" counts as true). A "lowPower",
-// "density" or "threshold" that does not read as an integer, or whose integer is none of
-// the enumerators' values, also gives that default. Loading writes nothing back; only the tidying changes the
-// store:  "type" is removed; "flies/density" and "flies/threshold" move to "density"
-// and "threshold" unless those already exist (a newer key is never overwritten), and are
-// removed either way.
+// reads a boolean (stored text other than "", "0" and "false" counts as true). A
+// "lowPower", "density" or "threshold" that does not read as an integer, or whose integer
+// is none of the enumerators' values, also gives that default. Loading writes nothing
+// back; only the tidying changes the store: "type" is removed, and "flies/density" and
+// "flies/threshold" move to "density" and "threshold" unless those already exist (a newer
+// key is never overwritten) and are removed either way.
 class Settings : public QObject
 {
     Q_OBJECT
