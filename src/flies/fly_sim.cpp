@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -12,9 +13,26 @@ constexpr float kTwoPi = 6.28318531f;
 // Far beyond any screen; larger coordinates would overflow the single-precision speeds.
 constexpr double kMaxCoordinate = 1e6;
 
+// float(hypot(x, y)), the length every threshold is compared with. The square
+// root is several times cheaper; it is within 3 double ulps of hypot, so both
+// round to the same float unless the root lies next to a float rounding
+// midpoint, where hypot itself decides.
 float length(const QPointF &v)
 {
-    return float(std::hypot(v.x(), v.y()));
+    const double x = v.x();
+    const double y = v.y();
+    const double root = std::sqrt(x * x + y * y);
+    if (root == 0.0)
+        return 0.0f;
+    quint64 bits;
+    std::memcpy(&bits, &root, sizeof bits);
+    constexpr quint64 kDroppedBits = (quint64(1) << 29) - 1; // double mantissa bits a float drops
+    constexpr quint64 kMidpoint = quint64(1) << 28;
+    const quint64 dropped = bits & kDroppedBits;
+    const bool nearMidpoint = dropped > kMidpoint - 16 && dropped < kMidpoint + 16;
+    if (nearMidpoint || !(root > 1e-30 && root < 1e30))
+        return float(std::hypot(x, y));
+    return float(root);
 }
 
 QPointF unitAt(float angle)
