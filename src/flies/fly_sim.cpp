@@ -17,22 +17,19 @@ constexpr double kMaxCoordinate = 1e6;
 // root is several times cheaper; it is within 3 double ulps of hypot, so both
 // round to the same float unless the root lies next to a float rounding
 // midpoint, where hypot itself decides.
-float length(const QPointF &v)
+inline float length(const QPointF &v)
 {
     const double x = v.x();
     const double y = v.y();
     const double root = std::sqrt(x * x + y * y);
-    if (root == 0.0)
-        return 0.0f;
     quint64 bits;
     std::memcpy(&bits, &root, sizeof bits);
     constexpr quint64 kDroppedBits = (quint64(1) << 29) - 1; // double mantissa bits a float drops
     constexpr quint64 kMidpoint = quint64(1) << 28;
-    const quint64 dropped = bits & kDroppedBits;
-    const bool nearMidpoint = dropped > kMidpoint - 16 && dropped < kMidpoint + 16;
-    if (nearMidpoint || !(root > 1e-30 && root < 1e30))
-        return float(std::hypot(x, y));
-    return float(root);
+    const quint64 fromMidpoint = (bits & kDroppedBits) - (kMidpoint - 16);
+    if (Q_LIKELY(fromMidpoint >= 32 && root > 1e-30 && root < 1e30))
+        return float(root);
+    return root == 0.0 ? 0.0f : float(std::hypot(x, y));
 }
 
 QPointF unitAt(float angle)
@@ -44,6 +41,13 @@ QPointF normalisedOr(const QPointF &v, const QPointF &fallback)
 {
     const float len = length(v);
     return len > 0.001f ? v / len : fallback;
+}
+
+// Unit direction of v, or the way angle points when v is too short to tell.
+QPointF directionOr(const QPointF &v, float angle)
+{
+    const float len = length(v);
+    return len > 0.001f ? v / len : unitAt(angle);
 }
 
 // Unit direction of v, tilted upward by lift: the way a startled fly shoots off.
@@ -560,7 +564,7 @@ void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
         wish = unitAt(fly.walkAngle);
         rate = 6.0f;
     } else {
-        wish = normalisedOr(flowAt(fly.pos), unitAt(fly.heading));
+        wish = directionOr(flowAt(fly.pos), fly.heading);
         rate = 1.9f;
     }
     fly.dir += (wish - fly.dir) * std::min(rate * f.dt, 1.0f);
@@ -592,7 +596,7 @@ void FlySim::shapeDesired(Fly &fly, FlyState &st, const Frame &f) const
     if (st.crawling && !fly.leaving && m_maskWidth > 0) {
         const float margin = float(f.unitFlySize * fly.sizeScale) * 0.35f;
         const float pace = length(fly.vel);
-        const QPointF look = normalisedOr(fly.vel, unitAt(fly.walkAngle));
+        const QPointF look = directionOr(fly.vel, fly.walkAngle);
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
         const QPointF home = fly.target - fly.pos;
         const float homeDistance = length(home);
@@ -644,11 +648,15 @@ void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
 {
     Fly &fly = m_flies[index];
     const Fly *flies = m_flies.constData();
+    const double farEnough = double(f.sepDist) * f.sepDist * 1.0001;
     QPointF push;
     for (qsizetype j = 0; j < m_flies.size(); ++j) {
         if (j == index)
             continue;
         const QPointF d = fly.pos - flies[j].pos;
+        // Clearly out of reach on the squares already: spare the root.
+        if (QPointF::dotProduct(d, d) >= farEnough)
+            continue;
         const float distance = length(d);
         if (distance > 0.001f && distance < f.sepDist)
             push += d / distance * (f.sepDist - distance);
@@ -694,7 +702,7 @@ void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
     if (!st.crawling && !st.frozen) {
         const float slowest = 0.45f * st.speed;
         if (length(fly.vel) < slowest)
-            fly.vel = normalisedOr(fly.vel, unitAt(fly.heading)) * slowest;
+            fly.vel = directionOr(fly.vel, fly.heading) * slowest;
     }
 
     fly.pos += fly.vel * f.dt;
