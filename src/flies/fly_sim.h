@@ -95,7 +95,7 @@ public:
     bool isIdle() const;
 
     // Tuning for a 40-pixel icon; distances and speeds scale with the icon.
-    // The owner may change it between steps.
+    // The owner may change it between steps; the values are taken as they are.
     struct Tuning
     {
         int minFlies = 1;             // fewest flies while the fill is at least 0.02
