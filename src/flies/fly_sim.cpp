@@ -112,7 +112,9 @@ float smootherstep(float t)
 FlySim::FlySim(quint32 seed)
     : m_rng(seed == 0 ? 1 : seed)
 {
-    m_flies.reserve(tuning.maxFlies);
+    // Twice the room: removals at the front leave space there, and Qt then
+    // shifts the list within its block on the next append instead of growing it.
+    m_flies.reserve(2 * tuning.maxFlies);
 }
 
 void FlySim::setBinRect(const QRectF &rect)

@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
-// Every heap allocation of the process is counted: operator new here, and the
-// C allocator for Qt's containers, which allocate through malloc and realloc.
+// Every heap allocation of the process is counted where it happens: at the C
+// allocator, which both operator new and Qt's containers (malloc and realloc)
+// come down to. Counting in operator new alone would miss a growing QList.
 namespace {
 std::atomic<long long> g_allocations{0};
-}
+} // namespace
 
 extern "C" {
 void *__libc_malloc(size_t size);
@@ -37,24 +37,9 @@ void *realloc(void *p, size_t size)
 }
 }
 
-void *operator new(std::size_t size)
-{
-    if (void *p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
+namespace {
 
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-static void BM_FullSwarmStep(benchmark::State &state)
+FlySim fullSwarmOnArtwork()
 {
     FlySim s(12345);
     s.setBinRect(QRectF(500, 500, 40, 28));
@@ -64,16 +49,53 @@ static void BM_FullSwarmStep(benchmark::State &state)
         s.step(0.05f);
     for (int i = 0; i < 200; ++i)
         s.step(0.05f);
+    return s;
+}
 
-    const long long allocationsBefore = g_allocations.load();
+// Allocations per frame over 20000 frames driven by advance, counted apart
+// from the timed loop so the benchmark's own bookkeeping stays out of it.
+template <typename Advance>
+double allocationsPerStep(FlySim &s, Advance advance)
+{
+    const long long before = g_allocations.load();
+    for (long long frame = 1; frame <= 20000; ++frame)
+        advance(s, frame);
+    return double(g_allocations.load() - before) / 20000.0;
+}
+
+void steadyFrame(FlySim &s, long long)
+{
+    s.step(0.05f);
+}
+
+// The swarm shrinking, scattering under the pointer and growing again, so
+// flies are retired, removed and spawned all the time.
+void churningFrame(FlySim &s, long long frame)
+{
+    if (frame % 400 == 0)
+        s.setFill((frame / 400) % 2 ? 0.15f : 1.0f);
+    if (frame % 1000 == 0)
+        s.setPointer(QPointF(520, 514), (frame / 1000) % 3 == 0);
+    s.step(0.05f);
+}
+
+template <void (*Frame)(FlySim &, long long)>
+void swarmStep(benchmark::State &state)
+{
+    FlySim s = fullSwarmOnArtwork();
+    state.counters["flies"] = double(s.flies().size());
+    state.counters["allocs/step"] = allocationsPerStep(s, Frame);
+    long long frame = 0;
     for (auto _ : state) {
-        s.step(0.05f);
+        Frame(s, ++frame);
         benchmark::DoNotOptimize(s.flies().constData());
     }
-    const long long allocations = g_allocations.load() - allocationsBefore;
-    state.counters["flies"] = double(s.flies().size());
-    state.counters["allocs/step"] = double(allocations) / double(state.iterations());
 }
-BENCHMARK(BM_FullSwarmStep);
+
+} // namespace
+
+// One frame of a full six-fly swarm around the fake artwork.
+BENCHMARK(swarmStep<steadyFrame>)->Name("BM_FullSwarmStep");
+BENCHMARK(swarmStep<churningFrame>)->Name("BM_ChurningSwarmStep");
 
 BENCHMARK_MAIN();
