@@ -833,7 +833,6 @@ QPointF FlySim::pickLandingSpot()
     const QList<int> &cells = m_interiorCells.isEmpty() ? m_opaqueCells : m_interiorCells;
     const qsizetype n = cells.size();
     const float clearance = float(flySize(largerSide(m_binRect), 1.0f));
-    const auto onArtwork = [this](const QPointF &p) { return isOnArtwork(p); };
     QPointF first;
     for (int attempt = 0; attempt < 6; ++attempt) {
         const qsizetype index = qsizetype(nextUniform() * float(n)) % n;
@@ -846,8 +845,10 @@ QPointF FlySim::pickLandingSpot()
                            m_binRect.top() + m_binRect.height() * down / m_maskHeight);
         if (attempt == 0)
             first = spot;
-        if (onArtwork(spot + QPointF(clearance, 0.0)) && onArtwork(spot - QPointF(clearance, 0.0))
-            && onArtwork(spot + QPointF(0.0, clearance)) && onArtwork(spot - QPointF(0.0, clearance)))
+        // The fly's own size of artwork all around, so none of it is clipped away.
+        if (isOnArtwork(spot + QPointF(clearance, 0.0)) && isOnArtwork(spot - QPointF(clearance, 0.0))
+            && isOnArtwork(spot + QPointF(0.0, clearance))
+            && isOnArtwork(spot - QPointF(0.0, clearance)))
             return spot;
     }
     return first;
