@@ -528,23 +528,29 @@ void TstFlyEdges::flySize_followsTheIcon()
 
 void TstFlyEdges::flySizeOverride_readOncePerProcess_data()
 {
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("value"); // null: the variable is not set
     QTest::addColumn<double>("factor");
-    QTest::newRow("1.5") << "1.5" << 1.5;
-    QTest::newRow("150%") << "150%" << 1.0;
-    QTest::newRow("0") << "0" << 1.0;
-    QTest::newRow("-2") << "-2" << 1.0;
-    QTest::newRow("abc") << "abc" << 1.0;
-    QTest::newRow("empty") << "" << 1.0;
-    QTest::newRow("inf") << "inf" << 1.0;
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("unset") << QString() << 1.0 << false;
+    QTest::newRow("1.5") << "1.5" << 1.5 << false;
+    QTest::newRow("150%") << "150%" << 1.0 << true;
+    QTest::newRow("0") << "0" << 1.0 << true;
+    QTest::newRow("-2") << "-2" << 1.0 << true;
+    QTest::newRow("abc") << "abc" << 1.0 << true;
+    QTest::newRow("empty") << "" << 1.0 << true;
+    QTest::newRow("inf") << "inf" << 1.0 << true;
 }
 
 void TstFlyEdges::flySizeOverride_readOncePerProcess()
 {
     QFETCH(QString, value);
     QFETCH(double, factor);
+    QFETCH(bool, warns);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DREGWELL_FLY_SIZE", value);
+    if (value.isNull())
+        env.remove("DREGWELL_FLY_SIZE");
+    else
+        env.insert("DREGWELL_FLY_SIZE", value);
     env.insert(kChildMarker, "1");
     QProcess child;
     child.setProcessEnvironment(env);
@@ -556,8 +562,8 @@ void TstFlyEdges::flySizeOverride_readOncePerProcess()
 
     const QString warning = "dregwell: DREGWELL_FLY_SIZE='" + value
         + "' is not a positive number (try 1.5, not 150%); ignoring it";
-    QCOMPARE(output.count(QStringLiteral("DREGWELL_FLY_SIZE=")), factor == 1.0 ? 1 : 0);
-    QCOMPARE(output.count(warning), factor == 1.0 ? 1 : 0);
+    QCOMPARE(output.count(QStringLiteral("DREGWELL_FLY_SIZE=")), warns ? 1 : 0);
+    QCOMPARE(output.count(warning), warns ? 1 : 0);
 
     const QRegularExpressionMatch sizes =
         QRegularExpression("fly sizes: (\\S+) (\\S+) (\\S+)").match(output);
