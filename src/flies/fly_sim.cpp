@@ -570,11 +570,10 @@ void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
         rate = 1.9f;
     }
     fly.dir += (wish - fly.dir) * std::min(rate * f.dt, 1.0f);
-    st.travel = normalisedOr(fly.dir, wish);
-    st.desired = st.travel * st.speed;
+    st.desired = normalisedOr(fly.dir, wish) * st.speed;
 }
 
-void FlySim::shapeDesired(Fly &fly, FlyState &st, const Frame &f) const
+void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
 {
     QPointF &vd = st.desired;
     const QPointF rel = fly.pos - f.centre;

@@ -174,7 +174,6 @@ private:
         bool belowGuard = false; // kept out from under the bin
         float base = 0.0f;
         float speed = 0.0f;
-        QPointF travel;          // unit steering direction
         QPointF desired;         // desired velocity
     };
 
@@ -200,7 +199,7 @@ private:
     void updateGait(Fly &fly, const Frame &f);
     void chooseSpeed(Fly &fly, FlyState &st, const Frame &f);
     void steer(Fly &fly, FlyState &st, const Frame &f);
-    void shapeDesired(Fly &fly, FlyState &st, const Frame &f) const;
+    void shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const;
     void pushFromPointer(Fly &fly, FlyState &st, const Frame &f);
     void separateAndRespond(qsizetype index, FlyState &st, const Frame &f);
     void twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f);
