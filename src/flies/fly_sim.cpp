@@ -1,0 +1,949 @@
+#include "fly_sim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.28318531f;
+// Far beyond any screen; larger coordinates would overflow the single-precision speeds.
+constexpr double kMaxCoordinate = 1e6;
+
+// float(hypot(x, y)), the length every threshold is compared with. The square
+// root is several times cheaper; it is within 3 double ulps of hypot, so both
+// round to the same float unless the root lies next to a float rounding
+// midpoint, where hypot itself decides.
+inline float length(const QPointF &v)
+{
+    const double x = v.x();
+    const double y = v.y();
+    const double root = std::sqrt(x * x + y * y);
+    quint64 bits;
+    std::memcpy(&bits, &root, sizeof bits);
+    constexpr quint64 kDroppedBits = (quint64(1) << 29) - 1; // double mantissa bits a float drops
+    constexpr quint64 kMidpoint = quint64(1) << 28;
+    const quint64 fromMidpoint = (bits & kDroppedBits) - (kMidpoint - 16);
+    if (Q_LIKELY(fromMidpoint >= 32 && root > 1e-30 && root < 1e30))
+        return float(root);
+    return root == 0.0 ? 0.0f : float(std::hypot(x, y));
+}
+
+QPointF unitAt(float angle)
+{
+    return QPointF(std::cos(angle), std::sin(angle));
+}
+
+QPointF normalisedOr(const QPointF &v, const QPointF &fallback)
+{
+    const float len = length(v);
+    return len > 0.001f ? v / len : fallback;
+}
+
+// Unit direction of v, or the way angle points when v is too short to tell.
+QPointF directionOr(const QPointF &v, float angle)
+{
+    const float len = length(v);
+    return len > 0.001f ? v / len : unitAt(angle);
+}
+
+// Unit direction of v, tilted upward by lift: the way a startled fly shoots off.
+QPointF upAndAway(const QPointF &v, const QPointF &fallback, double lift)
+{
+    QPointF d = normalisedOr(v, fallback);
+    d.ry() -= lift;
+    return normalisedOr(d, d);
+}
+
+bool isFinite(const QPointF &p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+double largerSide(const QRectF &r)
+{
+    return std::max(r.width(), r.height());
+}
+
+// Brings an angle difference into [-pi, pi]. Headings accumulate every turn, so
+// far-off values are first reduced in one go: stepping by 2 pi would stall once
+// 2 pi is below the float spacing.
+float wrapAngle(float a)
+{
+    if (!(std::abs(a) < 1e6f))
+        a = std::isfinite(a) ? std::remainder(a, kTwoPi) : 0.0f;
+    while (a > kPi)
+        a -= kTwoPi;
+    while (a < -kPi)
+        a += kTwoPi;
+    return a;
+}
+
+// floor(v) as a wrapped 32-bit integer; the noise hash wraps anyway, and this
+// keeps huge coordinates from an undefined float-to-int conversion.
+quint32 wrappedFloor(float v)
+{
+    const float f = std::floor(v);
+    if (std::abs(f) < 2147483648.0f)
+        return quint32(qint32(f));
+    if (!std::isfinite(f))
+        return 0;
+    return quint32(qint64(std::fmod(double(f), 4294967296.0)));
+}
+
+float noiseHash(quint32 v)
+{
+    v ^= v >> 13;
+    v *= 1274126177u;
+    v ^= v >> 16;
+    return float(v & 0xFFFFFFu) / 16777216.0f;
+}
+
+float smootherstep(float t)
+{
+    return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f);
+}
+
+} // namespace
+
+FlySim::FlySim(quint32 seed)
+    : m_rng(seed == 0 ? 1 : seed)
+{
+    // Twice the room: removals at the front leave space there, and Qt then
+    // shifts the list within its block on the next append instead of growing it.
+    m_flies.reserve(2 * tuning.maxFlies);
+}
+
+void FlySim::setBinRect(const QRectF &rect)
+{
+    const auto usable = [](double v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; };
+    if (!usable(rect.x()) || !usable(rect.y()) || !usable(rect.width()) || !usable(rect.height()))
+        return;
+    if (!m_binRect.isNull() && !rect.isNull() && !m_flies.isEmpty()) {
+        const QPointF oldCentre = m_binRect.center();
+        const QPointF newCentre = rect.center();
+        const double oldSide = largerSide(m_binRect);
+        const double newSide = largerSide(rect);
+        const float k = (oldSide > 1.0 && newSide > 1.0) ? float(newSide / oldSide) : 1.0f;
+        for (Fly &fly : m_flies) {
+            fly.pos = (fly.pos - oldCentre) * k + newCentre;
+            fly.vel *= k;
+        }
+    }
+    m_binRect = rect;
+}
+
+void FlySim::setFill(float level)
+{
+    m_targetFill = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 0.0f;
+}
+
+void FlySim::setPointer(const QPointF &pos, bool present)
+{
+    if (!isFinite(pos))
+        return;
+    m_pointer = pos;
+    m_pointerPresent = present;
+}
+
+void FlySim::setArtworkMask(const QByteArray &mask, int width, int height)
+{
+    const qint64 cellCount = qint64(width) * height;
+    const auto clear = [this] {
+        m_mask.clear();
+        m_maskWidth = 0;
+        m_maskHeight = 0;
+        m_opaqueCells.clear();
+        m_interiorCells.clear();
+    };
+    if (width <= 0 || height <= 0 || cellCount > std::numeric_limits<int>::max()
+        || mask.size() < cellCount) {
+        clear();
+        return;
+    }
+    m_mask = mask;
+    m_maskWidth = width;
+    m_maskHeight = height;
+    m_opaqueCells.clear();
+    m_opaqueCells.reserve(int(cellCount) / 2);
+    m_interiorCells.clear();
+    const char *bytes = m_mask.constData();
+    for (int i = 0; i < int(cellCount); ++i) {
+        if (bytes[i] == 0)
+            continue;
+        m_opaqueCells.append(i);
+        const int c = i % width;
+        const int r = i / width;
+        if (c > 0 && c < width - 1 && r > 0 && r < height - 1 && bytes[i - 1] && bytes[i + 1]
+            && bytes[i - width] && bytes[i + width])
+            m_interiorCells.append(i);
+    }
+    if (m_opaqueCells.isEmpty())
+        clear();
+}
+
+bool FlySim::isOnArtwork(const QPointF &p) const
+{
+    if (m_binRect.isEmpty() || !isFinite(p))
+        return false;
+    if (m_maskWidth == 0)
+        return m_binRect.contains(p);
+    const double u = (p.x() - m_binRect.left()) / m_binRect.width();
+    const double v = (p.y() - m_binRect.top()) / m_binRect.height();
+    if (u < 0.0 || u >= 1.0 || v < 0.0 || v >= 1.0)
+        return false;
+    const int c = std::max(std::min(int(m_maskWidth * u), m_maskWidth - 1), 0);
+    const int r = std::max(std::min(int(m_maskHeight * v), m_maskHeight - 1), 0);
+    return m_mask.constData()[r * m_maskWidth + c] != 0;
+}
+
+bool FlySim::isIdle() const
+{
+    return m_flies.isEmpty() && m_fill < 0.01f;
+}
+
+void FlySim::step(float dt)
+{
+    if (!std::isfinite(dt))
+        return;
+    dt = std::clamp(dt, 0.0f, 0.1f);
+    if (dt <= 0.0f)
+        return;
+    m_time += dt;
+    m_fill += std::min(dt * tuning.fillRate, 1.0f) * (m_targetFill - m_fill);
+
+    scatterFromPointer();
+    assignLanding();
+    const int wanted = targetCount();
+    retireExcess(wanted);
+    if (needsAnotherFly(wanted))
+        spawnFly();
+
+    const Frame f = frame(dt);
+    for (qsizetype i = 0; i < m_flies.size(); ++i)
+        updateFly(i, f);
+
+    removeFaded();
+    if (wanted == 0) {
+        for (Fly &fly : m_flies)
+            fly.leaving = true;
+    }
+}
+
+// ---- The step ---------------------------------------------------------------
+
+void FlySim::scatterFromPointer()
+{
+    m_pointerOnBin = m_pointerPresent && !m_binRect.isEmpty() && m_binRect.contains(m_pointer);
+    if (!m_pointerOnBin)
+        return;
+    const float scale = iconScale();
+    for (Fly &fly : m_flies) {
+        if (fly.leaving || fly.scatterTimer > 0.0f)
+            continue;
+        fly.freezeTimer = 0.0f;
+        fly.landing = false;
+        fly.scatterTimer = drawIn(tuning.scatterMin, tuning.scatterMax);
+        setMode(fly, Fly::Flying);
+        launch(fly, upAndAway(fly.pos - m_pointer, unitAt(fly.heading), 0.55),
+               tuning.flySpeed * scale * tuning.scatterSpeed);
+    }
+}
+
+void FlySim::assignLanding()
+{
+    if (m_binRect.isEmpty() || m_pointerOnBin)
+        return;
+    qsizetype taken = 0;
+    for (const Fly &fly : std::as_const(m_flies)) {
+        if (!fly.leaving && (fly.mode == Fly::Crawling || fly.landing))
+            ++taken;
+    }
+    if (taken >= std::min<qsizetype>(tuning.maxOnBin, m_flies.size()))
+        return;
+
+    const QPointF centre = m_binRect.center();
+    Fly *nearest = nullptr;
+    double nearestDistance = 0.0;
+    for (Fly &fly : m_flies) {
+        if (fly.mode != Fly::Flying || fly.leaving || fly.landing || fly.bolting
+            || fly.scatterTimer > 0.0f)
+            continue;
+        // Bringing a fly hidden behind the artwork to the front would pop it into view.
+        if (!fly.inFront && isOnArtwork(fly.pos))
+            continue;
+        const QPointF d = fly.pos - centre;
+        const double distance = QPointF::dotProduct(d, d);
+        if (!nearest || distance < nearestDistance) {
+            nearest = &fly;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest)
+        return;
+    nearest->landing = true;
+    nearest->target = pickLandingSpot();
+    nearest->inFront = true;
+    nearest->approaching = true;
+}
+
+int FlySim::targetCount() const
+{
+    if (m_fill < 0.02f)
+        return 0;
+    const long n = std::lround(std::pow(m_fill, 0.7f) * float(tuning.maxFlies - tuning.minFlies))
+        + tuning.minFlies;
+    return int(std::max<long>(tuning.minFlies, std::min<long>(n, tuning.maxFlies)));
+}
+
+void FlySim::retireExcess(int n)
+{
+    const auto active = [](const Fly &fly) { return !fly.leaving && !fly.retiring; };
+    if (std::count_if(m_flies.cbegin(), m_flies.cend(), active) <= n)
+        return;
+    Fly *chosen = nullptr;
+    for (Fly &fly : m_flies) {
+        if (!active(fly))
+            continue;
+        if (fly.mode == Fly::Flying) {
+            chosen = &fly;
+            break;
+        }
+        if (!chosen)
+            chosen = &fly;
+    }
+    chosen->retiring = true;
+    chosen->retireTime = 0.0f;
+}
+
+bool FlySim::needsAnotherFly(int n) const
+{
+    const auto live = std::count_if(m_flies.cbegin(), m_flies.cend(),
+                                    [](const Fly &fly) { return !fly.leaving; });
+    return !m_pointerOnBin && live < n && m_flies.size() < tuning.maxFlies;
+}
+
+void FlySim::spawnFly()
+{
+    const QPointF centre = m_binRect.center();
+    const float scale = iconScale();
+    const float hw = halfWidth(scale);
+    const float hh = halfHeight(scale);
+    // A ring outside the bin, never just below it: flies fade in away from the artwork.
+    const auto ringPoint = [&](float theta) {
+        return centre
+            + QPointF(std::cos(theta) * hw * 2.0f * tuning.orbitX * 0.95f,
+                      std::sin(theta) * hh * 2.0f * tuning.orbitUp * 0.95f);
+    };
+    const auto rejected = [&](const QPointF &p) {
+        return m_binRect.contains(p) || underBin(p, scale, m_binRect.bottom());
+    };
+
+    Fly fly;
+    fly.id = m_nextId++;
+    float theta = kTwoPi * nextUniform();
+    QPointF p;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        p = ringPoint(theta);
+        if (!rejected(p))
+            break;
+        theta = kTwoPi * nextUniform();
+    }
+    fly.pos = p;
+    fly.heading = theta;
+    fly.dir = unitAt(theta);
+    fly.vel = unitAt(theta) * tuning.flySpeed * scale * 0.4f;
+    fly.animPhase = kTwoPi * nextUniform();
+    fly.sizeScale = drawIn(0.9f, 1.1f);
+    fly.roamer = chance(tuning.roamerChance);
+    fly.modeTimer = fly.roamer ? drawIn(tuning.roamMin, tuning.roamMax)
+                               : drawIn(tuning.flightMin, tuning.flightMax);
+    fly.landing = chance(tuning.landChance);
+    if (fly.landing) {
+        fly.target = pickLandingSpot();
+        fly.modeTimer = drawIn(tuning.flightMin, tuning.flightMax) * 0.5f;
+    }
+    m_flies.append(fly);
+}
+
+FlySim::Frame FlySim::frame(float dt) const
+{
+    Frame f;
+    f.dt = dt;
+    f.scale = iconScale();
+    f.centre = m_binRect.center();
+    f.halfW = halfWidth(f.scale);
+    f.halfH = halfHeight(f.scale);
+    f.rx = 2.0f * f.halfW * tuning.orbitX;
+    f.ryUp = 2.0f * f.halfH * tuning.orbitUp;
+    f.ryDown = 2.0f * f.halfH * tuning.orbitDown;
+    f.sepDist = f.scale * tuning.separation;
+    f.unitFlySize = flySize(float(largerSide(m_binRect)), 1.0f);
+    return f;
+}
+
+void FlySim::updateFly(qsizetype index, const Frame &f)
+{
+    Fly &fly = m_flies[index];
+    FlyState st;
+    countDownScatter(fly, f);
+    advanceRetirement(fly, f);
+    fade(fly, st, f);
+    fly.modeTimer -= f.dt;
+    st.onArt = isOnArtwork(fly.pos);
+    if (!fly.leaving)
+        changeMode(fly, st);
+    holdOrChooseDepth(fly, st, f);
+    maybeStartle(fly, st);
+    freezeOrBolt(fly, st, f);
+    updateGait(fly, f);
+    chooseSpeed(fly, st, f);
+    steer(fly, st, f);
+    shapeDesired(fly, st, f);
+    pushFromPointer(fly, st, f);
+    separateAndRespond(index, st, f);
+    twitchOrJitter(fly, st, f);
+    limitAndMove(fly, st, f);
+    fly.clipToBin = st.crawling && !isOnArtwork(fly.pos);
+    turnAndAnimate(fly, st, f);
+}
+
+void FlySim::removeFaded()
+{
+    for (qsizetype i = m_flies.size() - 1; i >= 0; --i) {
+        const Fly &fly = m_flies.at(i);
+        if (fly.leaving && fly.alpha < 0.03f)
+            m_flies.removeAt(i);
+    }
+}
+
+// ---- One fly's update -------------------------------------------------------
+
+void FlySim::countDownScatter(Fly &fly, const Frame &f)
+{
+    if (fly.scatterTimer <= 0.0f)
+        return;
+    fly.scatterTimer -= f.dt;
+    if (fly.scatterTimer <= 0.0f)
+        fly.leaving = true;
+}
+
+void FlySim::advanceRetirement(Fly &fly, const Frame &f)
+{
+    if (!fly.retiring || fly.leaving)
+        return;
+    fly.landing = false;
+    if (fly.mode == Fly::Crawling)
+        setMode(fly, Fly::Flying);
+    fly.retireTime += f.dt;
+    // Fading out on top of the bin would look like the fly vanishing into it.
+    if (!m_binRect.contains(fly.pos) || fly.retireTime > 2.0f) {
+        fly.leaving = true;
+        setMode(fly, Fly::Flying);
+    }
+}
+
+void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
+{
+    st.fading = fly.leaving || fly.alpha < 0.995f;
+    const float goal = fly.leaving ? 0.0f : 1.0f;
+    const float change = f.dt / tuning.fadeTime;
+    fly.alpha = goal > fly.alpha ? std::min(fly.alpha + change, goal)
+                                 : std::max(fly.alpha - change, goal);
+}
+
+void FlySim::changeMode(Fly &fly, const FlyState &st)
+{
+    if (fly.mode == Fly::Crawling && !st.onArt) {
+        setMode(fly, Fly::Flying);
+        return;
+    }
+    if (fly.landing && st.onArt && fly.inFront) {
+        setMode(fly, Fly::Crawling);
+        fly.target = fly.pos;
+        fly.landing = false;
+        fly.walkAngle = kTwoPi * nextUniform();
+        return;
+    }
+    if (fly.mode == Fly::Crawling) {
+        if (fly.modeTimer <= 0.0f && fly.crawlPhase != Fly::Preflight) {
+            fly.crawlPhase = Fly::Preflight;
+            fly.holdTimer = drawIn(tuning.preflightMin, tuning.preflightMax);
+        }
+        return;
+    }
+    if (fly.modeTimer <= 0.0f) {
+        setMode(fly, Fly::Flying);
+        decideLanding(fly);
+        if (fly.landing && !st.onArt) {
+            fly.inFront = true;
+            fly.approaching = true;
+        }
+    }
+}
+
+void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
+{
+    st.crawling = !fly.leaving && fly.mode == Fly::Crawling && st.onArt;
+    if (st.crawling) {
+        fly.onBin = true;
+        holdOnBin(fly, st, f);
+        return;
+    }
+    fly.onBin = false;
+    // Over the artwork a change of depth would show the fly jumping through the bin.
+    if (!st.onArt)
+        chooseDepth(fly, f);
+}
+
+void FlySim::maybeStartle(Fly &fly, const FlyState &st)
+{
+    if (!st.crawling || fly.leaving || fly.freezeTimer > 0.0f || fly.bolting)
+        return;
+    if (chance(tuning.startleChance))
+        fly.freezeTimer = drawIn(tuning.freezeMin, tuning.freezeMax);
+}
+
+void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
+{
+    st.frozen = false;
+    if (fly.freezeTimer <= 0.0f)
+        return;
+    fly.freezeTimer -= f.dt;
+    st.frozen = fly.freezeTimer > 0.0f;
+    if (st.frozen)
+        return;
+    const QPointF away = upAndAway(fly.pos - f.centre, QPointF(0.0, -1.0), 1.8);
+    setMode(fly, Fly::Flying);
+    fly.landing = false;
+    launch(fly, away, tuning.flySpeed * f.scale * tuning.boltSpeed);
+}
+
+void FlySim::updateGait(Fly &fly, const Frame &f)
+{
+    fly.gaitTimer -= f.dt;
+    if (fly.gaitTimer > 0.0f)
+        return;
+    fly.gaitTimer = 0.35f + 0.75f * nextUniform();
+    const float brisk = nextUniform();
+    const float pace = nextUniform();
+    fly.gait = brisk >= 0.66f ? 0.9f + 0.7f * pace : 0.05f + 0.4f * pace;
+}
+
+void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
+{
+    if (st.crawling) {
+        st.base = f.scale * tuning.crawlSpeed;
+        st.speed = st.base * fly.gait;
+    } else {
+        st.base = (m_fill * 0.35f + 0.65f) * tuning.flySpeed * f.scale;
+        st.speed = fly.leaving ? st.base : flightRamp(fly, f) * st.base;
+    }
+    if (st.held || st.frozen)
+        st.speed = 0.0f;
+    if (fly.bolting) {
+        fly.boltTimer -= f.dt;
+        if (fly.boltTimer <= 0.0f)
+            fly.bolting = false;
+        else if (!st.frozen)
+            st.speed *= std::min(fly.boltTimer / tuning.boltTime, 1.0f)
+                    * (tuning.boltSpeed * 0.8f - 1.0f)
+                + 1.0f;
+    }
+    if (!st.crawling && !fly.leaving && st.onArt)
+        st.speed *= tuning.overArtSpeed;
+}
+
+void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
+{
+    QPointF wish;
+    float rate;
+    if (st.crawling) {
+        fly.walkAngle += (nextUniform() - 0.5f) * tuning.walkWander * f.dt;
+        wish = unitAt(fly.walkAngle);
+        rate = 6.0f;
+    } else {
+        wish = directionOr(flowAt(fly.pos), fly.heading);
+        rate = 1.9f;
+    }
+    fly.dir += (wish - fly.dir) * std::min(rate * f.dt, 1.0f);
+    st.desired = normalisedOr(fly.dir, wish) * st.speed;
+}
+
+void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
+{
+    QPointF &vd = st.desired;
+    const QPointF rel = fly.pos - f.centre;
+    const float r = ellipseRadius(rel, st.crawling, f);
+    const float fromCentre = length(rel);
+
+    // Fades happen away from the bin: a fading fly inside the ellipse is pushed out.
+    if (st.fading && r < 1.0f && fromCentre > 0.001f) {
+        const float t = std::min((1.0f - r) / 0.12f, 1.0f);
+        vd = rel / fromCentre * st.speed * 1.25f * t + vd * (1.0f - 0.88f * t);
+    }
+
+    if (fly.landing && !fly.leaving) {
+        const QPointF toTarget = fly.target - fly.pos;
+        const float distance = length(toTarget);
+        if (distance > 0.001f)
+            vd = toTarget / distance * st.speed * 0.9 + vd * 0.35;
+    }
+
+    // A crawler never walks off the artwork: at the edge it heads back to where it landed.
+    if (st.crawling && !fly.leaving && m_maskWidth > 0) {
+        const float margin = float(f.unitFlySize * fly.sizeScale) * 0.35f;
+        const float pace = length(fly.vel);
+        const QPointF look = directionOr(fly.vel, fly.walkAngle);
+        const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
+        const QPointF home = fly.target - fly.pos;
+        const float homeDistance = length(home);
+        if (!isOnArtwork(probe) && homeDistance > 0.001f)
+            vd = home / homeDistance * st.speed;
+    }
+
+    if (fromCentre > 0.001f) {
+        const QPointF outward = rel / fromCentre;
+        if (!st.fading)
+            vd -= outward * st.speed * tuning.centerPull * std::min(r, 1.0f);
+        if (r > 1.0f)
+            vd -= outward * st.speed * std::min((r - 1.0f) * 5.0f + 1.0f, 3.2f);
+    }
+
+    // Behind the bin or on it, a fly is turned upward before it can sink below the bin.
+    st.belowGuard = !fly.inFront || st.crawling;
+    if (st.belowGuard && !m_binRect.isEmpty()) {
+        const float band = 6.0f * f.scale;
+        const double y0 = m_binRect.bottom() - band;
+        if (underBin(fly.pos, f.scale, y0)) {
+            const float t = std::min(float((fly.pos.y() - y0) / band), 1.0f);
+            vd.ry() = vd.y() * (1.0f - t) - st.speed * 1.2f * t;
+        }
+    }
+}
+
+void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
+{
+    if (fly.leaving || !m_pointerPresent)
+        return;
+    const QPointF d = fly.pos - m_pointer;
+    const float distance = length(d);
+    const float reach = 2.0f * f.halfW * tuning.pointerRadius;
+    if (!(reach > distance))
+        return;
+    const float closeness = 1.0f - distance / reach;
+    const QPointF away = distance > 0.001f ? d / distance : unitAt(fly.heading);
+    st.desired += away * f.scale * tuning.flySpeed * tuning.pointerPush * closeness;
+    if (st.crawling && closeness > 0.55f) {
+        setMode(fly, Fly::Flying);
+        fly.onBin = false;
+    }
+    if (closeness > 0.0f)
+        st.speed = std::max(f.scale * tuning.flySpeed * tuning.pointerBoost * closeness, st.speed);
+}
+
+void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
+{
+    Fly &fly = m_flies[index];
+    const Fly *flies = m_flies.constData();
+    const double farEnough = double(f.sepDist) * f.sepDist * 1.0001;
+    QPointF push;
+    for (qsizetype j = 0; j < m_flies.size(); ++j) {
+        if (j == index)
+            continue;
+        const QPointF d = fly.pos - flies[j].pos;
+        // Clearly out of reach on the squares already: spare the root.
+        if (QPointF::dotProduct(d, d) >= farEnough)
+            continue;
+        const float distance = length(d);
+        if (distance > 0.001f && distance < f.sepDist)
+            push += d / distance * (f.sepDist - distance);
+    }
+    st.desired += push * st.speed * 0.35;
+    const float response = st.crawling ? 3.0f : 5.0f;
+    fly.vel += (st.desired - fly.vel) * std::min(response * f.dt, 1.0f);
+}
+
+void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
+{
+    if (st.crawling) {
+        if (st.held || st.frozen) {
+            fly.vel = QPointF();
+            return;
+        }
+        if (!chance(tuning.twitchChance))
+            return;
+        const float sign = nextUniform() < 0.5f ? -1.0f : 1.0f;
+        const float sideways = nextUniform();
+        fly.vel += QPointF(sign * tuning.twitchSpeed * f.scale,
+                           (sideways * 0.5f - 0.25f) * tuning.twitchSpeed * f.scale);
+        return;
+    }
+    if (chance((m_fill + 0.4f) * tuning.jitterChance)) {
+        const float ky = nextUniform();
+        const float kx = nextUniform();
+        fly.vel += QPointF((2.0f * kx - 1.0f) * tuning.jitterSpeed * f.scale,
+                           (2.0f * ky - 1.0f) * tuning.jitterSpeed * f.scale);
+    }
+    if (st.held || st.frozen)
+        fly.vel = QPointF();
+}
+
+void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
+{
+    const float vmax = 1.6f * st.speed;
+    const float pace = length(fly.vel);
+    if (pace * pace > vmax * vmax && pace != 0.0f)
+        fly.vel *= vmax / pace;
+
+    // A flier that slows to a hover looks stalled; keep it moving along its way.
+    if (!st.crawling && !st.frozen) {
+        const float slowest = 0.45f * st.speed;
+        if (length(fly.vel) < slowest)
+            fly.vel = directionOr(fly.vel, fly.heading) * slowest;
+    }
+
+    fly.pos += fly.vel * f.dt;
+
+    const QPointF rel = fly.pos - f.centre;
+    const auto [ax, ay] = ellipseAxes(rel, st.crawling, f);
+    const float u = float(rel.x()) / ax;
+    const float w = float(rel.y()) / ay;
+    const float r = std::sqrt(u * u + w * w);
+    if (r > 1.15f) {
+        fly.pos = f.centre + rel * 1.15f / r;
+        QPointF normal(u / r / ax, w / r / ay);
+        const float normalLength = length(normal);
+        if (normalLength > 0.0001f) {
+            normal /= normalLength;
+            const double outward = QPointF::dotProduct(fly.vel, normal);
+            if (outward > 0.0)
+                fly.vel -= normal * outward;
+        }
+    }
+
+    if (st.belowGuard && !m_binRect.isEmpty() && underBin(fly.pos, f.scale, m_binRect.bottom())) {
+        fly.pos.setY(m_binRect.bottom());
+        if (fly.vel.y() > 0.0)
+            fly.vel.setY(0.0);
+    }
+}
+
+void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
+{
+    if (length(fly.vel) > 0.12f * st.base) {
+        const float a = wrapAngle(std::atan2(float(fly.vel.y()), float(fly.vel.x())) - fly.heading);
+        const float turn = f.dt * (st.crawling ? tuning.crawlTurnRate : tuning.flyTurnRate);
+        fly.heading += qBound(-turn, a, turn);
+    }
+    if (!st.held && !st.frozen)
+        fly.animPhase += f.dt * (st.crawling ? 9.0f : 40.0f);
+}
+
+// ---- Behaviours the stages share --------------------------------------------
+
+void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
+{
+    if (fly.holdTimer > 0.0f) {
+        fly.holdTimer -= f.dt;
+        if (fly.holdTimer <= 0.0f) {
+            if (fly.crawlPhase == Fly::Settle)
+                fly.crawlPhase = Fly::Walk;
+            else if (fly.crawlPhase == Fly::Preflight)
+                endPreflight(fly);
+        }
+    } else if (fly.crawlPhase == Fly::Walk && chance(tuning.pauseChance)) {
+        fly.holdTimer = drawIn(tuning.pauseMin, tuning.pauseMax);
+    }
+    st.held = fly.holdTimer > 0.0f;
+}
+
+void FlySim::endPreflight(Fly &fly)
+{
+    const auto otherCrawlers = std::count_if(m_flies.cbegin(), m_flies.cend(), [&](const Fly &other) {
+        return &other != &fly && !other.leaving && other.mode == Fly::Crawling;
+    });
+    // The last fly on the bin stays, so the bin is rarely left bare.
+    if (otherCrawlers < tuning.minOnBin && !m_pointerOnBin) {
+        fly.crawlPhase = Fly::Walk;
+        fly.modeTimer = drawIn(tuning.crawlMin, tuning.crawlMax);
+        return;
+    }
+    setMode(fly, Fly::Flying);
+    decideLanding(fly);
+}
+
+void FlySim::chooseDepth(Fly &fly, const Frame &f)
+{
+    const bool approaching = QPointF::dotProduct(f.centre - fly.pos, fly.vel) > 0.0;
+    if (approaching == fly.approaching)
+        return;
+    fly.approaching = approaching;
+    const float frontChance = tuning.frontChance * (fly.roamer ? 0.35f : 1.0f);
+    fly.inFront = (approaching && !fly.landing) ? chance(frontChance) : true;
+}
+
+void FlySim::setMode(Fly &fly, Fly::Mode mode)
+{
+    if (mode == Fly::Flying && fly.mode == Fly::Crawling)
+        fly.takeoffTimer = tuning.takeoffTime;
+    fly.mode = mode;
+    const float u = nextUniform();
+    fly.crawlPhase = Fly::Settle;
+    if (mode == Fly::Crawling) {
+        fly.roamer = false;
+        fly.modeTimer = lerp(tuning.crawlMin, tuning.crawlMax, u);
+        fly.holdTimer = drawIn(tuning.settleMin, tuning.settleMax);
+    } else {
+        fly.roamer = tuning.roamerChance > u;
+        fly.modeTimer = fly.roamer ? drawIn(tuning.roamMin, tuning.roamMax)
+                                   : drawIn(tuning.flightMin, tuning.flightMax);
+        fly.holdTimer = 0.0f;
+    }
+}
+
+void FlySim::decideLanding(Fly &fly)
+{
+    if (fly.roamer) {
+        fly.landing = false;
+        return;
+    }
+    fly.landing = chance(tuning.landChance);
+    if (fly.landing)
+        fly.target = pickLandingSpot();
+}
+
+void FlySim::launch(Fly &fly, const QPointF &direction, float speed)
+{
+    fly.dir = direction;
+    fly.vel = direction * speed;
+    fly.bolting = true;
+    fly.boltTimer = tuning.boltTime;
+}
+
+QPointF FlySim::pickLandingSpot()
+{
+    if (m_opaqueCells.isEmpty() || m_binRect.isEmpty())
+        return m_binRect.center();
+    // Interior cells keep the whole fly on the artwork.
+    const QList<int> &cells = m_interiorCells.isEmpty() ? m_opaqueCells : m_interiorCells;
+    const qsizetype n = cells.size();
+    const float clearance = float(flySize(largerSide(m_binRect), 1.0f));
+    QPointF first;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        const qsizetype index = qsizetype(nextUniform() * float(n)) % n;
+        const int cell = cells.at(index);
+        const int row = cell / m_maskWidth;
+        const int column = cell % m_maskWidth;
+        const float across = nextUniform() * 0.6f + column + 0.2f;
+        const float down = nextUniform() * 0.6f + row + 0.2f;
+        const QPointF spot(m_binRect.left() + m_binRect.width() * across / m_maskWidth,
+                           m_binRect.top() + m_binRect.height() * down / m_maskHeight);
+        if (attempt == 0)
+            first = spot;
+        // The fly's own size of artwork all around, so none of it is clipped away.
+        if (isOnArtwork(spot + QPointF(clearance, 0.0)) && isOnArtwork(spot - QPointF(clearance, 0.0))
+            && isOnArtwork(spot + QPointF(0.0, clearance))
+            && isOnArtwork(spot - QPointF(0.0, clearance)))
+            return spot;
+    }
+    return first;
+}
+
+float FlySim::flightRamp(Fly &fly, const Frame &f)
+{
+    float factor = 1.0f;
+    if (fly.takeoffTimer > 0.0f) {
+        fly.takeoffTimer -= f.dt;
+        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(tuning.takeoffTime, 0.001f),
+                                   0.0f, 1.0f);
+        factor = smoothstep(t) * (1.0f - tuning.takeoffSpeed) + tuning.takeoffSpeed;
+    }
+    if (fly.landing) {
+        const float distance = length(fly.target - fly.pos);
+        const float slowRadius = 2.0f * f.halfW * tuning.approachRadius;
+        if (slowRadius > distance) {
+            const float t = std::clamp(distance / std::max(slowRadius, 1.0f), 0.0f, 1.0f);
+            factor *= smoothstep(t) * (1.0f - tuning.approachSpeed) + tuning.approachSpeed;
+        }
+    }
+    return factor;
+}
+
+QPointF FlySim::flowAt(const QPointF &pos) const
+{
+    const float x = float(pos.x()) * tuning.noiseScale + tuning.noiseDrift * m_time;
+    const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
+    // The curl of the noise: a field without sources or sinks, so flies do not bunch up.
+    const float a = (valueNoise(x, y + 0.75f, 1) - valueNoise(x, y - 0.75f, 1)) / 1.5f;
+    const float b = -(valueNoise(x + 0.75f, y, 1) - valueNoise(x - 0.75f, y, 1)) / 1.5f;
+    return QPointF(a, b);
+}
+
+std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const
+{
+    const float k = crawling ? 1.0f : tuning.orbitScale;
+    const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;
+    return {std::max(k * f.rx, 0.001f), std::max(k * ry, 0.001f)};
+}
+
+float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
+{
+    const auto [ax, ay] = ellipseAxes(rel, crawling, f);
+    const float u = float(rel.x()) / ax;
+    const float w = float(rel.y()) / ay;
+    return std::sqrt(u * u + w * w);
+}
+
+bool FlySim::underBin(const QPointF &pos, float scale, double floorY) const
+{
+    return pos.y() > floorY
+        && std::abs(pos.x() - m_binRect.center().x()) < m_binRect.width() * 0.5 + 2.0f * scale;
+}
+
+float FlySim::halfWidth(float scale) const
+{
+    return m_binRect.width() > 2.0 ? float(m_binRect.width() * 0.5) : scale * 20.0f;
+}
+
+float FlySim::halfHeight(float scale) const
+{
+    return m_binRect.height() > 2.0 ? float(m_binRect.height() * 0.5) : scale * 14.0f;
+}
+
+float FlySim::iconScale() const
+{
+    const double side = largerSide(m_binRect);
+    return side > 1.0 ? float(side / 40.0) : 1.0f;
+}
+
+float FlySim::nextUniform()
+{
+    quint32 s = m_rng;
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    m_rng = s;
+    return float(s & 0xFFFFFFu) / 16777216.0f;
+}
+
+float FlySim::valueNoise(float x, float y, quint32 seed)
+{
+    const quint32 ix = wrappedFloor(x);
+    const quint32 iy = wrappedFloor(y);
+    const float fx = x - std::floor(x);
+    const float fy = y - std::floor(y);
+    const quint32 h = ix * 374761393u + iy * 668265263u - seed * 2048144777u;
+    const float c00 = noiseHash(h);
+    const float c10 = noiseHash(h + 374761393u);
+    const float c01 = noiseHash(h + 668265263u);
+    const float c11 = noiseHash(h + 1043026656u);
+    const float sx = smootherstep(fx);
+    const float sy = smootherstep(fy);
+    const float a = c00 + sx * (c10 - c00);
+    const float b = c01 + sx * (c11 - c01);
+    return a + sy * (b - a);
+}

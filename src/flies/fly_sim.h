@@ -1,0 +1,248 @@
+#pragma once
+
+#include "fly_size.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QtGlobal>
+
+#include <utility>
+
+// One fly of the swarm. Positions and velocities are overlay pixels (y grows
+// downwards) in double precision; times are seconds and angles radians.
+struct Fly
+{
+    enum Mode : qint32 { Flying = 0, Crawling = 1 };
+    enum CrawlPhase : qint32 { Settle = 0, Walk = 1, Preflight = 2 };
+
+    quint32 id = 0;            // 1, 2, 3 ... in spawn order; never reused
+    QPointF pos;
+    QPointF vel;               // px/s
+    float heading = 0.0f;      // body facing; turns toward vel
+    float animPhase = 0.0f;    // wings 40 rad/s in flight, legs 9 rad/s crawling
+    float sizeScale = 1.0f;    // drawn once in [0.9, 1.1)
+    Mode mode = Flying;
+    float modeTimer = 0.0f;    // seconds left of the flight bout or crawl stay
+    bool retiring = false;     // told to leave by the population trim
+    float retireTime = 0.0f;
+    float alpha = 0.0f;        // opacity
+    bool leaving = false;      // fading out; removed below alpha 0.03
+    bool inFront = true;       // drawn in front of the bin, else behind it
+    bool approaching = false;  // last sign of the radial motion: toward the bin
+    bool landing = false;      // flying to target
+    QPointF dir;               // smoothed unit direction of travel
+    QPointF target;            // landing spot, or where it landed while crawling
+    float walkAngle = 0.0f;
+    float takeoffTimer = 0.0f; // seconds left of the take-off speed ramp
+    bool roamer = false;       // long bout, mostly behind the bin, never lands
+    float gait = 1.0f;         // crawl speed multiplier
+    float gaitTimer = 0.0f;
+    float freezeTimer = 0.0f;  // seconds left of a startle freeze
+    bool bolting = false;      // a startle bolt or scatter burst is running
+    float holdTimer = 0.0f;    // seconds left of a crawl hold (settle, pause, preflight)
+    CrawlPhase crawlPhase = Settle;
+    float boltTimer = 0.0f;
+    float scatterTimer = 0.0f; // pointer on the bin: seconds until the fly leaves
+    bool onBin = false;        // crawled on the artwork last step: draw over the bin
+    bool clipToBin = false;    // crawled off the artwork last step: clip to the silhouette
+};
+
+// The swarm of flies around the desktop's rubbish-bin icon. A plain value:
+// no window, timer, thread or signal. Tell it where the bin is and how full,
+// optionally where the pointer is and which pixels of the artwork are opaque,
+// call step() once a frame and draw flies(). Equal seeds and equal calls give
+// equal swarms, field for field.
+class FlySim
+{
+public:
+    // A new swarm: no flies, no bin, no mask, empty fill. Seed 0 acts as seed 1.
+    explicit FlySim(quint32 seed);
+
+    // The bin icon's rectangle in overlay pixels. Flies follow a moved or
+    // resized icon. A rectangle with a coordinate or side that is not finite or
+    // beyond +-1e6 px is ignored.
+    void setBinRect(const QRectF &rect);
+
+    // How full the bin is, clamped to [0, 1]; the swarm follows it smoothly.
+    // A level that is not finite counts as 0.
+    void setFill(float level);
+
+    // Where the pointer is, and whether it is over the overlay at all.
+    // A position with a coordinate that is not finite is ignored (nothing changes).
+    void setPointer(const QPointF &pos, bool present);
+
+    // The bin's artwork: width x height bytes row by row from the top, non-zero
+    // where opaque, stretched over the bin rectangle. The swarm keeps its own
+    // shared copy. Clears the mask (the whole rectangle counts as artwork) when
+    // a side is 0 or less, width x height does not fit an int, the array is
+    // shorter than width x height, or no byte is opaque.
+    void setArtworkMask(const QByteArray &mask, int width, int height);
+
+    // Whether p lies on the artwork (on the rectangle while there is no mask).
+    // False for an empty rectangle and for a point that is not finite.
+    bool isOnArtwork(const QPointF &p) const;
+
+    // Advances the swarm by dt seconds, at most 0.1. Does nothing for a dt of
+    // 0 or less or one that is not finite.
+    void step(float dt);
+
+    // The flies in spawn order.
+    const QList<Fly> &flies() const { return m_flies; }
+
+    // No fly left and the bin (smoothed) practically empty: nothing to draw.
+    bool isIdle() const;
+
+    // Tuning for a 40-pixel icon; distances and speeds scale with the icon.
+    // The owner may change it between steps; the values are taken as they are.
+    struct Tuning
+    {
+        int minFlies = 1;             // fewest flies while the fill is at least 0.02
+        int maxFlies = 6;
+        float fadeTime = 0.4f;        // s
+        float crawlSpeed = 9.0f;      // px/s
+        float flySpeed = 350.0f;      // px/s at a full bin
+        float takeoffTime = 0.55f;    // s of take-off speed ramp
+        float takeoffSpeed = 0.38f;   // speed share at the start of the ramp
+        float approachSpeed = 0.4f;   // speed share at the landing spot
+        float approachRadius = 1.1f;  // icon widths
+        float roamerChance = 0.3f;
+        float roamMin = 2.6f, roamMax = 8.0f;         // s, roamer bout
+        float crawlMin = 5.0f, crawlMax = 13.0f;      // s, crawl stay
+        float flightMin = 0.5f, flightMax = 2.6f;     // s, ordinary flight bout
+        float landChance = 0.95f;
+        int minOnBin = 1;             // a preflight walks on if fewer others crawl
+        int maxOnBin = 3;             // cap on crawlers plus landers
+        float settleMin = 0.3f, settleMax = 0.85f;    // s, hold after landing
+        float preflightMin = 0.25f, preflightMax = 0.75f; // s, hold before take-off
+        float pauseChance = 0.012f;   // per step
+        float pauseMin = 0.2f, pauseMax = 0.8f;       // s
+        float walkWander = 3.0f;      // rad/s
+        float twitchChance = 0.02f;   // per step
+        float twitchSpeed = 8.0f;     // px/s
+        float crawlTurnRate = 2.2f;   // rad/s
+        float flyTurnRate = 6.0f;     // rad/s
+        float orbitScale = 1.25f;     // fliers' ellipse over the crawlers'
+        float noiseScale = 0.055f;    // 1/px
+        float noiseDrift = 0.35f;     // 1/s
+        float separation = 6.0f;      // px
+        float startleChance = 0.002f; // per step
+        float freezeMin = 0.35f, freezeMax = 1.1f;    // s
+        float boltSpeed = 1.45f;      // of flySpeed
+        float boltTime = 0.75f;       // s
+        float scatterMin = 0.3f, scatterMax = 0.65f;  // s
+        float scatterSpeed = 1.9f;    // of flySpeed
+        float pointerRadius = 0.85f;  // icon widths
+        float pointerPush = 3.2f;
+        float pointerBoost = 1.8f;
+        float jitterChance = 0.005f;  // per step
+        float jitterSpeed = 24.0f;    // px/s
+        float fillRate = 0.9f;        // 1/s
+        float frontChance = 0.6f;
+        float overArtSpeed = 0.6f;
+        float orbitX = 0.55f;         // icon widths
+        float orbitUp = 0.78f;        // icon heights
+        float orbitDown = 0.42f;      // icon heights
+        float centerPull = 0.6f;
+    };
+    Tuning tuning;
+
+private:
+    friend class TstFlyEdges;
+
+    // Shared by every fly's update within one step.
+    struct Frame
+    {
+        float dt;
+        float scale;
+        QPointF centre;
+        float halfW, halfH;
+        float rx, ryUp, ryDown;
+        float sepDist;
+        double unitFlySize; // flySize(icon, 1.0)
+    };
+
+    // One fly's flags and wishes, carried from stage to stage of its update.
+    struct FlyState
+    {
+        bool fading = false;
+        bool onArt = false;
+        bool crawling = false;
+        bool held = false;
+        bool frozen = false;
+        bool belowGuard = false; // kept out from under the bin
+        float base = 0.0f;
+        float speed = 0.0f;
+        QPointF desired;         // desired velocity
+    };
+
+    // The step, in order.
+    void scatterFromPointer();
+    void assignLanding();
+    int targetCount() const;
+    void retireExcess(int n);
+    bool needsAnotherFly(int n) const;
+    void spawnFly();
+    Frame frame(float dt) const;
+    void updateFly(qsizetype index, const Frame &f);
+    void removeFaded();
+
+    // One fly's update, in order.
+    void countDownScatter(Fly &fly, const Frame &f);
+    void advanceRetirement(Fly &fly, const Frame &f);
+    void fade(Fly &fly, FlyState &st, const Frame &f);
+    void changeMode(Fly &fly, const FlyState &st);
+    void holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f);
+    void maybeStartle(Fly &fly, const FlyState &st);
+    void freezeOrBolt(Fly &fly, FlyState &st, const Frame &f);
+    void updateGait(Fly &fly, const Frame &f);
+    void chooseSpeed(Fly &fly, FlyState &st, const Frame &f);
+    void steer(Fly &fly, FlyState &st, const Frame &f);
+    void shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const;
+    void pushFromPointer(Fly &fly, FlyState &st, const Frame &f);
+    void separateAndRespond(qsizetype index, FlyState &st, const Frame &f);
+    void twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f);
+    void limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const;
+    void turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const;
+
+    // Behaviours the stages share.
+    void holdOnBin(Fly &fly, FlyState &st, const Frame &f);
+    void endPreflight(Fly &fly);
+    void chooseDepth(Fly &fly, const Frame &f);
+    void setMode(Fly &fly, Fly::Mode mode);  // draws exactly twice
+    void decideLanding(Fly &fly);
+    void launch(Fly &fly, const QPointF &direction, float speed);
+    QPointF pickLandingSpot();
+    float flightRamp(Fly &fly, const Frame &f);
+    QPointF flowAt(const QPointF &pos) const;
+    std::pair<float, float> ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const;
+    float ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const;
+    bool underBin(const QPointF &pos, float scale, double floorY) const;
+    float halfWidth(float scale) const;
+    float halfHeight(float scale) const;
+
+    float nextUniform();
+    float drawIn(float a, float b) { return lerp(a, b, nextUniform()); }
+    bool chance(float p) { return nextUniform() < p; }
+    float iconScale() const;
+    static float lerp(float a, float b, float u) { return a + u * (b - a); }
+    static float smoothstep(float t) { return (3.0f - 2.0f * t) * (t * t); }
+    static float valueNoise(float x, float y, quint32 seed);
+
+    QList<Fly> m_flies;
+    QRectF m_binRect;
+    QByteArray m_mask;
+    int m_maskWidth = 0;
+    int m_maskHeight = 0;
+    QList<int> m_opaqueCells;
+    QList<int> m_interiorCells;
+    float m_time = 0.0f;
+    float m_fill = 0.0f;
+    float m_targetFill = 0.0f;
+    QPointF m_pointer;
+    bool m_pointerPresent = false;
+    bool m_pointerOnBin = false;
+    quint32 m_rng;
+    quint32 m_nextId = 1;
+};

@@ -1,0 +1,138 @@
+#include "settings.h"
+
+#include <QMetaEnum>
+
+#include <limits>
+#include <type_traits>
+
+namespace dregwell {
+
+namespace {
+
+constexpr char kEnabledKey[] = "enabled";
+constexpr char kFirstRunDoneKey[] = "firstRunDone";
+constexpr char kWelcomeShownKey[] = "welcomeShown";
+constexpr char kWelcomeAtStartupKey[] = "welcomeAtStartup";
+constexpr char kInfestationKey[] = "infestation";
+constexpr char kLowPowerKey[] = "lowPower";
+constexpr char kDensityKey[] = "density";
+constexpr char kThresholdKey[] = "threshold";
+
+template <typename Enum>
+bool isEnumerator(qint64 value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()
+        && QMetaEnum::fromType<Enum>().valueToKey(int(value)) != nullptr;
+}
+
+// Read as a 64-bit integer: QVariant's int conversion wraps larger values silently, so a
+// stored 4294967297 would come back as 1.
+template <typename Enum>
+Enum readEnumerator(const QSettings &store, const char *key, Enum fallback)
+{
+    bool readable = false;
+    const qint64 value = store.value(key, int(fallback)).toLongLong(&readable);
+    return readable && isEnumerator<Enum>(value) ? Enum(value) : fallback;
+}
+
+// Moves a key of the earlier layout without ever overwriting its newer counterpart.
+void moveKey(QSettings &store, const char *oldKey, const char *newKey)
+{
+    if (store.contains(oldKey) && !store.contains(newKey))
+        store.setValue(newKey, store.value(oldKey));
+    store.remove(oldKey);
+}
+
+template <typename T>
+QVariant storedForm(const T &value)
+{
+    if constexpr (std::is_enum_v<T>)
+        return int(value);
+    else
+        return value;
+}
+
+// Writes `value` under `key` and reports whether it differs from `member`, which it updates.
+template <typename T>
+bool writeSetting(QSettings &store, const char *key, T &member, const T &value)
+{
+    store.setValue(key, storedForm(value));
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
+} // namespace
+
+Settings::Settings(QObject *parent, const QString &application)
+    : QObject(parent), store(QStringLiteral("Brindlemoor"), application)
+{
+    enabled = store.value(kEnabledKey, true).toBool();
+    firstRunDone = store.value(kFirstRunDoneKey, false).toBool();
+    welcomeShown = store.value(kWelcomeShownKey, false).toBool();
+    welcomeAtStartup = store.value(kWelcomeAtStartupKey, true).toBool();
+
+    store.remove("type");
+    moveKey(store, "flies/density", kDensityKey);
+    moveKey(store, "flies/threshold", kThresholdKey);
+
+    infestation = store.value(kInfestationKey).toString();
+    lowPower = readEnumerator(store, kLowPowerKey, LowPower::Auto);
+    density = readEnumerator(store, kDensityKey, Density::Relative);
+    threshold = readEnumerator(store, kThresholdKey, Threshold::HundredMB);
+}
+
+Settings::~Settings() = default;
+
+void Settings::setEnabled(bool on)
+{
+    if (writeSetting(store, kEnabledKey, enabled, on))
+        emit enabledChanged(on);
+}
+
+void Settings::setFirstRunDone(bool done)
+{
+    writeSetting(store, kFirstRunDoneKey, firstRunDone, done);
+}
+
+void Settings::setWelcomeShown(bool shown)
+{
+    writeSetting(store, kWelcomeShownKey, welcomeShown, shown);
+}
+
+void Settings::setWelcomeAtStartup(bool on)
+{
+    if (writeSetting(store, kWelcomeAtStartupKey, welcomeAtStartup, on))
+        emit welcomeAtStartupChanged(on);
+}
+
+void Settings::setLowPower(LowPower m)
+{
+    if (isEnumerator<LowPower>(int(m)) && writeSetting(store, kLowPowerKey, lowPower, m))
+        emit lowPowerChanged(m);
+}
+
+void Settings::setInfestation(const QString &id)
+{
+    if (!writeSetting(store, kInfestationKey, infestation, id))
+        return;
+    emit infestationChanged(id);
+    emit appearanceChanged();
+}
+
+void Settings::setDensity(Density d)
+{
+    if (!isEnumerator<Density>(int(d)) || !writeSetting(store, kDensityKey, density, d))
+        return;
+    emit densityChanged(d);
+    emit appearanceChanged();
+}
+
+void Settings::setThreshold(Threshold t)
+{
+    if (isEnumerator<Threshold>(int(t)) && writeSetting(store, kThresholdKey, threshold, t))
+        emit thresholdChanged(t);
+}
+
+} // namespace dregwell

@@ -1,0 +1,101 @@
+#include "fake_bin_silhouette.h"
+#include "fly_sim.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstddef>
+
+// Every heap allocation of the process is counted where it happens: at the C
+// allocator, which both operator new and Qt's containers (malloc and realloc)
+// come down to. Counting in operator new alone would miss a growing QList.
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *p, size_t size);
+
+void *malloc(size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+void *calloc(size_t count, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+
+void *realloc(void *p, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+}
+
+namespace {
+
+FlySim fullSwarmOnArtwork()
+{
+    FlySim s(12345);
+    s.setBinRect(QRectF(500, 500, 40, 28));
+    s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
+    s.setFill(1.0f);
+    while (s.flies().size() < s.tuning.maxFlies)
+        s.step(0.05f);
+    for (int i = 0; i < 200; ++i)
+        s.step(0.05f);
+    return s;
+}
+
+// Allocations per frame over 20000 frames driven by advance, counted apart
+// from the timed loop so the benchmark's own bookkeeping stays out of it.
+template <typename Advance>
+double allocationsPerStep(FlySim &s, Advance advance)
+{
+    const long long before = g_allocations.load();
+    for (long long frame = 1; frame <= 20000; ++frame)
+        advance(s, frame);
+    return double(g_allocations.load() - before) / 20000.0;
+}
+
+void steadyFrame(FlySim &s, long long)
+{
+    s.step(0.05f);
+}
+
+// The swarm shrinking, scattering under the pointer and growing again, so
+// flies are retired, removed and spawned all the time.
+void churningFrame(FlySim &s, long long frame)
+{
+    if (frame % 400 == 0)
+        s.setFill((frame / 400) % 2 ? 0.15f : 1.0f);
+    if (frame % 1000 == 0)
+        s.setPointer(QPointF(520, 514), (frame / 1000) % 3 == 0);
+    s.step(0.05f);
+}
+
+template <void (*Frame)(FlySim &, long long)>
+void swarmStep(benchmark::State &state)
+{
+    FlySim s = fullSwarmOnArtwork();
+    state.counters["flies"] = double(s.flies().size());
+    state.counters["allocs/step"] = allocationsPerStep(s, Frame);
+    long long frame = 0;
+    for (auto _ : state) {
+        Frame(s, ++frame);
+        benchmark::DoNotOptimize(s.flies().constData());
+    }
+}
+
+} // namespace
+
+// One frame of a full six-fly swarm around the fake artwork.
+BENCHMARK(swarmStep<steadyFrame>)->Name("BM_FullSwarmStep");
+BENCHMARK(swarmStep<churningFrame>)->Name("BM_ChurningSwarmStep");
+
+BENCHMARK_MAIN();

@@ -1,0 +1,589 @@
+#include "fake_bin_silhouette.h"
+#include "fly_sim.h"
+
+#include <QMessageLogger>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kStep = 0.05f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const QRectF kBin(500, 500, 40, 28);
+constexpr char kChildMarker[] = "DREGWELL_FLY_EDGE_CHILD";
+
+FlySim fullSwarm(quint32 seed, int steps)
+{
+    FlySim s(seed);
+    s.setBinRect(kBin);
+    s.setFill(1.0f);
+    for (int i = 0; i < steps; ++i)
+        s.step(kStep);
+    return s;
+}
+
+bool sameFly(const Fly &a, const Fly &b)
+{
+    return a.id == b.id && a.pos == b.pos && a.vel == b.vel && a.heading == b.heading
+        && a.mode == b.mode && a.alpha == b.alpha && a.crawlPhase == b.crawlPhase
+        && a.holdTimer == b.holdTimer && a.inFront == b.inFront;
+}
+
+bool sameFlies(const QList<Fly> &a, const QList<Fly> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameFly);
+}
+
+bool allFinite(const Fly &fly)
+{
+    const float values[] = {fly.heading, fly.animPhase, fly.modeTimer, fly.alpha, fly.walkAngle,
+                            fly.takeoffTimer, fly.gait, fly.freezeTimer, fly.holdTimer,
+                            fly.boltTimer};
+    const double coordinates[] = {fly.pos.x(), fly.pos.y(), fly.vel.x(), fly.vel.y(),
+                                  fly.dir.x(), fly.dir.y(), fly.target.x(), fly.target.y()};
+    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })
+        && std::all_of(std::begin(coordinates), std::end(coordinates),
+                       [](double v) { return std::isfinite(v); });
+}
+
+bool near(const QPointF &a, const QPointF &b)
+{
+    return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
+}
+
+quint32 xorshift(quint32 s)
+{
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+}
+
+} // namespace
+
+class TstFlyEdges : public QObject
+{
+    Q_OBJECT
+
+    // A one-fly swarm (the fill asks for exactly one) whose fly crawls on the
+    // bin's centre with every random interruption turned off.
+    static FlySim crawlerOnBin()
+    {
+        FlySim s(4242);
+        s.setBinRect(kBin);
+        s.setFill(0.03f);
+        s.m_fill = 0.03f;
+        s.tuning.startleChance = 0.0f;
+        s.tuning.twitchChance = 0.0f;
+        s.tuning.pauseChance = 0.0f;
+        Fly fly;
+        fly.id = s.m_nextId++;
+        fly.pos = kBin.center();
+        fly.mode = Fly::Crawling;
+        fly.crawlPhase = Fly::Walk;
+        fly.modeTimer = 30.0f;
+        fly.gaitTimer = 30.0f;
+        fly.alpha = 1.0f;
+        fly.target = fly.pos;
+        s.m_flies.append(fly);
+        return s;
+    }
+
+private slots:
+    void seed_zeroActsAsOne();
+    void setFill_isClamped_data();
+    void setFill_isClamped();
+    void setBinRect_carriesTheFlies_data();
+    void setBinRect_carriesTheFlies();
+    void setBinRect_firstRectangleMovesNoFly();
+    void setPointer_nonFiniteIsIgnored();
+    void step_timeIncrement_data();
+    void step_timeIncrement();
+    void targetCount_followsTheFill_data();
+    void targetCount_followsTheFill();
+    void isIdle_untilTheLastFlyHasGone();
+    void artworkMask_invalidMeansNoMask_data();
+    void artworkMask_invalidMeansNoMask();
+    void artworkMask_interiorCells_data();
+    void artworkMask_interiorCells();
+    void isOnArtwork_edgesOfTheRectangle();
+    void setMode_drawsExactlyTwice_data();
+    void setMode_drawsExactlyTwice();
+    void preflight_lastCrawlerWalksOn_data();
+    void preflight_lastCrawlerWalksOn();
+    void freeze_holdsTheFlyStill();
+    void degenerate_noDivisionByZero();
+    void heading_farOffAngleStillTurns();
+    void valueNoise_hugeCoordinates();
+    void flySize_followsTheIcon_data();
+    void flySize_followsTheIcon();
+    void flySizeOverride_readOncePerProcess_data();
+    void flySizeOverride_readOncePerProcess();
+    void flySizeOverride_childReport();
+};
+
+void TstFlyEdges::seed_zeroActsAsOne()
+{
+    const FlySim zero = fullSwarm(0, 300);
+    const FlySim one = fullSwarm(1, 300);
+    QCOMPARE(zero.m_rng, one.m_rng);
+    QVERIFY(!zero.flies().isEmpty());
+    QVERIFY(sameFlies(zero.flies(), one.flies()));
+}
+
+void TstFlyEdges::setFill_isClamped_data()
+{
+    QTest::addColumn<float>("level");
+    QTest::addColumn<float>("stored");
+    QTest::newRow("inside") << 0.4f << 0.4f;
+    QTest::newRow("above") << 1.7f << 1.0f;
+    QTest::newRow("below") << -0.3f << 0.0f;
+    QTest::newRow("nan") << kNaN << 0.0f;
+    QTest::newRow("inf") << kInf << 0.0f;
+    QTest::newRow("-inf") << -kInf << 0.0f;
+}
+
+void TstFlyEdges::setFill_isClamped()
+{
+    QFETCH(float, level);
+    QFETCH(float, stored);
+    FlySim s(1);
+    s.setFill(0.7f);
+    s.setFill(level);
+    QCOMPARE(s.m_targetFill, stored);
+    QCOMPARE(s.m_fill, 0.0f);
+}
+
+void TstFlyEdges::setBinRect_carriesTheFlies_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<double>("k");
+    QTest::newRow("moved") << kBin.translated(10, 0) << 1.0;
+    QTest::newRow("doubled") << QRectF(500, 500, 80, 56) << 2.0;
+    QTest::newRow("halved from the top-left") << QRectF(0, 0, 20, 14) << 0.5;
+    // k 0: the rectangle is refused and nothing changes.
+    QTest::newRow("nan x") << QRectF(qQNaN(), 500, 40, 28) << 0.0;
+    QTest::newRow("infinite width") << QRectF(500, 500, qInf(), 28) << 0.0;
+    QTest::newRow("beyond any screen") << QRectF(2e6, 500, 40, 28) << 0.0;
+}
+
+void TstFlyEdges::setBinRect_carriesTheFlies()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(double, k);
+    FlySim s = fullSwarm(99, 200);
+    const QList<Fly> before = s.flies();
+    QVERIFY(!before.isEmpty());
+    s.setBinRect(rect);
+    QCOMPARE(s.flies().size(), before.size());
+    if (k == 0.0) {
+        QCOMPARE(s.m_binRect, kBin);
+        QVERIFY(sameFlies(s.flies(), before));
+        return;
+    }
+    QCOMPARE(s.m_binRect, rect);
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const Fly &now = s.flies()[i];
+        QVERIFY(near(now.pos - rect.center(), (before[i].pos - kBin.center()) * k));
+        QVERIFY(near(now.vel, before[i].vel * k));
+        QCOMPARE(now.heading, before[i].heading);
+    }
+}
+
+void TstFlyEdges::setBinRect_firstRectangleMovesNoFly()
+{
+    FlySim s(5);
+    s.setFill(1.0f);
+    for (int i = 0; i < 20; ++i)
+        s.step(kStep);
+    const QList<Fly> before = s.flies();
+    QVERIFY(!before.isEmpty());
+    s.setBinRect(kBin);
+    QVERIFY(sameFlies(s.flies(), before));
+}
+
+void TstFlyEdges::setPointer_nonFiniteIsIgnored()
+{
+    FlySim s(1);
+    s.setPointer(QPointF(10, 20), true);
+    s.setPointer(QPointF(qQNaN(), 20), false);
+    s.setPointer(QPointF(10, -qInf()), false);
+    QCOMPARE(s.m_pointer, QPointF(10, 20));
+    QVERIFY(s.m_pointerPresent);
+}
+
+void TstFlyEdges::step_timeIncrement_data()
+{
+    QTest::addColumn<float>("dt");
+    QTest::addColumn<float>("advance");
+    QTest::newRow("frame") << 0.05f << 0.05f;
+    QTest::newRow("late frame") << 0.5f << 0.1f;
+    QTest::newRow("zero") << 0.0f << 0.0f;
+    QTest::newRow("negative") << -1.0f << 0.0f;
+    QTest::newRow("nan") << kNaN << 0.0f;
+    QTest::newRow("inf") << kInf << 0.0f;
+    QTest::newRow("-inf") << -kInf << 0.0f;
+}
+
+void TstFlyEdges::step_timeIncrement()
+{
+    QFETCH(float, dt);
+    QFETCH(float, advance);
+    FlySim s = fullSwarm(31, 100);
+    const FlySim before = s;
+    s.step(dt);
+    QCOMPARE(s.m_time, before.m_time + advance);
+    if (advance == 0.0f) {
+        QCOMPARE(s.m_rng, before.m_rng);
+        QCOMPARE(s.m_fill, before.m_fill);
+        QVERIFY(sameFlies(s.flies(), before.flies()));
+    }
+}
+
+void TstFlyEdges::targetCount_followsTheFill_data()
+{
+    QTest::addColumn<float>("fill");
+    QTest::addColumn<int>("count");
+    QTest::newRow("full") << 1.0f << 6;
+    QTest::newRow("half") << 0.5f << 4;
+    QTest::newRow("0.15") << 0.15f << 2;
+    QTest::newRow("0.03") << 0.03f << 1;
+    QTest::newRow("0.02") << 0.02f << 1;
+    QTest::newRow("just below 0.02") << 0.0199f << 0;
+}
+
+void TstFlyEdges::targetCount_followsTheFill()
+{
+    QFETCH(float, fill);
+    QFETCH(int, count);
+    FlySim s(1);
+    s.m_fill = fill;
+    QCOMPARE(s.targetCount(), count);
+}
+
+void TstFlyEdges::isIdle_untilTheLastFlyHasGone()
+{
+    FlySim s(8);
+    QVERIFY(s.isIdle());
+    s.setBinRect(kBin);
+    s.setFill(1.0f);
+    for (int i = 0; i < 100; ++i)
+        s.step(kStep);
+    QVERIFY(!s.isIdle());
+    s.setFill(0.0f);
+    int fadingOut = 0;
+    for (int i = 0; i < 400 && !s.isIdle(); ++i) {
+        s.step(kStep);
+        if (!s.flies().isEmpty())
+            QVERIFY(!s.isIdle());
+        for (const Fly &fly : s.flies())
+            fadingOut += fly.leaving ? 1 : 0;
+    }
+    QVERIFY(fadingOut > 0);
+    QVERIFY(s.isIdle());
+}
+
+void TstFlyEdges::artworkMask_invalidMeansNoMask_data()
+{
+    QTest::addColumn<QByteArray>("mask");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("never set") << QByteArray() << -1 << -1;
+    QTest::newRow("all zero") << QByteArray(16, 0) << 4 << 4;
+    QTest::newRow("short") << QByteArray(15, 1) << 4 << 4;
+    QTest::newRow("zero width") << QByteArray(16, 1) << 0 << 4;
+    QTest::newRow("zero height") << QByteArray(16, 1) << 4 << 0;
+    QTest::newRow("negative") << QByteArray(16, 1) << -4 << -4;
+    // 16 x (2^28 + 1) cells wrap to 16 in 32 bits; taken at face value the
+    // rows beyond the first would be read past the end of the array.
+    QTest::newRow("size overflowing int") << QByteArray(16, 1) << 16 << 268435457;
+}
+
+void TstFlyEdges::artworkMask_invalidMeansNoMask()
+{
+    QFETCH(QByteArray, mask);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    FlySim s(3);
+    s.setBinRect(kBin);
+    if (width != -1) {
+        s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
+        s.setArtworkMask(mask, width, height);
+    }
+    QCOMPARE(s.m_maskWidth, 0);
+    QCOMPARE(s.m_maskHeight, 0);
+    QVERIFY(s.m_opaqueCells.isEmpty());
+    for (double x = 495; x <= 545; x += 2.5) {
+        for (double y = 495; y <= 533; y += 2.5)
+            QCOMPARE(s.isOnArtwork(QPointF(x, y)), kBin.contains(QPointF(x, y)));
+    }
+    const quint32 rng = s.m_rng;
+    QCOMPARE(s.pickLandingSpot(), kBin.center());
+    QCOMPARE(s.m_rng, rng);
+}
+
+void TstFlyEdges::artworkMask_interiorCells_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QList<int>>("interior");
+    QTest::newRow("3 x 3") << 3 << QList<int>{4};
+    QTest::newRow("2 x 2") << 2 << QList<int>{};
+}
+
+void TstFlyEdges::artworkMask_interiorCells()
+{
+    QFETCH(int, side);
+    QFETCH(QList<int>, interior);
+    FlySim s(3);
+    s.setBinRect(kBin);
+    s.setArtworkMask(QByteArray(side * side, 1), side, side);
+    QCOMPARE(s.m_opaqueCells.size(), qsizetype(side * side));
+    QCOMPARE(s.m_interiorCells, interior);
+    const quint32 rng = s.m_rng;
+    const QPointF spot = s.pickLandingSpot();
+    QVERIFY(s.isOnArtwork(spot));
+    QVERIFY(s.m_rng != rng);
+    if (side == 3)
+        QVERIFY(QRectF(kBin.x() + 40.0 / 3, kBin.y() + 28.0 / 3, 40.0 / 3, 28.0 / 3).contains(spot));
+}
+
+void TstFlyEdges::isOnArtwork_edgesOfTheRectangle()
+{
+    FlySim s(3);
+    s.setBinRect(kBin);
+    // Only the top-left cell of a 2 x 2 mask is opaque.
+    s.setArtworkMask(QByteArray("\1\0\0\0", 4), 2, 2);
+    QVERIFY(s.isOnArtwork(kBin.topLeft()));
+    QVERIFY(s.isOnArtwork(QPointF(kBin.left(), kBin.top() + 13)));
+    QVERIFY(!s.isOnArtwork(QPointF(kBin.left() + 21, kBin.top())));
+    s.setArtworkMask(QByteArray(4, 1), 2, 2);
+    QVERIFY(s.isOnArtwork(QPointF(kBin.right() - 0.001, kBin.bottom() - 0.001)));
+    QVERIFY(!s.isOnArtwork(QPointF(kBin.right(), kBin.top() + 5)));
+    QVERIFY(!s.isOnArtwork(QPointF(kBin.left() + 5, kBin.bottom())));
+    QVERIFY(!s.isOnArtwork(QPointF(qQNaN(), 510)));
+    QVERIFY(!s.isOnArtwork(QPointF(510, qInf())));
+
+    s.setBinRect(QRectF(500, 500, 0, 28));
+    QVERIFY(!s.isOnArtwork(QPointF(500, 510)));
+    s.setArtworkMask(QByteArray(), 0, 0);
+    QVERIFY(!s.isOnArtwork(QPointF(500, 510)));
+}
+
+void TstFlyEdges::setMode_drawsExactlyTwice_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("flying to flying") << int(Fly::Flying) << int(Fly::Flying);
+    QTest::newRow("flying to crawling") << int(Fly::Flying) << int(Fly::Crawling);
+    QTest::newRow("crawling to flying") << int(Fly::Crawling) << int(Fly::Flying);
+    QTest::newRow("crawling to crawling") << int(Fly::Crawling) << int(Fly::Crawling);
+}
+
+void TstFlyEdges::setMode_drawsExactlyTwice()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    FlySim s(2024);
+    Fly fly;
+    fly.mode = Fly::Mode(from);
+    fly.crawlPhase = Fly::Preflight;
+    s.setMode(fly, Fly::Mode(to));
+    QCOMPARE(s.m_rng, xorshift(xorshift(2024)));
+    QCOMPARE(int(fly.mode), to);
+    QCOMPARE(fly.crawlPhase, Fly::Settle);
+    QCOMPARE(fly.takeoffTimer, from == Fly::Crawling && to == Fly::Flying ? s.tuning.takeoffTime : 0.0f);
+    if (to == Fly::Crawling) {
+        QVERIFY(!fly.roamer);
+        QVERIFY(fly.modeTimer >= s.tuning.crawlMin && fly.modeTimer < s.tuning.crawlMax);
+        QVERIFY(fly.holdTimer >= s.tuning.settleMin && fly.holdTimer < s.tuning.settleMax);
+    } else {
+        QCOMPARE(fly.holdTimer, 0.0f);
+        QVERIFY(fly.modeTimer >= s.tuning.flightMin && fly.modeTimer < s.tuning.roamMax);
+    }
+}
+
+void TstFlyEdges::preflight_lastCrawlerWalksOn_data()
+{
+    QTest::addColumn<bool>("anotherCrawler");
+    QTest::newRow("alone on the bin") << false;
+    QTest::newRow("with company") << true;
+}
+
+void TstFlyEdges::preflight_lastCrawlerWalksOn()
+{
+    QFETCH(bool, anotherCrawler);
+    FlySim s = crawlerOnBin();
+    Fly &fly = s.m_flies.first();
+    fly.crawlPhase = Fly::Preflight;
+    fly.holdTimer = 0.12f;
+    if (anotherCrawler) {
+        Fly other = fly;
+        other.id = s.m_nextId++;
+        other.pos += QPointF(8, 0);
+        other.crawlPhase = Fly::Walk;
+        other.holdTimer = 0.0f;
+        s.m_flies.append(other);
+        s.m_fill = s.m_targetFill = 0.15f;
+    }
+    const QPointF start = s.flies().first().pos;
+    for (int i = 0; i < 2; ++i) {
+        s.step(kStep);
+        QCOMPARE(s.flies().first().crawlPhase, Fly::Preflight);
+        QCOMPARE(s.flies().first().pos, start);
+    }
+    s.step(kStep);
+    const Fly &after = s.flies().first();
+    QCOMPARE(after.mode, anotherCrawler ? Fly::Flying : Fly::Crawling);
+    if (!anotherCrawler) {
+        QCOMPARE(after.crawlPhase, Fly::Walk);
+        QVERIFY(after.modeTimer >= s.tuning.crawlMin);
+    }
+}
+
+void TstFlyEdges::freeze_holdsTheFlyStill()
+{
+    FlySim s = crawlerOnBin();
+    s.m_flies.first().freezeTimer = 0.28f;
+    s.m_flies.first().vel = QPointF(4, 1);
+    const QPointF start = s.flies().first().pos;
+    for (int i = 0; i < 5; ++i) {
+        s.step(kStep);
+        QVERIFY(s.flies().first().freezeTimer > 0);
+        QCOMPARE(s.flies().first().pos, start);
+        QCOMPARE(s.flies().first().vel, QPointF());
+    }
+    s.step(kStep);
+    const Fly &bolted = s.flies().first();
+    QCOMPARE(bolted.mode, Fly::Flying);
+    QVERIFY(bolted.bolting);
+    QVERIFY(bolted.vel.y() < 0);
+}
+
+// A fly exactly at the centre, still, with the pointer on it, in a swarm
+// without a rectangle: every guarded division has nothing to divide by.
+void TstFlyEdges::degenerate_noDivisionByZero()
+{
+    for (const QRectF &rect : {kBin, QRectF()}) {
+        FlySim s = crawlerOnBin();
+        s.setBinRect(rect);
+        Fly &fly = s.m_flies.first();
+        fly.pos = rect.center();
+        fly.target = fly.pos;
+        fly.mode = Fly::Flying;
+        fly.alpha = 0.5f;
+        s.setPointer(rect.center(), true);
+        for (int i = 0; i < 50; ++i) {
+            s.step(kStep);
+            for (const Fly &f : s.flies())
+                QVERIFY(allFinite(f));
+        }
+    }
+}
+
+void TstFlyEdges::heading_farOffAngleStillTurns()
+{
+    FlySim s = fullSwarm(12, 100);
+    for (Fly &fly : s.m_flies)
+        fly.heading = 3.0e9f;
+    s.step(kStep);
+    for (const Fly &fly : s.flies())
+        QVERIFY(std::abs(fly.heading - 3.0e9f) <= 256.0f);
+}
+
+void TstFlyEdges::valueNoise_hugeCoordinates()
+{
+    for (const float v : {0.0f, -0.5f, 1.0e5f, -3.0e9f, 3.0e9f, 1.0e30f, -1.0e38f}) {
+        const float n = FlySim::valueNoise(v, -v, 1);
+        QVERIFY2(n >= 0.0f && n < 1.0f, qPrintable(QString::number(v)));
+    }
+}
+
+void TstFlyEdges::flySize_followsTheIcon_data()
+{
+    QTest::addColumn<double>("side");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("28px") << 28.0 << 0.916;
+    QTest::newRow("40px") << 40.0 << 1.0;
+    QTest::newRow("95px") << 95.0 << 1.9134;
+    QTest::newRow("0px") << 0.0 << 1.0;
+    QTest::newRow("1px") << 1.0 << 1.0;
+    QTest::newRow("nan") << qQNaN() << 1.0;
+    QTest::newRow("inf") << qInf() << 1.0;
+}
+
+void TstFlyEdges::flySize_followsTheIcon()
+{
+    QFETCH(double, side);
+    QFETCH(double, ratio);
+    QVERIFY(std::abs(flySize(side, 1.0f) / flyBaseSize() - ratio) < 5e-4);
+    QCOMPARE(flySize(side, 1.1f), flySize(side, 1.0f) * 1.1f);
+}
+
+void TstFlyEdges::flySizeOverride_readOncePerProcess_data()
+{
+    QTest::addColumn<QString>("value"); // null: the variable is not set
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("unset") << QString() << 1.0 << false;
+    QTest::newRow("1.5") << "1.5" << 1.5 << false;
+    QTest::newRow("150%") << "150%" << 1.0 << true;
+    QTest::newRow("0") << "0" << 1.0 << true;
+    QTest::newRow("-2") << "-2" << 1.0 << true;
+    QTest::newRow("abc") << "abc" << 1.0 << true;
+    QTest::newRow("empty") << "" << 1.0 << true;
+    QTest::newRow("inf") << "inf" << 1.0 << true;
+}
+
+void TstFlyEdges::flySizeOverride_readOncePerProcess()
+{
+    QFETCH(QString, value);
+    QFETCH(double, factor);
+    QFETCH(bool, warns);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (value.isNull())
+        env.remove("DREGWELL_FLY_SIZE");
+    else
+        env.insert("DREGWELL_FLY_SIZE", value);
+    env.insert(kChildMarker, "1");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(QT_TESTCASE_BUILDDIR "/flies_edge_test"),
+                {"flySizeOverride_childReport"});
+    QVERIFY(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    QCOMPARE(child.exitCode(), 0);
+
+    const QString warning = "dregwell: DREGWELL_FLY_SIZE='" + value
+        + "' is not a positive number (try 1.5, not 150%); ignoring it";
+    QCOMPARE(output.count(QStringLiteral("DREGWELL_FLY_SIZE=")), warns ? 1 : 0);
+    QCOMPARE(output.count(warning), warns ? 1 : 0);
+
+    const QRegularExpressionMatch sizes =
+        QRegularExpression("fly sizes: (\\S+) (\\S+) (\\S+)").match(output);
+    QVERIFY2(sizes.hasMatch(), qPrintable(output));
+    const double base = 4.5 / 1.16 * factor;
+    QCOMPARE(sizes.captured(1).toDouble(), base);
+    QCOMPARE(sizes.captured(2).toDouble(), base * 0.916);
+    QVERIFY(std::abs(sizes.captured(3).toDouble() / base - 1.9134) < 5e-4);
+}
+
+// Run by flySizeOverride_readOncePerProcess in a child process with the variable set.
+void TstFlyEdges::flySizeOverride_childReport()
+{
+    if (!qEnvironmentVariableIsSet(kChildMarker))
+        QSKIP("runs in a child process of flySizeOverride_readOncePerProcess");
+    const double base = flyBaseSize();
+    QCOMPARE(flyBaseSize(), base);
+    QMessageLogger().info("fly sizes: %.17g %.17g %.17g", base, flySize(28, 1.0f),
+                          flySize(95, 1.0f));
+}
+
+QTEST_APPLESS_MAIN(TstFlyEdges)
+#include "tst_fly_edges.moc"
