@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kStraightStep = 1.0f;
@@ -14,8 +18,7 @@ constexpr float kDiagonalStep = 1.4142135f;
 // the other side, one grid holds each cell's distance to the nearest cell of
 // the other side, negated inside the silhouette: the sign tells the side, and
 // a neighbour on the other side counts as a seed at distance 0. The distances
-// are those of the two grids, to the bit; the loops over a row need no
-// branches and no second array.
+// are those of the two grids, to the bit, with half the cells to visit.
 using Grid = std::vector<float>;
 
 // Nearest-cell resampling into a grid where no distance is known yet: 4 x
@@ -24,9 +27,9 @@ Grid resample(const QByteArray &mask, int maskWidth, int maskHeight, int side)
 {
     const float far = 4.0f * float(side);
     Grid grid(size_t(side) * size_t(side));
-    std::vector<qint64> maskColumn(static_cast<size_t>(side));
+    std::vector<int> maskColumn(static_cast<size_t>(side));
     for (int x = 0; x < side; ++x)
-        maskColumn[x] = std::min<qint64>(qint64(x) * maskWidth / side, maskWidth - 1);
+        maskColumn[x] = int(std::min<qint64>(qint64(x) * maskWidth / side, maskWidth - 1));
     qint64 previousMaskRow = -1;
     for (int y = 0; y < side; ++y) {
         const qint64 maskRow = std::min<qint64>(qint64(y) * maskHeight / side, maskHeight - 1);
@@ -43,32 +46,101 @@ Grid resample(const QByteArray &mask, int maskWidth, int maskHeight, int side)
     return grid;
 }
 
+// The minimum and maximum as the processor's vector instructions take them,
+// so that the cells done four at a time and those done one by one agree.
 float smaller(float a, float b)
 {
-    return b < a ? b : a;
+    return a < b ? a : b;
 }
 
 float larger(float a, float b)
 {
-    return a < b ? b : a;
+    return a > b ? a : b;
 }
 
-// A neighbour's distance plus the step to it, as seen from a cell whose side
-// has the given sign: 0 plus the step when the neighbour lies on the other side.
-float through(float neighbour, float sign, float step)
+// A neighbour's distance plus the step to it, as seen from a cell on the given
+// side: 0 plus the step when the neighbour lies on the other side.
+float through(float neighbour, bool inside, float step)
 {
-    return larger(neighbour * sign, 0.0f) + step;
+    return larger(inside ? -neighbour : neighbour, 0.0f) + step;
 }
 
 float relaxedCell(float cell, float straight, float diagonal, float otherDiagonal)
 {
-    const float sign = std::copysign(1.0f, cell);
-    float d = cell * sign;
-    d = smaller(d, through(straight, sign, kStraightStep));
-    d = smaller(d, through(diagonal, sign, kDiagonalStep));
-    d = smaller(d, through(otherDiagonal, sign, kDiagonalStep));
-    return d * sign;
+    const bool inside = std::signbit(cell);
+    float d = std::fabs(cell);
+    d = smaller(d, through(straight, inside, kStraightStep));
+    d = smaller(d, through(diagonal, inside, kDiagonalStep));
+    d = smaller(d, through(otherDiagonal, inside, kDiagonalStep));
+    return std::copysign(d, cell);
 }
+
+// Whether the cell before x in the pass's direction carries a shorter
+// distance into it.
+bool carriesInto(const float *row, int x, int direction)
+{
+    return through(row[x - direction], std::signbit(row[x]), kStraightStep) < std::fabs(row[x]);
+}
+
+uchar encodedCell(float distance, float span)
+{
+    // The zero level lies on the border between the sides, half a cell from
+    // the centre of the cells on either side of it.
+    const float d = distance - std::copysign(0.5f, distance);
+    const float t = smaller(larger(d / span + 0.5f, 0.0f), 1.0f) * 255.0f;
+    // lroundf without a library call per pixel: the fraction is exact.
+    const int whole = int(t);
+    return uchar(t - float(whole) >= 0.5f ? whole + 1 : whole);
+}
+
+#ifdef __SSE2__
+// The same operations on four neighbouring cells at once; flipping the sign
+// bit is the negation of the one-by-one code.
+
+const __m128 kSignBit = _mm_set1_ps(-0.0f);
+
+__m128 throughFour(const float *neighbours, __m128 side, float step)
+{
+    return _mm_add_ps(_mm_max_ps(_mm_xor_ps(_mm_loadu_ps(neighbours), side), _mm_setzero_ps()), _mm_set1_ps(step));
+}
+
+void relaxFourCells(float *cells, const float *before)
+{
+    const __m128 cell = _mm_loadu_ps(cells);
+    const __m128 side = _mm_and_ps(cell, kSignBit);
+    __m128 d = _mm_andnot_ps(kSignBit, cell);
+    d = _mm_min_ps(d, throughFour(before, side, kStraightStep));
+    d = _mm_min_ps(d, throughFour(before - 1, side, kDiagonalStep));
+    d = _mm_min_ps(d, throughFour(before + 1, side, kDiagonalStep));
+    _mm_storeu_ps(cells, _mm_or_ps(d, side));
+}
+
+// Bit i set when cell i of the four receives a carry from the cell before it
+// in the pass's direction.
+int carriesIntoFour(const float *cells, int direction)
+{
+    const __m128 cell = _mm_loadu_ps(cells);
+    const __m128 side = _mm_and_ps(cell, kSignBit);
+    const __m128 carried = throughFour(cells - direction, side, kStraightStep);
+    return _mm_movemask_ps(_mm_cmplt_ps(carried, _mm_andnot_ps(kSignBit, cell)));
+}
+
+void encodeFourCells(const float *distances, uchar *bytes, float span)
+{
+    const __m128 distance = _mm_loadu_ps(distances);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 d = _mm_sub_ps(distance, _mm_or_ps(_mm_and_ps(distance, kSignBit), half));
+    const __m128 t = _mm_mul_ps(
+        _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_div_ps(d, _mm_set1_ps(span)), half), _mm_setzero_ps()), _mm_set1_ps(1.0f)),
+        _mm_set1_ps(255.0f));
+    const __m128i whole = _mm_cvttps_epi32(t);
+    const __m128 roundsUp = _mm_cmpge_ps(_mm_sub_ps(t, _mm_cvtepi32_ps(whole)), half);
+    const __m128i rounded = _mm_sub_epi32(whole, _mm_castps_si128(roundsUp));
+    const __m128i packed = _mm_packs_epi32(rounded, rounded);
+    const int four = _mm_cvtsi128_si32(_mm_packus_epi16(packed, packed));
+    std::memcpy(bytes, &four, sizeof four);
+}
+#endif
 
 // Lets every cell of a row take its distance through the three cells of the
 // row the pass has just finished; the cells are independent of each other
@@ -78,30 +150,62 @@ void relaxFromRow(float *row, const float *before, int width)
 {
     const int last = width - 1;
     row[0] = relaxedCell(row[0], before[0], before[0], before[std::min(1, last)]);
-    for (int x = 1; x < last; ++x)
+    int x = 1;
+#ifdef __SSE2__
+    for (; x + 4 <= last; x += 4)
+        relaxFourCells(row + x, before + x);
+#endif
+    for (; x < last; ++x)
         row[x] = relaxedCell(row[x], before[x], before[x - 1], before[x + 1]);
     if (last > 0)
         row[last] = relaxedCell(row[last], before[last], before[last - 1], before[last]);
 }
 
-// Carries distances along a row in the pass's direction, each cell through
-// the one before it. A carry, once it starts, mostly runs on for many cells:
-// the branch lets the processor run ahead along such runs, and along the runs
-// where nothing is carried, instead of waiting for each comparison.
-void carryAlongRow(float *row, int first, int end, int direction)
+// The first cell from x on, in the pass's direction, that receives a carry,
+// or end.
+int nextCarry(const float *row, int x, int end, int direction)
 {
-    float previous = std::fabs(row[first - direction]);
-    for (int x = first; x != end; x += direction) {
+#ifdef __SSE2__
+    for (; (end - x) * direction >= 4; x += 4 * direction) {
+        const int lowest = direction > 0 ? x : x - 3;
+        if (const int carries = carriesIntoFour(row + lowest, direction)) {
+            for (int cell = x;; cell += direction)
+                if (carries & 1 << (cell - lowest))
+                    return cell;
+        }
+    }
+#endif
+    for (; x != end; x += direction)
+        if (carriesInto(row, x, direction))
+            return x;
+    return end;
+}
+
+// Carries on from x, which receives a carry, cell by cell while the carried
+// distance is shorter; returns the first cell it leaves as it was, or end.
+int runCarry(float *row, int x, int end, int direction)
+{
+    float previous = std::fabs(row[x - direction]);
+    for (; x != end; x += direction) {
         const float cell = row[x];
         const bool sameSide = std::signbit(cell) == std::signbit(row[x - direction]);
         const float carried = (sameSide ? previous : 0.0f) + kStraightStep;
-        if (carried < std::fabs(cell)) {
-            row[x] = std::copysign(carried, cell);
-            previous = carried;
-        } else {
-            previous = std::fabs(cell);
-        }
+        if (!(carried < std::fabs(cell)))
+            return x;
+        row[x] = std::copysign(carried, cell);
+        previous = carried;
     }
+    return end;
+}
+
+// Carries distances along a row in the pass's direction, each cell through
+// the one before it. Carries start at few cells and then mostly run on for
+// many: finding the starts four cells at a time and following each run alone
+// keeps the cells where nothing happens cheap.
+void carryAlongRow(float *row, int first, int end, int direction)
+{
+    for (int x = first; (x = nextCarry(row, x, end, direction)) != end;)
+        x = runCarry(row, x, end, direction);
 }
 
 // Two-pass 3 x 3 chamfer transform: top to bottom with each row from the
@@ -121,17 +225,7 @@ void chamfer(Grid &grid, int side)
     }
 }
 
-// lroundf for a value in 0..255, without a library call per pixel: halves
-// round up. The fraction is exact.
-int roundToByte(float value)
-{
-    const int whole = int(value);
-    return value - float(whole) >= 0.5f ? whole + 1 : whole;
-}
-
-// 255 x clamp(0.5 + d / (2 r), 0, 1), where d lies half a cell nearer the
-// outline than the cell's distance: the zero level lies on the border between
-// the sides.
+// 255 x clamp(0.5 + d / (2 r), 0, 1) for every cell.
 void encode(const Grid &grid, int side, float range, QImage &image)
 {
     const float r = std::max(1.0f, range);
@@ -139,11 +233,13 @@ void encode(const Grid &grid, int side, float range, QImage &image)
     for (int y = 0; y < side; ++y) {
         const float *distance = grid.data() + ptrdiff_t(y) * side;
         uchar *line = image.scanLine(y);
-        for (int x = 0; x < side; ++x) {
-            const float d = distance[x] - std::copysign(0.5f, distance[x]);
-            const float t = smaller(larger(d / span + 0.5f, 0.0f), 1.0f);
-            line[x] = uchar(roundToByte(t * 255.0f));
-        }
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= side; x += 4)
+            encodeFourCells(distance + x, line + x, span);
+#endif
+        for (; x < side; ++x)
+            line[x] = encodedCell(distance[x], span);
     }
 }
 
