@@ -183,19 +183,18 @@ int nextCarry(const float *row, int x, int end, int direction)
 
 // Carries on from x, which receives a carry, cell by cell while the carried
 // distance is shorter; returns the first cell it leaves as it was, or end.
+// Multiplied by the sign of the run's side, a cell of the other side turns
+// negative and stops the run: a carry into it starts afresh at one step, and
+// the search finds it again as a start.
 int runCarry(float *row, int x, int end, int direction)
 {
-    float previous = std::fabs(row[x - direction]);
-    for (; x != end; x += direction) {
-        const float cell = row[x];
-        const bool sameSide = std::signbit(cell) == std::signbit(row[x - direction]);
-        const float carried = (sameSide ? previous : 0.0f) + kStraightStep;
-        if (!(carried < std::fabs(cell)))
-            return x;
-        row[x] = std::copysign(carried, cell);
-        previous = carried;
+    const float sign = std::copysign(1.0f, row[x]);
+    float carried = through(row[x - direction], std::signbit(row[x]), kStraightStep);
+    for (; x != end && carried < row[x] * sign; x += direction) {
+        row[x] = carried * sign;
+        carried += kStraightStep;
     }
-    return end;
+    return x;
 }
 
 // Carries distances along a row in the pass's direction, each cell through
