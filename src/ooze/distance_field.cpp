@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #ifdef __SSE2__
@@ -19,21 +20,22 @@ constexpr float kDiagonalStep = 1.4142135f;
 // the other side, negated inside the silhouette: the sign tells the side, and
 // a neighbour on the other side counts as a seed at distance 0. The distances
 // are those of the two grids, to the bit, with half the cells to visit.
-using Grid = std::vector<float>;
+using Grid = std::unique_ptr<float[]>;
 
 // Nearest-cell resampling into a grid where no distance is known yet: 4 x
 // side everywhere. Output rows that map onto the same mask row are copies.
 Grid resample(const QByteArray &mask, int maskWidth, int maskHeight, int side)
 {
     const float far = 4.0f * float(side);
-    Grid grid(size_t(side) * size_t(side));
+    // Every cell is written below; there is no need to clear them first.
+    Grid grid(new float[size_t(side) * size_t(side)]);
     std::vector<int> maskColumn(static_cast<size_t>(side));
     for (int x = 0; x < side; ++x)
         maskColumn[x] = int(std::min<qint64>(qint64(x) * maskWidth / side, maskWidth - 1));
     qint64 previousMaskRow = -1;
     for (int y = 0; y < side; ++y) {
         const qint64 maskRow = std::min<qint64>(qint64(y) * maskHeight / side, maskHeight - 1);
-        float *row = grid.data() + size_t(y) * side;
+        float *row = grid.get() + size_t(y) * side;
         if (maskRow == previousMaskRow) {
             std::memcpy(row, row - side, sizeof(float) * size_t(side));
             continue;
@@ -125,20 +127,26 @@ int carriesIntoFour(const float *cells, int direction)
     return _mm_movemask_ps(_mm_cmplt_ps(carried, _mm_andnot_ps(kSignBit, cell)));
 }
 
-void encodeFourCells(const float *distances, uchar *bytes, float span)
+// The encoded values of four cells, as ints.
+__m128i encodeFourCells(const float *distances, __m128 span)
 {
     const __m128 distance = _mm_loadu_ps(distances);
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 d = _mm_sub_ps(distance, _mm_or_ps(_mm_and_ps(distance, kSignBit), half));
     const __m128 t = _mm_mul_ps(
-        _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_div_ps(d, _mm_set1_ps(span)), half), _mm_setzero_ps()), _mm_set1_ps(1.0f)),
+        _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_div_ps(d, span), half), _mm_setzero_ps()), _mm_set1_ps(1.0f)),
         _mm_set1_ps(255.0f));
     const __m128i whole = _mm_cvttps_epi32(t);
     const __m128 roundsUp = _mm_cmpge_ps(_mm_sub_ps(t, _mm_cvtepi32_ps(whole)), half);
-    const __m128i rounded = _mm_sub_epi32(whole, _mm_castps_si128(roundsUp));
-    const __m128i packed = _mm_packs_epi32(rounded, rounded);
-    const int four = _mm_cvtsi128_si32(_mm_packus_epi16(packed, packed));
-    std::memcpy(bytes, &four, sizeof four);
+    return _mm_sub_epi32(whole, _mm_castps_si128(roundsUp));
+}
+
+void encodeSixteenCells(const float *distances, uchar *bytes, float span)
+{
+    const __m128 spans = _mm_set1_ps(span);
+    const __m128i low = _mm_packs_epi32(encodeFourCells(distances, spans), encodeFourCells(distances + 4, spans));
+    const __m128i high = _mm_packs_epi32(encodeFourCells(distances + 8, spans), encodeFourCells(distances + 12, spans));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes), _mm_packus_epi16(low, high));
 }
 #endif
 
@@ -211,7 +219,7 @@ void carryAlongRow(float *row, int first, int end, int direction)
 // left, then bottom to top with each row from the right.
 void chamfer(Grid &grid, int side)
 {
-    const auto row = [&](int y) { return grid.data() + ptrdiff_t(y) * side; };
+    const auto row = [&](int y) { return grid.get() + ptrdiff_t(y) * side; };
     for (int y = 0; y < side; ++y) {
         if (y > 0)
             relaxFromRow(row(y), row(y - 1), side);
@@ -230,12 +238,12 @@ void encode(const Grid &grid, int side, float range, QImage &image)
     const float r = std::max(1.0f, range);
     const float span = r + r;
     for (int y = 0; y < side; ++y) {
-        const float *distance = grid.data() + ptrdiff_t(y) * side;
+        const float *distance = grid.get() + ptrdiff_t(y) * side;
         uchar *line = image.scanLine(y);
         int x = 0;
 #ifdef __SSE2__
-        for (; x + 4 <= side; x += 4)
-            encodeFourCells(distance + x, line + x, span);
+        for (; x + 16 <= side; x += 16)
+            encodeSixteenCells(distance + x, line + x, span);
 #endif
         for (; x < side; ++x)
             line[x] = encodedCell(distance[x], span);
