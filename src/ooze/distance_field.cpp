@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -106,7 +107,8 @@ __m128 throughFour(const float *neighbours, __m128 side, float step)
     return _mm_add_ps(_mm_max_ps(_mm_xor_ps(_mm_loadu_ps(neighbours), side), _mm_setzero_ps()), _mm_set1_ps(step));
 }
 
-void relaxFourCells(float *cells, const float *before)
+// Relaxes four cells and returns them.
+__m128 relaxFourCells(float *cells, const float *before)
 {
     const __m128 cell = _mm_loadu_ps(cells);
     const __m128 side = _mm_and_ps(cell, kSignBit);
@@ -114,17 +116,22 @@ void relaxFourCells(float *cells, const float *before)
     d = _mm_min_ps(d, throughFour(before, side, kStraightStep));
     d = _mm_min_ps(d, throughFour(before - 1, side, kDiagonalStep));
     d = _mm_min_ps(d, throughFour(before + 1, side, kDiagonalStep));
-    _mm_storeu_ps(cells, _mm_or_ps(d, side));
+    const __m128 relaxed = _mm_or_ps(d, side);
+    _mm_storeu_ps(cells, relaxed);
+    return relaxed;
 }
 
-// Bit i set when cell i of the four receives a carry from the cell before it
-// in the pass's direction.
-int carriesIntoFour(const float *cells, int direction)
+// Marks which of four cells receive a carry from their predecessors, as four
+// bytes, non-zero for a start.
+void markFourStarts(uchar *starts, __m128 cells, __m128 predecessors)
 {
-    const __m128 cell = _mm_loadu_ps(cells);
-    const __m128 side = _mm_and_ps(cell, kSignBit);
-    const __m128 carried = throughFour(cells - direction, side, kStraightStep);
-    return _mm_movemask_ps(_mm_cmplt_ps(carried, _mm_andnot_ps(kSignBit, cell)));
+    const __m128 side = _mm_and_ps(cells, kSignBit);
+    const __m128 carried =
+        _mm_add_ps(_mm_max_ps(_mm_xor_ps(predecessors, side), _mm_setzero_ps()), _mm_set1_ps(kStraightStep));
+    const __m128i marks = _mm_castps_si128(_mm_cmplt_ps(carried, _mm_andnot_ps(kSignBit, cells)));
+    const __m128i bytes = _mm_packs_epi32(marks, marks);
+    const int four = _mm_cvtsi128_si32(_mm_packs_epi16(bytes, bytes));
+    std::memcpy(starts, &four, sizeof four);
 }
 
 // The encoded values of four cells, as ints.
@@ -151,40 +158,69 @@ void encodeSixteenCells(const float *distances, uchar *bytes, float span)
 #endif
 
 // Lets every cell of a row take its distance through the three cells of the
-// row the pass has just finished; the cells are independent of each other
-// here. A border cell lacks one diagonal: the straight neighbour stands in for
-// it, which is nearer and so changes nothing.
-void relaxFromRow(float *row, const float *before, int width)
+// row the pass has just finished, and marks in starts the cells that then
+// receive a carry from the cell before them in the pass's direction. The cells
+// are taken in that direction, so that a cell's predecessor is relaxed before
+// the cell is marked. A border cell lacks one diagonal: the straight
+// neighbour stands in for it, which is nearer and so changes nothing.
+void relaxFromRow(float *row, const float *before, int width, int direction, uchar *starts)
 {
     const int last = width - 1;
-    row[0] = relaxedCell(row[0], before[0], before[0], before[std::min(1, last)]);
-    int x = 1;
+    const auto relaxOne = [&](int x) {
+        row[x] = relaxedCell(row[x], before[x], before[std::max(x - 1, 0)], before[std::min(x + 1, last)]);
+        starts[x] = x != (direction > 0 ? 0 : last) && carriesInto(row, x, direction);
+    };
+    // Cells 1 to 4 x groups go four at a time, the others one by one.
+    int groups = 0;
 #ifdef __SSE2__
-    for (; x + 4 <= last; x += 4)
-        relaxFourCells(row + x, before + x);
+    groups = std::max(last - 1, 0) / 4;
 #endif
-    for (; x < last; ++x)
-        row[x] = relaxedCell(row[x], before[x], before[x - 1], before[x + 1]);
-    if (last > 0)
-        row[last] = relaxedCell(row[last], before[last], before[last - 1], before[last]);
+    const int firstSingle = 1 + 4 * groups;
+    if (direction > 0) {
+        relaxOne(0);
+#ifdef __SSE2__
+        for (int x = 1; x < firstSingle; x += 4) {
+            const __m128 cells = relaxFourCells(row + x, before + x);
+            const __m128 shifted = _mm_shuffle_ps(cells, cells, _MM_SHUFFLE(2, 1, 0, 0));
+            markFourStarts(starts + x, cells, _mm_move_ss(shifted, _mm_set_ss(row[x - 1])));
+        }
+#endif
+        for (int x = firstSingle; x <= last; ++x)
+            relaxOne(x);
+    } else {
+        for (int x = last; x >= firstSingle; --x)
+            relaxOne(x);
+#ifdef __SSE2__
+        for (int x = firstSingle - 4; x >= 1; x -= 4) {
+            const __m128 cells = relaxFourCells(row + x, before + x);
+            const __m128 next = _mm_shuffle_ps(cells, _mm_set_ss(row[x + 4]), _MM_SHUFFLE(0, 0, 3, 3));
+            markFourStarts(starts + x, cells, _mm_shuffle_ps(cells, next, _MM_SHUFFLE(2, 0, 2, 1)));
+        }
+#endif
+        relaxOne(0);
+    }
 }
 
-// The first cell from x on, in the pass's direction, that receives a carry,
-// or end.
-int nextCarry(const float *row, int x, int end, int direction)
+// Marks the carry starts of a row that has no row before it in the pass.
+void markStarts(const float *row, int width, int direction, uchar *starts)
 {
-#ifdef __SSE2__
-    for (; (end - x) * direction >= 4; x += 4 * direction) {
-        const int lowest = direction > 0 ? x : x - 3;
-        if (const int carries = carriesIntoFour(row + lowest, direction)) {
-            for (int cell = x;; cell += direction)
-                if (carries & 1 << (cell - lowest))
-                    return cell;
-        }
+    const int first = direction > 0 ? 0 : width - 1;
+    for (int x = 0; x < width; ++x)
+        starts[x] = x != first && carriesInto(row, x, direction);
+}
+
+// The first marked cell from x on in the pass's direction, or end. Runs of
+// eight unmarked cells are skipped at once.
+int nextStart(const uchar *starts, int x, int end, int direction)
+{
+    for (; (end - x) * direction >= 8; x += 8 * direction) {
+        std::uint64_t eight;
+        std::memcpy(&eight, starts + (direction > 0 ? x : x - 7), sizeof eight);
+        if (eight)
+            break;
     }
-#endif
     for (; x != end; x += direction)
-        if (carriesInto(row, x, direction))
+        if (starts[x])
             return x;
     return end;
 }
@@ -207,11 +243,12 @@ int runCarry(float *row, int x, int end, int direction)
 
 // Carries distances along a row in the pass's direction, each cell through
 // the one before it. Carries start at few cells and then mostly run on for
-// many: finding the starts four cells at a time and following each run alone
-// keeps the cells where nothing happens cheap.
-void carryAlongRow(float *row, int first, int end, int direction)
+// many: the starts are marked while the row is relaxed, and each run is
+// followed alone, so that the cells where nothing happens cost little. A mark
+// stays right for every cell that no run has passed.
+void carryAlongRow(float *row, const uchar *starts, int first, int end, int direction)
 {
-    for (int x = first; (x = nextCarry(row, x, end, direction)) != end;)
+    for (int x = first; (x = nextStart(starts, x, end, direction)) != end;)
         x = runCarry(row, x, end, direction);
 }
 
@@ -220,15 +257,18 @@ void carryAlongRow(float *row, int first, int end, int direction)
 void chamfer(Grid &grid, int side)
 {
     const auto row = [&](int y) { return grid.get() + ptrdiff_t(y) * side; };
+    std::vector<uchar> starts(static_cast<size_t>(side));
+    markStarts(row(0), side, 1, starts.data());
     for (int y = 0; y < side; ++y) {
         if (y > 0)
-            relaxFromRow(row(y), row(y - 1), side);
-        carryAlongRow(row(y), 1, side, 1);
+            relaxFromRow(row(y), row(y - 1), side, 1, starts.data());
+        carryAlongRow(row(y), starts.data(), 1, side, 1);
     }
+    markStarts(row(side - 1), side, -1, starts.data());
     for (int y = side - 1; y >= 0; --y) {
         if (y < side - 1)
-            relaxFromRow(row(y), row(y + 1), side);
-        carryAlongRow(row(y), side - 2, -1, -1);
+            relaxFromRow(row(y), row(y + 1), side, -1, starts.data());
+        carryAlongRow(row(y), starts.data(), side - 2, -1, -1);
     }
 }
 
