@@ -179,10 +179,12 @@ void relaxFromRow(float *row, const float *before, int width, int direction, uch
     if (direction > 0) {
         relaxOne(0);
 #ifdef __SSE2__
+        __m128 previous = _mm_set1_ps(row[0]);
         for (int x = 1; x < firstSingle; x += 4) {
             const __m128 cells = relaxFourCells(row + x, before + x);
-            const __m128 shifted = _mm_shuffle_ps(cells, cells, _MM_SHUFFLE(2, 1, 0, 0));
-            markFourStarts(starts + x, cells, _mm_move_ss(shifted, _mm_set_ss(row[x - 1])));
+            const __m128 joint = _mm_shuffle_ps(previous, cells, _MM_SHUFFLE(0, 0, 3, 3));
+            markFourStarts(starts + x, cells, _mm_shuffle_ps(joint, cells, _MM_SHUFFLE(2, 1, 2, 0)));
+            previous = cells;
         }
 #endif
         for (int x = firstSingle; x <= last; ++x)
@@ -191,10 +193,12 @@ void relaxFromRow(float *row, const float *before, int width, int direction, uch
         for (int x = last; x >= firstSingle; --x)
             relaxOne(x);
 #ifdef __SSE2__
+        __m128 previous = _mm_set1_ps(row[std::min(firstSingle, last)]);
         for (int x = firstSingle - 4; x >= 1; x -= 4) {
             const __m128 cells = relaxFourCells(row + x, before + x);
-            const __m128 next = _mm_shuffle_ps(cells, _mm_set_ss(row[x + 4]), _MM_SHUFFLE(0, 0, 3, 3));
-            markFourStarts(starts + x, cells, _mm_shuffle_ps(cells, next, _MM_SHUFFLE(2, 0, 2, 1)));
+            const __m128 joint = _mm_shuffle_ps(cells, previous, _MM_SHUFFLE(0, 0, 3, 3));
+            markFourStarts(starts + x, cells, _mm_shuffle_ps(cells, joint, _MM_SHUFFLE(2, 0, 2, 1)));
+            previous = cells;
         }
 #endif
         relaxOne(0);
