@@ -1,5 +1,6 @@
 #include "distance_field.h"
 #include "fake_bin_silhouette.h"
+#include "literal_distance_field.h"
 #include "ooze_sim.h"
 
 #include <benchmark/benchmark.h>
@@ -42,18 +43,27 @@ static void BM_buildDistanceField(benchmark::State &state)
 }
 BENCHMARK(BM_buildDistanceField);
 
+// The same field computed cell by cell, for comparison.
+static void BM_literalDistanceField(benchmark::State &state)
+{
+    const QByteArray mask = fakeBinSilhouette(24);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(literalDistanceField(mask, 24, 24, 128, 20.0f));
+}
+BENCHMARK(BM_literalDistanceField);
+
 #ifdef DREGWELL_HAVE_OPENCV
-// The same fake bin at the field's 128 x 128 resolution, as OpenCV's two
-// transforms need it: one mask per side, each non-zero where distances are
-// measured.
+// OpenCV's two transforms on the fake bin resampled to 128 x 128 by nearest
+// cell, as the builder resamples it: one mask per side, non-zero where the
+// distances are measured. Only the transforms are timed.
 static void BM_openCvDistanceTransformTwice(benchmark::State &state)
 {
-    const QImage field = buildDistanceField(fakeBinSilhouette(24), 24, 24, 128, 20.0f);
+    const QByteArray bin = fakeBinSilhouette(24);
     cv::Mat inside(128, 128, CV_8U);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            inside.at<uchar>(y, x) = field.pixel(x, y) < 128 ? 255 : 0;
-    cv::Mat outside = 255 - inside;
+            inside.at<uchar>(y, x) = bin[y * 24 / 128 * 24 + x * 24 / 128] ? 255 : 0;
+    const cv::Mat outside = 255 - inside;
     cv::Mat insideDistance, outsideDistance;
     for (auto _ : state) {
         cv::distanceTransform(inside, insideDistance, cv::DIST_L2, cv::DIST_MASK_3);
