@@ -6,7 +6,7 @@
 #include <vector>
 
 #ifdef DREGWELL_WIDE_PASSES
-void chamferAndEncodeWide(float *grid, int side, unsigned char *starts, float span, unsigned char *image,
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
                           std::ptrdiff_t bytesPerLine);
 #endif
 
@@ -51,7 +51,7 @@ QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight,
         return image;
 
     const std::unique_ptr<float[]> grid = resample(mask, maskWidth, maskHeight, size);
-    std::vector<unsigned char> starts(static_cast<size_t>(size));
+    std::vector<std::int32_t> starts(static_cast<size_t>(size));
     const float r = std::max(1.0f, range);
     const float span = r + r;
 #ifdef DREGWELL_WIDE_PASSES

@@ -164,13 +164,12 @@ struct Cells
         return relaxed;
     }
 
-    // Marks, as non-zero bytes, the cells that receive a carry from their
+    // Marks, as non-zero ints, the cells that receive a carry from their
     // predecessors.
-    static void markStarts(unsigned char *starts, Floats cells, Floats predecessors)
+    static void markStarts(std::int32_t *starts, Floats cells, Floats predecessors)
     {
         const Ints marks = through(predecessors, sideOf(cells), kStraightStep) < magnitude(cells);
-        const Bytes bytes = lowBytes(marks);
-        std::memcpy(starts, &bytes, sizeof bytes);
+        std::memcpy(starts, &marks, sizeof marks);
     }
 
     static void encode(const float *distances, unsigned char *bytes, float span)
@@ -191,43 +190,60 @@ struct Cells
 // are taken in that direction, so that a cell's predecessor is relaxed before
 // the cell is marked. A border cell lacks one diagonal: the straight
 // neighbour stands in for it, which is nearer and so changes nothing.
+//
+// The cells between the borders go in vectors; where they do not fill the
+// last vector, it overlaps the one before, since relaxing a cell twice changes
+// nothing and marks it the same.
 template <int Lanes>
-void relaxFromRow(float *row, const float *before, int width, int direction, unsigned char *starts)
+void relaxFromRow(float *row, const float *before, int width, int direction, std::int32_t *starts)
 {
     using Vector = Cells<Lanes>;
+    using Floats = typename Vector::Floats;
     const int last = width - 1;
+    const bool inVectors = last - 1 >= Lanes;
     const auto relaxOne = [&](int x) {
         row[x] = relaxedCell(row[x], before[x], before[largerIndex(x - 1, 0)], before[smallerIndex(x + 1, last)]);
         starts[x] = x != (direction > 0 ? 0 : last) && carriesInto(row, x, direction);
     };
-    // Cells 1 to Lanes x groups go in vectors, the others one by one.
-    const int groups = largerIndex(last - 1, 0) / Lanes;
-    const int firstSingle = 1 + Lanes * groups;
+    const auto relaxAfter = [&](int x, Floats previous) {
+        const Floats cells = Vector::relax(row + x, before + x);
+        Vector::markStarts(starts + x, cells, Vector::template window<Lanes - 1>(previous, cells));
+        return cells;
+    };
+    const auto relaxBefore = [&](int x, Floats next) {
+        const Floats cells = Vector::relax(row + x, before + x);
+        Vector::markStarts(starts + x, cells, Vector::template window<1>(cells, next));
+        return cells;
+    };
     if (direction > 0) {
         relaxOne(0);
-        typename Vector::Floats previous = Vector::all(row[0]);
-        for (int x = 1; x < firstSingle; x += Lanes) {
-            const typename Vector::Floats cells = Vector::relax(row + x, before + x);
-            Vector::markStarts(starts + x, cells, Vector::template window<Lanes - 1>(previous, cells));
-            previous = cells;
-        }
-        for (int x = firstSingle; x <= last; ++x)
-            relaxOne(x);
+        int x = 1;
+        for (Floats previous = Vector::all(row[0]); x + Lanes <= last; x += Lanes)
+            previous = relaxAfter(x, previous);
+        if (x < last && inVectors)
+            relaxAfter(last - Lanes, Vector::all(row[last - Lanes - 1]));
+        else
+            for (; x < last; ++x)
+                relaxOne(x);
+        if (last > 0)
+            relaxOne(last);
     } else {
-        for (int x = last; x >= firstSingle; --x)
-            relaxOne(x);
-        typename Vector::Floats previous = Vector::all(row[smallerIndex(firstSingle, last)]);
-        for (int x = firstSingle - Lanes; x >= 1; x -= Lanes) {
-            const typename Vector::Floats cells = Vector::relax(row + x, before + x);
-            Vector::markStarts(starts + x, cells, Vector::template window<1>(cells, previous));
-            previous = cells;
-        }
-        relaxOne(0);
+        relaxOne(last);
+        int x = last - Lanes;
+        for (Floats next = Vector::all(row[last]); x >= 1; x -= Lanes)
+            next = relaxBefore(x, next);
+        if (x + Lanes > 1 && inVectors)
+            relaxBefore(1, Vector::all(row[1 + Lanes]));
+        else
+            for (x += Lanes - 1; x >= 1; --x)
+                relaxOne(x);
+        if (last > 0)
+            relaxOne(0);
     }
 }
 
 // Marks the carry starts of a row that has no row before it in the pass.
-void markStarts(const float *row, int width, int direction, unsigned char *starts)
+void markStarts(const float *row, int width, int direction, std::int32_t *starts)
 {
     const int first = direction > 0 ? 0 : width - 1;
     for (int x = 0; x < width; ++x)
@@ -236,12 +252,12 @@ void markStarts(const float *row, int width, int direction, unsigned char *start
 
 // The first marked cell from x on in the pass's direction, or end. Runs of
 // eight unmarked cells are skipped at once.
-int nextStart(const unsigned char *starts, int x, int end, int direction)
+int nextStart(const std::int32_t *starts, int x, int end, int direction)
 {
     for (; (end - x) * direction >= 8; x += 8 * direction) {
-        std::uint64_t eight;
-        std::memcpy(&eight, starts + (direction > 0 ? x : x - 7), sizeof eight);
-        if (eight)
+        std::uint64_t eight[4];
+        std::memcpy(eight, starts + (direction > 0 ? x : x - 7), sizeof eight);
+        if (eight[0] | eight[1] | eight[2] | eight[3])
             break;
     }
     for (; x != end; x += direction)
@@ -271,7 +287,7 @@ int runCarry(float *row, int x, int end, int direction)
 // many: the starts are marked while the row is relaxed, and each run is
 // followed alone, so that the cells where nothing happens cost little. A mark
 // stays right for every cell that no run has passed.
-void carryAlongRow(float *row, const unsigned char *starts, int first, int end, int direction)
+void carryAlongRow(float *row, const std::int32_t *starts, int first, int end, int direction)
 {
     for (int x = first; (x = nextStart(starts, x, end, direction)) != end;)
         x = runCarry(row, x, end, direction);
@@ -282,7 +298,7 @@ void carryAlongRow(float *row, const unsigned char *starts, int first, int end, 
 // right; then the encoding of every cell into the image's lines, which lie
 // bytesPerLine apart. starts has room for one row.
 template <int Lanes>
-void chamferAndEncode(float *grid, int side, unsigned char *starts, float span, unsigned char *image,
+void chamferAndEncode(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
                       std::ptrdiff_t bytesPerLine)
 {
     const auto row = [&](int y) { return grid + std::ptrdiff_t(y) * side; };

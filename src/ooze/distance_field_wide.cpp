@@ -3,7 +3,7 @@
 
 #include "distance_field_passes.h"
 
-void chamferAndEncodeWide(float *grid, int side, unsigned char *starts, float span, unsigned char *image,
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
                           std::ptrdiff_t bytesPerLine)
 {
     passes::chamferAndEncode<8>(grid, side, starts, span, image, bytesPerLine);
