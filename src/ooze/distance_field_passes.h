@@ -5,7 +5,8 @@
 // clang. distance_field.cpp runs them with four lanes, which every x86-64
 // processor has; distance_field_wide.cpp, built for AVX2, with eight.
 //
-// Everything here has internal linkage and uses builtins rather than inline
+// Everything here has internal linkage (inline only keeps the compiler quiet
+// about what one file leaves unused) and uses builtins rather than inline
 // library functions, so that nothing built for AVX2 can stand in for code
 // that a processor without it runs.
 
@@ -20,46 +21,97 @@ namespace passes {
 constexpr float kStraightStep = 1.0f;
 constexpr float kDiagonalStep = 1.4142135f;
 
+// x x maskSide / side for x = 0, 1, 2 ..., clamped to the mask's last row or
+// column, one step at a time without a division; 64 bits hold the products.
+class NearestIndex
+{
+public:
+    NearestIndex(int maskSide, int side)
+        : m_step(maskSide / side), m_stepRemainder(maskSide % side), m_side(side), m_last(maskSide - 1)
+    {
+    }
+    std::int64_t operator*() const { return m_index < m_last ? m_index : m_last; }
+    void advance()
+    {
+        m_index += m_step;
+        m_remainder += m_stepRemainder;
+        if (m_remainder >= m_side) {
+            m_remainder -= m_side;
+            ++m_index;
+        }
+    }
+
+private:
+    std::int64_t m_index = 0;
+    std::int64_t m_remainder = 0;
+    const std::int64_t m_step;
+    const std::int64_t m_stepRemainder;
+    const std::int64_t m_side;
+    const std::int64_t m_last;
+};
+
+// Nearest-cell resampling of the mask into a side x side grid where no
+// distance is known yet: 4 x side everywhere, negated inside. Output rows that
+// map onto the same mask row are copies.
+inline void resample(const char *mask, int maskWidth, int maskHeight, int side, float *grid)
+{
+    const float far = 4.0f * float(side);
+    std::int64_t previousMaskRow = -1;
+    NearestIndex maskRow(maskHeight, side);
+    for (int y = 0; y < side; ++y, maskRow.advance()) {
+        float *row = grid + std::ptrdiff_t(y) * side;
+        if (*maskRow == previousMaskRow) {
+            std::memcpy(row, row - side, sizeof(float) * std::size_t(side));
+            continue;
+        }
+        const char *source = mask + *maskRow * maskWidth;
+        NearestIndex maskColumn(maskWidth, side);
+        for (int x = 0; x < side; ++x, maskColumn.advance())
+            row[x] = source[*maskColumn] != 0 ? -far : far;
+        previousMaskRow = *maskRow;
+    }
+}
+
 // The grid holds each cell's distance to the nearest cell of the other side,
 // negated inside the silhouette: the sign tells the side, and a neighbour on
 // the other side counts as a seed at distance 0. Its distances are those of
 // one grid per side, each with 0 on the other side's cells, to the bit.
 
-int smallerIndex(int a, int b)
+inline int smallerIndex(int a, int b)
 {
     return a < b ? a : b;
 }
 
-int largerIndex(int a, int b)
+inline int largerIndex(int a, int b)
 {
     return a > b ? a : b;
 }
 
 // The minimum and maximum as the processor's vector instructions take them,
 // so that the cells done in vectors and those done one by one agree.
-float smaller(float a, float b)
+inline float smaller(float a, float b)
 {
     return a < b ? a : b;
 }
 
-float larger(float a, float b)
+inline float larger(float a, float b)
 {
     return a > b ? a : b;
 }
 
-bool isInside(float cell)
+inline bool isInside(float cell)
 {
     return __builtin_signbit(cell);
 }
 
 // A neighbour's distance plus the step to it, as seen from a cell on the given
 // side: 0 plus the step when the neighbour lies on the other side.
-float through(float neighbour, bool inside, float step)
+inline float through(float neighbour, bool inside, float step)
 {
     return larger(inside ? -neighbour : neighbour, 0.0f) + step;
 }
 
-float relaxedCell(float cell, float straight, float diagonal, float otherDiagonal)
+inline float relaxedCell(float cell, float straight, float diagonal, float otherDiagonal)
 {
     const bool inside = isInside(cell);
     float d = __builtin_fabsf(cell);
@@ -71,12 +123,12 @@ float relaxedCell(float cell, float straight, float diagonal, float otherDiagona
 
 // Whether the cell before x in the pass's direction carries a shorter
 // distance into it.
-bool carriesInto(const float *row, int x, int direction)
+inline bool carriesInto(const float *row, int x, int direction)
 {
     return through(row[x - direction], isInside(row[x]), kStraightStep) < __builtin_fabsf(row[x]);
 }
 
-unsigned char encodedCell(float distance, float span)
+inline unsigned char encodedCell(float distance, float span)
 {
     // The zero level lies on the border between the sides, half a cell from
     // the centre of the cells on either side of it.
@@ -195,7 +247,7 @@ struct Cells
 // last vector, it overlaps the one before, since relaxing a cell twice changes
 // nothing and marks it the same.
 template <int Lanes>
-void relaxFromRow(float *row, const float *before, int width, int direction, std::int32_t *starts)
+inline void relaxFromRow(float *row, const float *before, int width, int direction, std::int32_t *starts)
 {
     using Vector = Cells<Lanes>;
     using Floats = typename Vector::Floats;
@@ -243,7 +295,7 @@ void relaxFromRow(float *row, const float *before, int width, int direction, std
 }
 
 // Marks the carry starts of a row that has no row before it in the pass.
-void markStarts(const float *row, int width, int direction, std::int32_t *starts)
+inline void markStarts(const float *row, int width, int direction, std::int32_t *starts)
 {
     const int first = direction > 0 ? 0 : width - 1;
     for (int x = 0; x < width; ++x)
@@ -252,7 +304,7 @@ void markStarts(const float *row, int width, int direction, std::int32_t *starts
 
 // The first marked cell from x on in the pass's direction, or end. Runs of
 // eight unmarked cells are skipped at once.
-int nextStart(const std::int32_t *starts, int x, int end, int direction)
+inline int nextStart(const std::int32_t *starts, int x, int end, int direction)
 {
     for (; (end - x) * direction >= 8; x += 8 * direction) {
         std::uint64_t eight[4];
@@ -271,7 +323,7 @@ int nextStart(const std::int32_t *starts, int x, int end, int direction)
 // Multiplied by the sign of the run's side, a cell of the other side turns
 // negative and stops the run: a carry into it starts afresh at one step, and
 // the search finds it again as a start.
-int runCarry(float *row, int x, int end, int direction)
+inline int runCarry(float *row, int x, int end, int direction)
 {
     const float sign = __builtin_copysignf(1.0f, row[x]);
     float carried = through(row[x - direction], isInside(row[x]), kStraightStep);
@@ -287,7 +339,7 @@ int runCarry(float *row, int x, int end, int direction)
 // many: the starts are marked while the row is relaxed, and each run is
 // followed alone, so that the cells where nothing happens cost little. A mark
 // stays right for every cell that no run has passed.
-void carryAlongRow(float *row, const std::int32_t *starts, int first, int end, int direction)
+inline void carryAlongRow(float *row, const std::int32_t *starts, int first, int end, int direction)
 {
     for (int x = first; (x = nextStart(starts, x, end, direction)) != end;)
         x = runCarry(row, x, end, direction);
@@ -298,7 +350,7 @@ void carryAlongRow(float *row, const std::int32_t *starts, int first, int end, i
 // right; then the encoding of every cell into the image's lines, which lie
 // bytesPerLine apart. starts has room for one row.
 template <int Lanes>
-void chamferAndEncode(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
+inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
                       std::ptrdiff_t bytesPerLine)
 {
     const auto row = [&](int y) { return grid + std::ptrdiff_t(y) * side; };
