@@ -1,16 +1,20 @@
 // Edge cases of the distance-field builder: its bytes against the plain
-// cell-by-cell computation, the encoding next to the outline and at
+// cell-by-cell computation, in both widths of its passes, the encoding next to the outline and at
 // saturation, masks without one of the sides, ranges below 1, and the
 // arguments that give a null image.
 
 #include "distance_field.h"
+#include "distance_field_passes.h"
 #include "fake_bin_silhouette.h"
 #include "literal_distance_field.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 class TstDistanceFieldEdges : public QObject
 {
@@ -21,6 +25,8 @@ private slots:
     void fakeBin_hasTheTaperedBody();
     void build_matchesTheCellByCellField_data();
     void build_matchesTheCellByCellField();
+    void build_narrowPassesMatchTheCellByCellField_data();
+    void build_narrowPassesMatchTheCellByCellField();
     void encoding_nextToTheOutlineAndAtSaturation_data();
     void encoding_nextToTheOutlineAndAtSaturation();
     void uniformMask_holdsTheFarValue_data();
@@ -122,7 +128,9 @@ void TstDistanceFieldEdges::fakeBin_hasTheTaperedBody()
     QCOMPARE(last, lastRow);
 }
 
-void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
+// Masks of every shape and sizes around the vectors' widths, for the
+// comparisons with the cell-by-cell field.
+static void addCellByCellRows()
 {
     QTest::addColumn<QByteArray>("mask");
     QTest::addColumn<int>("maskWidth");
@@ -143,6 +151,11 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
     QTest::newRow("size 2") << scatteredMask(3, 3, 11) << 3 << 3 << 2 << 1.0f;
 }
 
+void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
+{
+    addCellByCellRows();
+}
+
 void TstDistanceFieldEdges::build_matchesTheCellByCellField()
 {
     QFETCH(QByteArray, mask);
@@ -152,6 +165,29 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField()
     QFETCH(float, range);
     const QImage field = buildDistanceField(mask, maskWidth, maskHeight, size, range);
     QCOMPARE(field.format(), QImage::Format_Grayscale8);
+    const QByteArray difference = firstDifference(field, literalDistanceField(mask, maskWidth, maskHeight, size, range));
+    QVERIFY2(difference.isEmpty(), difference.constData());
+}
+
+void TstDistanceFieldEdges::build_narrowPassesMatchTheCellByCellField_data()
+{
+    addCellByCellRows();
+}
+
+// The passes four cells at a time, which processors without AVX2 run.
+void TstDistanceFieldEdges::build_narrowPassesMatchTheCellByCellField()
+{
+    QFETCH(QByteArray, mask);
+    QFETCH(int, maskWidth);
+    QFETCH(int, maskHeight);
+    QFETCH(int, size);
+    QFETCH(float, range);
+    QImage field(size, size, QImage::Format_Grayscale8);
+    std::vector<float> grid(size_t(size) * size);
+    std::vector<std::int32_t> starts(size);
+    passes::resample(mask.constData(), maskWidth, maskHeight, size, grid.data());
+    const float r = std::max(1.0f, range);
+    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), r + r, field.bits(), field.bytesPerLine());
     const QByteArray difference = firstDifference(field, literalDistanceField(mask, maskWidth, maskHeight, size, range));
     QVERIFY2(difference.isEmpty(), difference.constData());
 }
