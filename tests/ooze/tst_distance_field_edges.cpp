@@ -25,8 +25,6 @@ private slots:
     void fakeBin_hasTheTaperedBody();
     void build_matchesTheCellByCellField_data();
     void build_matchesTheCellByCellField();
-    void build_narrowPassesMatchTheCellByCellField_data();
-    void build_narrowPassesMatchTheCellByCellField();
     void encoding_nextToTheOutlineAndAtSaturation_data();
     void encoding_nextToTheOutlineAndAtSaturation();
     void uniformMask_holdsTheFarValue_data();
@@ -128,9 +126,8 @@ void TstDistanceFieldEdges::fakeBin_hasTheTaperedBody()
     QCOMPARE(last, lastRow);
 }
 
-// Masks of every shape and sizes around the vectors' widths, for the
-// comparisons with the cell-by-cell field.
-static void addCellByCellRows()
+// Masks of every shape, and sizes around the widths of the vectors.
+void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
 {
     QTest::addColumn<QByteArray>("mask");
     QTest::addColumn<int>("maskWidth");
@@ -147,15 +144,18 @@ static void addCellByCellRows()
     QTest::newRow("one inside cell") << QByteArray(81, 0).replace(40, 1, "\1") << 9 << 9 << 40 << 30.0f;
     QTest::newRow("one column") << scatteredMask(1, 20, 3) << 1 << 20 << 33 << 5.0f;
     QTest::newRow("one row") << scatteredMask(20, 1, 5) << 20 << 1 << 33 << 5.0f;
+    // Rows whose inner cells fill whole vectors of four and of eight, and
+    // some that leave a few over.
+    QTest::newRow("scattered at 6") << scatteredMask(11, 13, 17) << 11 << 13 << 6 << 3.0f;
+    QTest::newRow("scattered at 9") << scatteredMask(11, 13, 19) << 11 << 13 << 9 << 3.0f;
+    QTest::newRow("scattered at 10") << scatteredMask(11, 13, 23) << 11 << 13 << 10 << 3.0f;
+    QTest::newRow("scattered at 18") << scatteredMask(11, 13, 29) << 11 << 13 << 18 << 3.0f;
     QTest::newRow("size 1") << bin << 24 << 24 << 1 << 1.0f;
     QTest::newRow("size 2") << scatteredMask(3, 3, 11) << 3 << 3 << 2 << 1.0f;
 }
 
-void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
-{
-    addCellByCellRows();
-}
-
+// The builder, with the passes it picks for this processor, and the passes
+// four cells at a time, which processors without AVX2 run.
 void TstDistanceFieldEdges::build_matchesTheCellByCellField()
 {
     QFETCH(QByteArray, mask);
@@ -163,33 +163,21 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField()
     QFETCH(int, maskHeight);
     QFETCH(int, size);
     QFETCH(float, range);
+    const QImage expected = literalDistanceField(mask, maskWidth, maskHeight, size, range);
+
     const QImage field = buildDistanceField(mask, maskWidth, maskHeight, size, range);
     QCOMPARE(field.format(), QImage::Format_Grayscale8);
-    const QByteArray difference = firstDifference(field, literalDistanceField(mask, maskWidth, maskHeight, size, range));
+    QByteArray difference = firstDifference(field, expected);
     QVERIFY2(difference.isEmpty(), difference.constData());
-}
 
-void TstDistanceFieldEdges::build_narrowPassesMatchTheCellByCellField_data()
-{
-    addCellByCellRows();
-}
-
-// The passes four cells at a time, which processors without AVX2 run.
-void TstDistanceFieldEdges::build_narrowPassesMatchTheCellByCellField()
-{
-    QFETCH(QByteArray, mask);
-    QFETCH(int, maskWidth);
-    QFETCH(int, maskHeight);
-    QFETCH(int, size);
-    QFETCH(float, range);
-    QImage field(size, size, QImage::Format_Grayscale8);
+    QImage narrow(size, size, QImage::Format_Grayscale8);
     std::vector<float> grid(size_t(size) * size);
     std::vector<std::int32_t> starts(size);
     passes::resample(mask.constData(), maskWidth, maskHeight, size, grid.data());
     const float r = std::max(1.0f, range);
-    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), r + r, field.bits(), field.bytesPerLine());
-    const QByteArray difference = firstDifference(field, literalDistanceField(mask, maskWidth, maskHeight, size, range));
-    QVERIFY2(difference.isEmpty(), difference.constData());
+    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), r + r, narrow.bits(), narrow.bytesPerLine());
+    difference = firstDifference(narrow, expected);
+    QVERIFY2(difference.isEmpty(), ("four at a time: " + difference).constData());
 }
 
 void TstDistanceFieldEdges::encoding_nextToTheOutlineAndAtSaturation_data()
