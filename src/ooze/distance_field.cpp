@@ -5,11 +5,6 @@
 #include <memory>
 #include <vector>
 
-#ifdef DREGWELL_WIDE_PASSES
-void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
-                          std::ptrdiff_t bytesPerLine);
-#endif
-
 QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
 {
     if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size() || size < 1

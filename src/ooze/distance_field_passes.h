@@ -11,6 +11,7 @@
 // that a processor without it runs.
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -351,7 +352,7 @@ inline void carryAlongRow(float *row, const std::int32_t *starts, int first, int
 // bytesPerLine apart. starts has room for one row.
 template <int Lanes>
 inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
-                      std::ptrdiff_t bytesPerLine)
+                             std::ptrdiff_t bytesPerLine)
 {
     const auto row = [&](int y) { return grid + std::ptrdiff_t(y) * side; };
     markStarts(row(0), side, 1, starts);
@@ -380,3 +381,9 @@ inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float 
 
 } // namespace passes
 } // namespace
+
+#ifdef DREGWELL_WIDE_PASSES
+// chamferAndEncode with eight lanes, in distance_field_wide.cpp.
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
+                          std::ptrdiff_t bytesPerLine);
+#endif
