@@ -1,0 +1,31 @@
+#include "distance_field.h"
+#include "distance_field_passes.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
+{
+    if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size() || size < 1
+        || size > kMaxDistanceFieldSize)
+        return {};
+    QImage image(size, size, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return image;
+
+    // Every cell is written by the resampling; there is no need to clear them.
+    const std::unique_ptr<float[]> grid(new float[size_t(size) * size_t(size)]);
+    passes::resample(mask.constData(), maskWidth, maskHeight, size, grid.get());
+    std::vector<std::int32_t> starts(static_cast<size_t>(size));
+    const float r = std::max(1.0f, range);
+    const float span = r + r;
+#ifdef DREGWELL_WIDE_PASSES
+    if (__builtin_cpu_supports("avx2")) {
+        chamferAndEncodeWide(grid.get(), size, starts.data(), span, image.bits(), image.bytesPerLine());
+        return image;
+    }
+#endif
+    passes::chamferAndEncode<4>(grid.get(), size, starts.data(), span, image.bits(), image.bytesPerLine());
+    return image;
+}

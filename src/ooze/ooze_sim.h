@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QRectF>
+
+// The ooze coating over the bin: turns the bin's fill level into a coating
+// level between 0 and 1 and moves the level towards it with a critically
+// damped spring, so that the coating creeps on as the bin fills and recedes
+// when it is emptied. Draws nothing and owns no timer: the owner sets the fill
+// level, calls step() with the elapsed time and reads the state back.
+class OozeSim
+{
+public:
+    // Stores the bin's rectangle, in overlay pixels, for the drawing; the step
+    // never reads it.
+    void setBinRect(const QRectF &rect);
+    // Sets the fill level, clamped to 0..1; a non-finite value counts as 0.
+    // The level reacts from the next step on.
+    void setFill(float f);
+    // Advances the coating by dt seconds, at most kMaxStep of them. A dt of 0
+    // or less, or a non-finite one, changes nothing, not even the clock.
+    void step(float dt);
+
+    // The coating level, always within 0..1.
+    float level() const { return currentLevel; }
+    // Seconds during which the coating has been visible; only ever grows.
+    float clock() const { return visibleTime; }
+    // True when the level is at most kEmptyLevel.
+    bool isEmpty() const;
+    // True when the coating needs no further animation: a coating that shows
+    // keeps its clock running, so this is the same test as isEmpty().
+    bool isAtRest() const;
+    // The level the coating moves towards for the current fill level.
+    float targetLevel() const;
+
+    // The room in pixels the overlay leaves below the bin so that a drip hangs
+    // at its full stretch, at least kMinBottomMargin. A NaN icon size gives
+    // kMinBottomMargin; a result beyond int is clamped to its maximum.
+    static int bottomMargin(double iconSize);
+
+    static constexpr float kEmptyLevel = 0.0005f;
+    static constexpr float kMaxStep = 0.1f;
+    static constexpr float kSettleLevel = 0.002f;
+    static constexpr float kSettleSpeed = 0.02f;
+    static constexpr float kDripLength = 0.3f;
+    static constexpr float kDripStretch = 2.45f;
+    static constexpr double kMarginHeadroom = 0.14;
+    static constexpr int kMinBottomMargin = 20;
+
+    // Tuning.
+    float onsetFill = 0.15f;     // fill level at or below which there is no coating
+    float peakLevel = 1.0f;      // coating level of a full bin; scales the whole curve
+    float curveExponent = 0.85f; // exponent of the growth curve above the onset
+    float baseLevel = 0.7f;      // share of peakLevel that shows just above the onset
+    float riseRate = 3.4f;       // spring rate per second while the target lies above
+    float fallRate = 5.0f;       // spring rate per second when receding or holding
+
+    // State, written only by the operations above.
+    QRectF binRect;
+    float fill = 0.0f;
+    float currentLevel = 0.0f;
+    float velocity = 0.0f;
+    float visibleTime = 0.0f;
+
+private:
+    void advanceSpring(float target, float h);
+    void snapOntoTarget(float target);
+    void keepLevelInRange();
+    void advanceClock(float h);
+};
