@@ -1,5 +1,7 @@
 #include "tentacle_chain.h"
 
+#include "constraint_solver.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -9,7 +11,6 @@ constexpr float kMinLength = 1e-5f;
 constexpr float kFirstStepDt = 0.016f;
 constexpr float kMaxDt = 0.1f;
 constexpr int kReachPasses = 2;
-constexpr int kSolverPasses = 10;
 constexpr int kHeldJoints = 4;
 constexpr float kRollRate = 1.3f; // radians per second
 
@@ -19,14 +20,14 @@ const Vec3 kAlongX(1.0f, 0.0f, 0.0f);
 const Vec3 kAlongZ(0.0f, 0.0f, 1.0f);
 
 // v divided by its length, or fallback where v is too short to have a direction.
-Vec3 unitOr(const Vec3 &v, const Vec3 &fallback)
+inline Vec3 unitOr(const Vec3 &v, const Vec3 &fallback)
 {
     const float len = v.length();
     return len > kMinLength ? v / len : fallback;
 }
 
 // The unit direction from a to b, or fallback where the two nearly coincide.
-Vec3 direction(const Vec3 &a, const Vec3 &b, const Vec3 &fallback)
+inline Vec3 direction(const Vec3 &a, const Vec3 &b, const Vec3 &fallback)
 {
     return unitOr(b - a, fallback);
 }
@@ -208,45 +209,7 @@ void TentacleChain::pushOutside(float top, float depth, float halfWidth, float h
 
 void TentacleChain::solveConstraints(const Vec3 &root, float maxBend)
 {
-    for (int pass = 0; pass < kSolverPasses; ++pass) {
-        joints[0] = root;
-        for (int i = 0; i < kSegments; ++i) {
-            const Vec3 v = joints[i + 1] - joints[i];
-            const float len = v.length();
-            if (len < kMinLength)
-                continue;
-            const Vec3 c = v * (0.5f * (len - segmentLength) / len);
-            if (i == 0) {
-                joints[1] = joints[1] - c * 2.0f; // the root does not move
-            } else {
-                joints[i] = joints[i] + c;
-                joints[i + 1] = joints[i + 1] - c;
-            }
-        }
-        limitBend(maxBend);
-    }
-    joints[0] = root;
-}
-
-void TentacleChain::limitBend(float maxBend)
-{
-    Vec3 prev = direction(joints[0], joints[1], kUp);
-    for (int i = 1; i < kSegments; ++i) {
-        Vec3 d = direction(joints[i], joints[i + 1], prev);
-        const float k = std::clamp(dot(prev, d), -1.0f, 1.0f);
-        if (std::acos(k) > maxBend) {
-            Vec3 w = d - prev * k;
-            // Folded straight back: no plane to turn in, so lay it straight ahead.
-            Vec3 n = prev;
-            if (dot(w, w) > 1e-10f) {
-                w = w.normalized();
-                n = prev * std::cos(maxBend) + w * std::sin(maxBend);
-            }
-            joints[i + 1] = joints[i] + n * segmentLength;
-            d = n;
-        }
-        prev = d;
-    }
+    ::solveConstraints(joints, root, segmentLength, maxBend);
 }
 
 void TentacleChain::holdRoot(const Vec3 &root, const Vec3 &holeDir)

@@ -82,7 +82,6 @@ private:
     static constexpr int kSegments = kJoints - 1;
 
     void solveConstraints(const Vec3 &root, float maxBend);
-    void limitBend(float maxBend);
     void holdRoot(const Vec3 &root, const Vec3 &holeDir);
     void applyWave(float time, float phase, float waveAmount);
     void updateRoll(float dt);

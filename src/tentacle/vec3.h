@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // A point or direction of the tentacle's model space, in single precision.
@@ -12,8 +13,22 @@ struct Vec3
     constexpr Vec3() = default;
     constexpr Vec3(float x, float y, float z) : x(x), y(y), z(z) { }
 
-    // The three-argument hypotenuse of the components: no overflow for large ones.
-    float length() const { return std::hypot(x, y, z); }
+    // The three-argument hypotenuse of the components, in the steps of
+    // libstdc++'s std::hypot (scaled by the largest, so that no square
+    // overflows), with the largest picked without branches.
+    float length() const
+    {
+        const float ax = std::abs(x);
+        const float ay = std::abs(y);
+        const float az = std::abs(z);
+        const float a = std::max(std::max(ax, ay), az);
+        if (a == 0.0f)
+            return 0.0f;
+        const float sx = ax / a;
+        const float sy = ay / a;
+        const float sz = az / a;
+        return a * std::sqrt(sx * sx + sy * sy + sz * sz);
+    }
 
     // Unchanged when already of unit length (within 1e-5), zero when shorter
     // than 1e-5, otherwise divided by its length.

@@ -1,0 +1,200 @@
+#include "constraint_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// The passes are a long chain of divisions and square roots, so they run on the
+// joints packed as x, y, z and a zero in one register each (a GCC and Clang
+// vector type), and as a wave of passes (see solveConstraints). Every
+// operation rounds exactly as its Vec3 counterpart does, in the same order, so
+// the results are those of the plain passes to the bit.
+
+namespace {
+
+constexpr int kJoints = 16;
+constexpr int kSegments = kJoints - 1;
+constexpr int kPasses = 10;
+constexpr float kMinLength = 1e-5f;
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::int32_t __attribute__((vector_size(16)));
+using PackedJoints = std::array<Lanes, kJoints>;
+
+const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
+
+[[gnu::always_inline]] inline Lanes packed(const Vec3 &v)
+{
+    return Lanes { v.x, v.y, v.z, 0.0f };
+}
+
+// x + y + z, added in that order as dot() and the hypotenuse add them.
+[[gnu::always_inline]] inline float sum(Lanes v)
+{
+    return v[0] + v[1] + v[2];
+}
+
+[[gnu::always_inline]] inline float dot(Lanes a, Lanes b)
+{
+    return sum(a * b);
+}
+
+// The steps of std::hypot for three values (scaled by the largest, so that no
+// square overflows), with its three divisions done as one.
+[[gnu::always_inline]] inline float length(Lanes v)
+{
+    const Lanes magnitude = Lanes(LaneBits(v) & 0x7fffffff);
+    const float largest = std::max(std::max(magnitude[0], magnitude[1]), magnitude[2]);
+    if (largest == 0.0f)
+        return 0.0f;
+    const Lanes scaled = magnitude / largest;
+    return largest * std::sqrt(sum(scaled * scaled));
+}
+
+[[gnu::always_inline]] inline Lanes unitOr(Lanes v, Lanes fallback)
+{
+    const float len = length(v);
+    return len > kMinLength ? v / len : fallback;
+}
+
+[[gnu::always_inline]] inline Lanes normalized(Lanes v)
+{
+    const float len = length(v);
+    if (std::abs(len - 1.0f) <= 1e-5f)
+        return v;
+    if (len <= 1e-5f)
+        return Lanes {};
+    return v / len;
+}
+
+// The bend limit, with its cosine and sine worked out once for a whole solve.
+struct BendLimit
+{
+    explicit BendLimit(float maxBend)
+        : angle(maxBend), cosine(std::cos(maxBend)), sine(std::sin(maxBend))
+    {
+        // Bends whose cosine is 1e-5 or more away from the limit's are at
+        // least 1e-5 rad away from the limit (acos is that steep or steeper),
+        // far beyond the rounding of cos and acos, so their acos need not be
+        // worked out to know on which side of the limit they lie.
+        if (maxBend >= 0.0f && maxBend <= 3.14159f) {
+            surelyWithin = cosine + 1e-5f;
+            surelyBeyond = cosine - 1e-5f;
+        }
+    }
+
+    bool exceeded(float cosineOfBend) const
+    {
+        if (cosineOfBend >= surelyWithin)
+            return false;
+        if (cosineOfBend <= surelyBeyond)
+            return true;
+        return std::acos(cosineOfBend) > angle;
+    }
+
+    float angle;
+    float cosine;
+    float sine;
+    // No cosine reaches these: work out every bend.
+    float surelyWithin = 2.0f;
+    float surelyBeyond = -2.0f;
+};
+
+struct Solve
+{
+    PackedJoints joints;
+    Lanes root;
+    float segmentLength;
+    BendLimit limit;
+
+    // Brings segment i to length.
+    void fitLength(int i)
+    {
+        const Lanes v = joints[i + 1] - joints[i];
+        const float len = length(v);
+        if (len < kMinLength)
+            return;
+        // v * (0.5 * (len - segmentLength) / len), with the exact halving
+        // moved onto v, off the chain of dependent operations.
+        const Lanes c = (v * 0.5f) * ((len - segmentLength) / len);
+        if (i == 0) {
+            joints[1] = joints[1] - c * 2.0f; // the root does not move
+        } else {
+            joints[i] = joints[i] + c;
+            joints[i + 1] = joints[i + 1] - c;
+        }
+    }
+
+    // Turns segment i (joint i to i + 1) back onto the limit where it bends
+    // from prev, the direction of the segment before it, by more than the limit.
+    void limitBend(int i, Lanes &prev)
+    {
+        Lanes d = unitOr(joints[i + 1] - joints[i], prev);
+        const float k = std::clamp(dot(prev, d), -1.0f, 1.0f);
+        if (limit.exceeded(k)) {
+            Lanes w = d - prev * k;
+            // Folded straight back: no plane to turn in, so lay it straight ahead.
+            Lanes n = prev;
+            if (dot(w, w) > 1e-10f) {
+                w = normalized(w);
+                n = prev * limit.cosine + w * limit.sine;
+            }
+            joints[i + 1] = joints[i] + n * segmentLength;
+            d = n;
+        }
+        prev = d;
+    }
+
+};
+
+// Integer division rounding towards minus infinity, for the bounds of a wave front.
+int floorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+} // namespace
+
+// Each pass fits the segments from the root on, then bends at the joints from
+// the root on. The bend at joint i reads joints i and i + 1 and moves joint
+// i + 1, and fitting is done with both once it has fitted segment i + 1, so a
+// pass may as well run as one walk whose step i fits segment i and then bends
+// at joint i - 1. Step i of a pass reads joint i + 1 as the pass before left
+// it, which that pass is done with after its step i + 1, and reads and writes
+// nothing that the pass before still touches from its step i + 3 on. So each
+// pass runs three steps behind the one before and the ten passes advance as a
+// wave: the steps of one wave front are independent of one another, which
+// lets the processor overlap their long chains of divisions and square roots,
+// and every step still sees the joints exactly as one pass after the other
+// would show them.
+void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segmentLength,
+                      float maxBend)
+{
+    constexpr int kLag = 3;
+    constexpr int kSteps = kJoints; // kSegments fits, then the last bend
+    Solve solve { {}, packed(root), segmentLength, BendLimit(maxBend) };
+    for (int i = 0; i < kJoints; ++i)
+        solve.joints[i] = packed(joints[i]);
+    solve.joints[0] = solve.root; // nothing below moves it
+
+    // pass p takes step front - kLag * p
+    const auto passesAtSteps = [](int front, int firstStep, int lastStep, auto &&take) {
+        const int firstPass = std::max(0, -floorDiv(lastStep - front, kLag));
+        const int lastPass = std::min(kPasses - 1, floorDiv(front - firstStep, kLag));
+        for (int pass = firstPass; pass <= lastPass; ++pass)
+            take(pass, front - kLag * pass);
+    };
+    Lanes prev[kPasses];
+    for (int front = 0; front < kSteps + kLag * (kPasses - 1); ++front) {
+        passesAtSteps(front, 0, kSegments - 1, [&](int, int step) { solve.fitLength(step); });
+        passesAtSteps(front, 1, 1, [&](int pass, int) {
+            prev[pass] = unitOr(solve.joints[1] - solve.joints[0], kUp);
+        });
+        passesAtSteps(front, 2, kSteps - 1,
+                      [&](int pass, int step) { solve.limitBend(step - 1, prev[pass]); });
+    }
+
+    joints[0] = root;
+    for (int i = 1; i < kJoints; ++i)
+        joints[i] = { solve.joints[i][0], solve.joints[i][1], solve.joints[i][2] };
+}
