@@ -67,7 +67,7 @@ const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
     return v / len;
 }
 
-// The bend limit, with its cosine and sine worked out once for a whole solve.
+// The bend limit, with what the bend walk needs of it worked out once for a whole solve.
 struct BendLimit
 {
     explicit BendLimit(float maxBend)
@@ -78,26 +78,56 @@ struct BendLimit
         // far beyond the rounding of cos and acos, so their acos need not be
         // worked out to know on which side of the limit they lie.
         if (maxBend >= 0.0f && maxBend <= 3.14159f) {
-            surelyWithin = cosine + 1e-5f;
-            surelyBeyond = cosine - 1e-5f;
+            surelyWithinCosine = cosine + 1e-5f;
+            surelyBeyondCosine = cosine - 1e-5f;
         }
+        // The raw test below rounds by a few ulps of the cosine relative to
+        // the segments' lengths, which a cosine of 0.1 or more keeps far inside
+        // a further margin of 1e-5.
+        const float quickCosine = cosine + 2e-5f;
+        rawTest = maxBend >= 0.0f && quickCosine >= 0.1f && quickCosine < 1.0f;
+        quickCosineSquared = quickCosine * quickCosine;
     }
 
     bool exceeded(float cosineOfBend) const
     {
-        if (cosineOfBend >= surelyWithin)
+        if (cosineOfBend >= surelyWithinCosine)
             return false;
-        if (cosineOfBend <= surelyBeyond)
+        if (cosineOfBend <= surelyBeyondCosine)
             return true;
         return std::acos(cosineOfBend) > angle;
+    }
+
+    // Whether the bend from a segment along u to the segment v is surely
+    // within the limit, from the segments as they are: no division or square
+    // root, which the exact directions would cost.
+    bool surelyWithin(Lanes u, Lanes v) const
+    {
+        const float uv = dot(u, v);
+        const float both = dot(u, u) * dot(v, v);
+        return rawTest && dot(v, v) > 1e-8f && both < 1e30f && uv > 0.0f
+            && uv * uv >= quickCosineSquared * both;
     }
 
     float angle;
     float cosine;
     float sine;
     // No cosine reaches these: work out every bend.
-    float surelyWithin = 2.0f;
-    float surelyBeyond = -2.0f;
+    float surelyWithinCosine = 2.0f;
+    float surelyBeyondCosine = -2.0f;
+    bool rawTest;
+    float quickCosineSquared;
+};
+
+// The direction of the segment before a bend, as the bend walk carries it:
+// exactly, or as the segment itself (longer than 1e-4) until a bend needs the
+// exact direction.
+struct PreviousSegment
+{
+    Lanes along;
+    bool unit;
+
+    Lanes direction() const { return unit ? along : along / length(along); }
 };
 
 struct Solve
@@ -126,25 +156,39 @@ struct Solve
     }
 
     // Turns segment i (joint i to i + 1) back onto the limit where it bends
-    // from prev, the direction of the segment before it, by more than the limit.
-    void limitBend(int i, Lanes &prev)
+    // from prev, the segment before it, by more than the limit.
+    void limitBend(int i, PreviousSegment &prev)
     {
-        Lanes d = unitOr(joints[i + 1] - joints[i], prev);
-        const float k = std::clamp(dot(prev, d), -1.0f, 1.0f);
+        const Lanes v = joints[i + 1] - joints[i];
+        if (limit.surelyWithin(prev.along, v)) {
+            prev = { v, false };
+            return;
+        }
+        const Lanes before = prev.direction();
+        Lanes d = unitOr(v, before);
+        const float k = std::clamp(dot(before, d), -1.0f, 1.0f);
         if (limit.exceeded(k)) {
-            Lanes w = d - prev * k;
+            Lanes w = d - before * k;
             // Folded straight back: no plane to turn in, so lay it straight ahead.
-            Lanes n = prev;
+            Lanes n = before;
             if (dot(w, w) > 1e-10f) {
                 w = normalized(w);
-                n = prev * limit.cosine + w * limit.sine;
+                n = before * limit.cosine + w * limit.sine;
             }
             joints[i + 1] = joints[i] + n * segmentLength;
             d = n;
         }
-        prev = d;
+        prev = { d, true };
     }
 
+    // The direction of segment 0, where the bend walk starts.
+    PreviousSegment firstSegment() const
+    {
+        const Lanes v = joints[1] - joints[0];
+        if (dot(v, v) > 1e-8f)
+            return { v, false };
+        return { unitOr(v, kUp), true };
+    }
 };
 
 // Integer division rounding towards minus infinity, for the bounds of a wave front.
@@ -184,12 +228,10 @@ void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segm
         for (int pass = firstPass; pass <= lastPass; ++pass)
             take(pass, front - kLag * pass);
     };
-    Lanes prev[kPasses];
+    PreviousSegment prev[kPasses];
     for (int front = 0; front < kSteps + kLag * (kPasses - 1); ++front) {
         passesAtSteps(front, 0, kSegments - 1, [&](int, int step) { solve.fitLength(step); });
-        passesAtSteps(front, 1, 1, [&](int pass, int) {
-            prev[pass] = unitOr(solve.joints[1] - solve.joints[0], kUp);
-        });
+        passesAtSteps(front, 1, 1, [&](int pass, int) { prev[pass] = solve.firstSegment(); });
         passesAtSteps(front, 2, kSteps - 1,
                       [&](int pass, int step) { solve.limitBend(step - 1, prev[pass]); });
     }
