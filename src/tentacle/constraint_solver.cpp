@@ -101,11 +101,11 @@ struct BendLimit
     // Whether the bend from a segment along u to the segment v is surely
     // within the limit, from the segments as they are: no division or square
     // root, which the exact directions would cost.
-    bool surelyWithin(Lanes u, Lanes v) const
+    bool surelyWithin(Lanes u, float uu, Lanes v, float vv) const
     {
         const float uv = dot(u, v);
-        const float both = dot(u, u) * dot(v, v);
-        return rawTest && dot(v, v) > 1e-8f && both < 1e30f && uv > 0.0f
+        const float both = uu * vv;
+        return rawTest && vv > 1e-8f && both < 1e30f && uv > 0.0f
             && uv * uv >= quickCosineSquared * both;
     }
 
@@ -125,6 +125,7 @@ struct BendLimit
 struct PreviousSegment
 {
     Lanes along;
+    float squaredLength;
     bool unit;
 
     Lanes direction() const { return unit ? along : along / length(along); }
@@ -144,9 +145,7 @@ struct Solve
         const float len = length(v);
         if (len < kMinLength)
             return;
-        // v * (0.5 * (len - segmentLength) / len), with the exact halving
-        // moved onto v, off the chain of dependent operations.
-        const Lanes c = (v * 0.5f) * ((len - segmentLength) / len);
+        const Lanes c = v * (0.5f * (len - segmentLength) / len);
         if (i == 0) {
             joints[1] = joints[1] - c * 2.0f; // the root does not move
         } else {
@@ -160,8 +159,9 @@ struct Solve
     void limitBend(int i, PreviousSegment &prev)
     {
         const Lanes v = joints[i + 1] - joints[i];
-        if (limit.surelyWithin(prev.along, v)) {
-            prev = { v, false };
+        const float vv = dot(v, v);
+        if (limit.surelyWithin(prev.along, prev.squaredLength, v, vv)) {
+            prev = { v, vv, false };
             return;
         }
         const Lanes before = prev.direction();
@@ -178,16 +178,18 @@ struct Solve
             joints[i + 1] = joints[i] + n * segmentLength;
             d = n;
         }
-        prev = { d, true };
+        prev = { d, dot(d, d), true };
     }
 
     // The direction of segment 0, where the bend walk starts.
     PreviousSegment firstSegment() const
     {
         const Lanes v = joints[1] - joints[0];
-        if (dot(v, v) > 1e-8f)
-            return { v, false };
-        return { unitOr(v, kUp), true };
+        const float vv = dot(v, v);
+        if (vv > 1e-8f)
+            return { v, vv, false };
+        const Lanes d = unitOr(v, kUp);
+        return { d, dot(d, d), true };
     }
 };
 
