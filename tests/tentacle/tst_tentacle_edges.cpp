@@ -10,8 +10,10 @@
 #include <limits>
 
 using ChainCall = std::function<void(TentacleChain &)>;
+using Pose = TentacleChain::Joints;
 Q_DECLARE_METATYPE(Vec3)
 Q_DECLARE_METATYPE(ChainCall)
+Q_DECLARE_METATYPE(Pose)
 
 using namespace armDrive;
 
@@ -60,6 +62,20 @@ TentacleChain unitArm()
 
 const Vec3 kFarRight(380.0f, 60.0f, 0.0f);
 
+// Frame i of a slow sideways sway under the looser bend limit, coiling in the
+// middle third of a 900-frame run.
+void swayFrame(TentacleChain &c, int i)
+{
+    const float t = frameTime(i);
+    const float coilAmount = coilWeight(i);
+    const float x = std::sin(0.4f * t) * 0.18f * kLength;
+    const Vec3 far = kRoot + Vec3(x, kLength * 0.8f, 0.0f);
+    const Vec3 near = kRoot + Vec3(x, kLength * 0.44f, 0.0f);
+    c.step(kRoot, kHole, far + (near - far) * coilAmount, t, 1.0f, 0.45f, 1.32f);
+    c.coil(kRoot, kHole, 1.3f, coilAmount);
+    c.settle(kRoot, kHole, 1.32f);
+}
+
 void stepStill(TentacleChain &c, const Vec3 &target, float time)
 {
     c.step(kRoot, kHole, target, time, 1.0f, 0.0f, kBend);
@@ -87,6 +103,7 @@ private slots:
     void pushOutside_movesBuriedJoints();
     void badInput_leavesChainAsItWas_data();
     void badInput_leavesChainAsItWas();
+    void regression_fixedRunGivesKnownPose_data();
     void regression_fixedRunGivesKnownPose();
 };
 
@@ -374,10 +391,17 @@ void TstTentacleEdges::badInput_leavesChainAsItWas()
     QVERIFY2(sameBits(c, untouched), "the bad call changed how the arm goes on");
 }
 
-// Pins the arithmetic: a faster build of the chain must give the same bits.
-void TstTentacleEdges::regression_fixedRunGivesKnownPose()
+// Two 900-frame runs: the reaching, coiling arm that is pushed out of the bin,
+// and the sway under the looser bend limit.
+void TstTentacleEdges::regression_fixedRunGivesKnownPose_data()
 {
-    const TentacleChain::Joints known = { {
+    QTest::addColumn<ChainCall>("frame");
+    QTest::addColumn<Pose>("known");
+    QTest::addColumn<float>("knownRoll");
+    const auto frameAt = [](auto drive) {
+        return ChainCall([drive, i = 0](TentacleChain &c) mutable { drive(c, i++); });
+    };
+    QTest::newRow("reach, coil and push") << frameAt(driveFrame) << Pose { {
         { 0x0p+0f, -0x1.ep+5f, 0x0p+0f },
         { 0x0p+0f, -0x1.033334p+5f, 0x0p+0f },
         { -0x1.559308p-9f, -0x1.3273f4p+2f, 0x1.83c048p-10f },
@@ -394,18 +418,45 @@ void TstTentacleEdges::regression_fixedRunGivesKnownPose()
         { -0x1.aca356p+6f, 0x1.b98c64p+7f, 0x1.f043e4p+6f },
         { -0x1.74a2a2p+6f, 0x1.d19f52p+7f, 0x1.212976p+7f },
         { -0x1.1e4b3cp+6f, 0x1.e7744cp+7f, 0x1.3bbee8p+7f },
-    } };
+    } } << 0x1.ae147ap-2f;
+    QTest::newRow("sway with loose bends") << frameAt(swayFrame) << Pose { {
+        { 0x0p+0f, -0x1.ep+5f, 0x0p+0f },
+        { 0x0p+0f, -0x1.033334p+5f, 0x0p+0f },
+        { 0x1.18625p-13f, -0x1.33389cp+2f, 0x1.fb478p-17f },
+        { 0x1.b10498p-9f, 0x1.6cc958p+4f, 0x1.3c648cp-10f },
+        { -0x1.a60b5cp-5f, 0x1.933044p+5f, 0x1.0c59a6p-7f },
+        { 0x1.6520f2p+4f, 0x1.091a62p+6f, 0x1.73c092p+1f },
+        { 0x1.37e3bep+5f, 0x1.603644p+6f, 0x1.81d3c2p+2f },
+        { 0x1.8eafc2p+5f, 0x1.c59dbap+6f, 0x1.cca744p+2f },
+        { 0x1.92882ap+5f, 0x1.19c7a6p+7f, 0x1.2f346ep+2f },
+        { 0x1.e6fec8p+4f, 0x1.3d839ep+7f, -0x1.124588p+1f },
+        { 0x1.2d0b0ep+2f, 0x1.4a7508p+7f, -0x1.379468p+3f },
+        { -0x1.18be8ap+3f, 0x1.776616p+7f, -0x1.2687e6p+4f },
+        { -0x1.bb0226p+3f, 0x1.ada82ep+7f, -0x1.2a706ap+4f },
+        { -0x1.a6b9p+4f, 0x1.dae97ap+7f, -0x1.229f22p+3f },
+        { -0x1.943b74p+5f, 0x1.ea4f94p+7f, 0x1.edd658p+0f },
+        { -0x1.819e46p+5f, 0x1.107484p+8f, 0x1.50697ap+2f },
+    } } << 0x1.f47f62p-5f;
+}
+
+// Pins the arithmetic to the bit, so that a faster build of the chain cannot
+// change its results.
+void TstTentacleEdges::regression_fixedRunGivesKnownPose()
+{
+    QFETCH(ChainCall, frame);
+    QFETCH(Pose, known);
+    QFETCH(float, knownRoll);
     TentacleChain c;
     c.reset(kRoot, kHole, kLength);
     for (int i = 0; i < kCoilRunFrames; ++i)
-        driveFrame(c, i);
+        frame(c);
     for (int j = 0; j < TentacleChain::kJoints; ++j) {
         const Vec3 &joint = c.jointPositions()[j];
         QVERIFY2(std::memcmp(&joint, &known[j], sizeof(Vec3)) == 0,
                  qPrintable(QString::asprintf("joint %d at (%a, %a, %a)", j, double(joint.x),
                                               double(joint.y), double(joint.z))));
     }
-    QCOMPARE(c.roll(), 0x1.ae147ap-2f);
+    QCOMPARE(c.roll(), knownRoll);
 }
 
 QTEST_APPLESS_MAIN(TstTentacleEdges)
