@@ -7,7 +7,8 @@
 // The passes are a long chain of divisions and square roots, so they run on the
 // joints packed as x, y, z and a zero in one register each (a GCC and Clang
 // vector type), and as a wave of passes (see solveConstraints). Every
-// operation rounds exactly as its Vec3 counterpart does, in the same order, so
+// operation rounds exactly as its Vec3 counterpart does, in the same order,
+// and the shortcuts (BendLimit) only skip work whose outcome is certain, so
 // the results are those of the plain passes to the bit.
 
 namespace {
@@ -81,9 +82,10 @@ struct BendLimit
             surelyWithinCosine = cosine + 1e-5f;
             surelyBeyondCosine = cosine - 1e-5f;
         }
-        // The raw test below rounds by a few ulps of the cosine relative to
-        // the segments' lengths, which a cosine of 0.1 or more keeps far inside
-        // a further margin of 1e-5.
+        // surelyWithin compares the bend's squared cosine, from the segments
+        // as they are, with that of a limit moved a further 1e-5 inwards. Its
+        // rounding, a few ulps of the segments' lengths, stays far inside that
+        // margin where the cosine is 0.1 or more.
         const float quickCosine = cosine + 2e-5f;
         rawTest = maxBend >= 0.0f && quickCosine >= 0.1f && quickCosine < 1.0f;
         quickCosineSquared = quickCosine * quickCosine;

@@ -82,15 +82,7 @@ void TentacleChain::step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &targ
         lastTime = time;
         previous = joints;
 
-        for (int pass = 0; pass < kReachPasses; ++pass) {
-            joints[kSegments] = target;
-            for (int i = kSegments - 1; i >= 0; --i)
-                joints[i] = joints[i + 1] + direction(joints[i + 1], joints[i], kDown) * segmentLength;
-            joints[0] = root;
-            for (int i = 0; i < kSegments; ++i)
-                joints[i + 1] = joints[i] + direction(joints[i], joints[i + 1], kUp) * segmentLength;
-        }
-
+        reach(root, target);
         solveConstraints(root, maxBend);
         holdRoot(root, holeDir);
         updateRoll(dt);
@@ -98,13 +90,7 @@ void TentacleChain::step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &targ
         applyWave(time, phase, waveAmount);
         solveConstraints(root, maxBend);
         holdRoot(root, holeDir);
-
-        // Per call, not per second: the tip follows most slowly.
-        for (int i = 1; i < kJoints; ++i) {
-            const float follow = 0.3f * (1.0f - 0.45f * float(i) / float(kSegments));
-            joints[i] = previous[i] + (joints[i] - previous[i]) * follow;
-        }
-
+        damp();
         solveConstraints(root, maxBend);
         holdRoot(root, holeDir);
         rebuildFrames();
@@ -205,6 +191,29 @@ void TentacleChain::pushOutside(float top, float depth, float halfWidth, float h
             }
         }
     });
+}
+
+// Backward from the target, forward from the root, twice over.
+void TentacleChain::reach(const Vec3 &root, const Vec3 &target)
+{
+    for (int pass = 0; pass < kReachPasses; ++pass) {
+        joints[kSegments] = target;
+        for (int i = kSegments - 1; i >= 0; --i)
+            joints[i] = joints[i + 1] + direction(joints[i + 1], joints[i], kDown) * segmentLength;
+        joints[0] = root;
+        for (int i = 0; i < kSegments; ++i)
+            joints[i + 1] = joints[i] + direction(joints[i], joints[i + 1], kUp) * segmentLength;
+    }
+}
+
+// Blends each joint back towards where the step found it, per call rather
+// than per second; the tip follows most slowly.
+void TentacleChain::damp()
+{
+    for (int i = 1; i < kJoints; ++i) {
+        const float follow = 0.3f * (1.0f - 0.45f * float(i) / float(kSegments));
+        joints[i] = previous[i] + (joints[i] - previous[i]) * follow;
+    }
 }
 
 void TentacleChain::solveConstraints(const Vec3 &root, float maxBend)

@@ -81,11 +81,13 @@ public:
 private:
     static constexpr int kSegments = kJoints - 1;
 
+    void reach(const Vec3 &root, const Vec3 &target);
     void solveConstraints(const Vec3 &root, float maxBend);
     void holdRoot(const Vec3 &root, const Vec3 &holeDir);
     void applyWave(float time, float phase, float waveAmount);
     void updateRoll(float dt);
     void rebuildFrames();
+    void damp();
 
     // Runs change and undoes it if it left anything non-finite.
     template <typename Change>
