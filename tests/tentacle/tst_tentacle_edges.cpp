@@ -28,7 +28,7 @@ QByteArray text(const Vec3 &v)
     return QString::asprintf("(%.6g, %.6g, %.6g)", double(v.x), double(v.y), double(v.z)).toLatin1();
 }
 
-bool near(const Vec3 &a, const Vec3 &b, float tolerance)
+bool within(const Vec3 &a, const Vec3 &b, float tolerance)
 {
     return (a - b).length() <= tolerance;
 }
@@ -130,9 +130,9 @@ void TstTentacleEdges::reset_laysArmOutStraight()
     c.reset(root, direction, kLength);
     for (int i = 0; i < TentacleChain::kJoints; ++i) {
         const Vec3 expected = root + axis * (27.6f * float(i));
-        QVERIFY2(near(c.jointPositions()[i], expected, 1e-4f),
+        QVERIFY2(within(c.jointPositions()[i], expected, 1e-4f),
                  text(c.jointPositions()[i]) + " instead of " + text(expected));
-        QVERIFY2(near(c.frameNormals()[i], normal, 1e-6f), text(c.frameNormals()[i]));
+        QVERIFY2(within(c.frameNormals()[i], normal, 1e-6f), text(c.frameNormals()[i]));
     }
 }
 
@@ -149,7 +149,7 @@ void TstTentacleEdges::reset_inMidRunKeepsTheBank()
     QCOMPARE(c.roll(), bank);
     const Vec3 banked(std::cos(bank), 0.0f, -std::sin(bank));
     for (const Vec3 &n : c.frameNormals())
-        QVERIFY2(near(n, banked, 1e-6f), text(n) + " instead of " + text(banked));
+        QVERIFY2(within(n, banked, 1e-6f), text(n) + " instead of " + text(banked));
 }
 
 void TstTentacleEdges::step_beforeResetDoesNothing()
@@ -157,8 +157,8 @@ void TstTentacleEdges::step_beforeResetDoesNothing()
     TentacleChain c;
     c.step(kRoot, kHole, kFarRight, 49.95f, 1.0f, 1.0f, kBend);
     for (int i = 0; i < TentacleChain::kJoints; ++i) {
-        QVERIFY(near(c.jointPositions()[i], Vec3(), 0.0f));
-        QVERIFY(near(c.frameNormals()[i], Vec3(), 0.0f));
+        QVERIFY(within(c.jointPositions()[i], Vec3(), 0.0f));
+        QVERIFY(within(c.frameNormals()[i], Vec3(), 0.0f));
     }
     QCOMPARE(c.roll(), 0.0f);
 
@@ -265,7 +265,7 @@ void TstTentacleEdges::coil_fullWeightLaysTheCoiledPose()
         turned += curl * u * std::sqrt(u);
         expected = expected + Vec3(0.0f, std::cos(turned), std::sin(turned)) * seg;
         const Vec3 &joint = c.jointPositions()[i];
-        QVERIFY2(near(joint, expected, 1e-3f), text(joint) + " instead of " + text(expected));
+        QVERIFY2(within(joint, expected, 1e-3f), text(joint) + " instead of " + text(expected));
         QVERIFY2(std::abs((joint - c.jointPositions()[i - 1]).length() - seg) <= 1e-3f,
                  "a coiled segment is not one segment long");
     }
@@ -331,13 +331,13 @@ void TstTentacleEdges::pushOutside_movesBuriedJoints()
     c.pushOutside(0.0f, 300.0f, 150.0f, 110.0f, 0.8f, firstJoint);
 
     const Vec3 &moved = c.jointPositions()[joint];
-    QVERIFY2(near(moved, expected, 1e-3f), text(moved) + " instead of " + text(expected));
+    QVERIFY2(within(moved, expected, 1e-3f), text(moved) + " instead of " + text(expected));
     for (int j = 0; j < TentacleChain::kJoints; ++j) {
         QCOMPARE(c.jointPositions()[j].y, laid[j].y);
         if (laid[j].y >= 0.0f)
-            QVERIFY2(near(c.jointPositions()[j], laid[j], 0.0f), "a joint above the rim moved");
+            QVERIFY2(within(c.jointPositions()[j], laid[j], 0.0f), "a joint above the rim moved");
         if (j < std::max(1, firstJoint))
-            QVERIFY2(near(c.jointPositions()[j], laid[j], 0.0f), "a joint before the first free one moved");
+            QVERIFY2(within(c.jointPositions()[j], laid[j], 0.0f), "a joint before the first free one moved");
     }
 }
 
