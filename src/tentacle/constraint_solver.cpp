@@ -195,11 +195,53 @@ struct Solve
     }
 };
 
-// Integer division rounding towards minus infinity, for the bounds of a wave front.
-int floorDiv(int a, int b)
+constexpr int kLag = 3;
+constexpr int kSteps = kJoints; // kSegments fits, then the last bend
+constexpr int kFronts = kSteps + kLag * (kPasses - 1);
+
+// What the passes do at one wave front, where pass p takes step
+// leadStep - kLag * p of its walk.
+struct WaveFront
+{
+    int leadStep; // the step of pass 0
+    int firstFit, lastFit; // the passes at steps 0 to 14, which fit a segment
+    int startingPass; // the pass at step 1, where its bends start, or -1
+    int firstBend, lastBend; // the passes at steps 2 to 15, which bend at joint step - 1
+};
+
+constexpr int floorDiv(int a, int b)
 {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
+
+// The first pass whose step at the front is lastStep or less.
+constexpr int firstPassAt(int front, int lastStep)
+{
+    return std::max(0, -floorDiv(lastStep - front, kLag));
+}
+
+// The last pass whose step at the front is firstStep or more.
+constexpr int lastPassAt(int front, int firstStep)
+{
+    return std::min(kPasses - 1, floorDiv(front - firstStep, kLag));
+}
+
+constexpr std::array<WaveFront, kFronts> waveFronts()
+{
+    std::array<WaveFront, kFronts> wave {};
+    for (int f = 0; f < kFronts; ++f) {
+        const bool starts = f >= 1 && (f - 1) % kLag == 0 && (f - 1) / kLag < kPasses;
+        wave[f] = { f,
+                    firstPassAt(f, kSegments - 1),
+                    lastPassAt(f, 0),
+                    starts ? (f - 1) / kLag : -1,
+                    firstPassAt(f, kSteps - 1),
+                    lastPassAt(f, 2) };
+    }
+    return wave;
+}
+
+constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
 
 } // namespace
 
@@ -218,26 +260,19 @@ int floorDiv(int a, int b)
 void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segmentLength,
                       float maxBend)
 {
-    constexpr int kLag = 3;
-    constexpr int kSteps = kJoints; // kSegments fits, then the last bend
     Solve solve { {}, packed(root), segmentLength, BendLimit(maxBend) };
     for (int i = 0; i < kJoints; ++i)
         solve.joints[i] = packed(joints[i]);
     solve.joints[0] = solve.root; // nothing below moves it
 
-    // pass p takes step front - kLag * p
-    const auto passesAtSteps = [](int front, int firstStep, int lastStep, auto &&take) {
-        const int firstPass = std::max(0, -floorDiv(lastStep - front, kLag));
-        const int lastPass = std::min(kPasses - 1, floorDiv(front - firstStep, kLag));
-        for (int pass = firstPass; pass <= lastPass; ++pass)
-            take(pass, front - kLag * pass);
-    };
     PreviousSegment prev[kPasses];
-    for (int front = 0; front < kSteps + kLag * (kPasses - 1); ++front) {
-        passesAtSteps(front, 0, kSegments - 1, [&](int, int step) { solve.fitLength(step); });
-        passesAtSteps(front, 1, 1, [&](int pass, int) { prev[pass] = solve.firstSegment(); });
-        passesAtSteps(front, 2, kSteps - 1,
-                      [&](int pass, int step) { solve.limitBend(step - 1, prev[pass]); });
+    for (const WaveFront &front : kWave) {
+        for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
+            solve.fitLength(front.leadStep - kLag * pass);
+        if (front.startingPass >= 0)
+            prev[front.startingPass] = solve.firstSegment();
+        for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
+            solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
     }
 
     joints[0] = root;
