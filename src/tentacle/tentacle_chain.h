@@ -56,12 +56,13 @@ public:
     // the coil and moves nothing.
     void coil(const Vec3 &root, const Vec3 &holeDir, float curl, float amount);
 
-    // Moves joints from firstJoint on (at least joint 1) that lie inside the
-    // bin's body out of it: a tapered elliptic cylinder on the y axis with its
-    // rim at y = top, depth deep, half-axes halfWidth along x and halfDepth
-    // along z at the rim and bottomScale times those at the bottom. A joint is
-    // pushed sideways out of the wall, or through the +z face once a joint
-    // nearer the root is outside; its y never changes.
+    // Moves the joints from firstJoint on (from joint 1 when firstJoint is
+    // less, none when it is kJoints or more) that lie inside the bin's body
+    // out of it: a tapered elliptic cylinder on the y axis with its rim at
+    // y = top, depth deep, half-axes halfWidth along x and halfDepth along z
+    // at the rim and bottomScale times those at the bottom. A joint is pushed
+    // sideways out of the wall, or through the +z face once a joint nearer the
+    // root is outside; its y never changes.
     void pushOutside(float top, float depth, float halfWidth, float halfDepth, float bottomScale,
                      int firstJoint);
 
