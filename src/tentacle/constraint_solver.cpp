@@ -1,0 +1,281 @@
+#include "constraint_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// The passes are a long chain of divisions and square roots, so they run on the
+// joints packed as x, y, z and a zero in one register each (a GCC and Clang
+// vector type), and as a wave of passes (see solveConstraints). Every
+// operation rounds exactly as its Vec3 counterpart does, in the same order,
+// and the shortcuts (BendLimit) only skip work whose outcome is certain, so
+// the results are those of the plain passes to the bit.
+
+namespace {
+
+constexpr int kJoints = 16;
+constexpr int kSegments = kJoints - 1;
+constexpr int kPasses = 10;
+constexpr float kMinLength = 1e-5f;
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::int32_t __attribute__((vector_size(16)));
+using PackedJoints = std::array<Lanes, kJoints>;
+
+const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
+
+[[gnu::always_inline]] inline Lanes packed(const Vec3 &v)
+{
+    return Lanes { v.x, v.y, v.z, 0.0f };
+}
+
+// x + y + z, added in that order as dot() and the hypotenuse add them.
+[[gnu::always_inline]] inline float sum(Lanes v)
+{
+    return v[0] + v[1] + v[2];
+}
+
+[[gnu::always_inline]] inline float dot(Lanes a, Lanes b)
+{
+    return sum(a * b);
+}
+
+// The steps of std::hypot for three values (scaled by the largest, so that no
+// square overflows), with its three divisions done as one.
+[[gnu::always_inline]] inline float length(Lanes v)
+{
+    const Lanes magnitude = Lanes(LaneBits(v) & 0x7fffffff);
+    const float largest = std::max(std::max(magnitude[0], magnitude[1]), magnitude[2]);
+    if (largest == 0.0f)
+        return 0.0f;
+    const Lanes scaled = magnitude / largest;
+    return largest * std::sqrt(sum(scaled * scaled));
+}
+
+[[gnu::always_inline]] inline Lanes unitOr(Lanes v, Lanes fallback)
+{
+    const float len = length(v);
+    return len > kMinLength ? v / len : fallback;
+}
+
+[[gnu::always_inline]] inline Lanes normalized(Lanes v)
+{
+    const float len = length(v);
+    if (std::abs(len - 1.0f) <= 1e-5f)
+        return v;
+    if (len <= 1e-5f)
+        return Lanes {};
+    return v / len;
+}
+
+// The bend limit, with what the bend walk needs of it worked out once for a whole solve.
+struct BendLimit
+{
+    explicit BendLimit(float maxBend)
+        : angle(maxBend), cosine(std::cos(maxBend)), sine(std::sin(maxBend))
+    {
+        // Bends whose cosine is 1e-5 or more away from the limit's are at
+        // least 1e-5 rad away from the limit (acos is that steep or steeper),
+        // far beyond the rounding of cos and acos, so their acos need not be
+        // worked out to know on which side of the limit they lie.
+        if (maxBend >= 0.0f && maxBend <= 3.14159f) {
+            surelyWithinCosine = cosine + 1e-5f;
+            surelyBeyondCosine = cosine - 1e-5f;
+        }
+        // surelyWithin compares the bend's squared cosine, from the segments
+        // as they are, with that of a limit moved a further 1e-5 inwards. Its
+        // rounding, a few ulps of the segments' lengths, stays far inside that
+        // margin where the cosine is 0.1 or more.
+        const float quickCosine = cosine + 2e-5f;
+        rawTest = maxBend >= 0.0f && quickCosine >= 0.1f && quickCosine < 1.0f;
+        quickCosineSquared = quickCosine * quickCosine;
+    }
+
+    bool exceeded(float cosineOfBend) const
+    {
+        if (cosineOfBend >= surelyWithinCosine)
+            return false;
+        if (cosineOfBend <= surelyBeyondCosine)
+            return true;
+        return std::acos(cosineOfBend) > angle;
+    }
+
+    // Whether the bend from a segment along u to the segment v is surely
+    // within the limit, from the segments as they are: no division or square
+    // root, which the exact directions would cost.
+    bool surelyWithin(Lanes u, float uu, Lanes v, float vv) const
+    {
+        const float uv = dot(u, v);
+        const float both = uu * vv;
+        return rawTest && vv > 1e-8f && both < 1e30f && uv > 0.0f
+            && uv * uv >= quickCosineSquared * both;
+    }
+
+    float angle;
+    float cosine;
+    float sine;
+    // No cosine reaches these: work out every bend.
+    float surelyWithinCosine = 2.0f;
+    float surelyBeyondCosine = -2.0f;
+    bool rawTest;
+    float quickCosineSquared;
+};
+
+// The direction of the segment before a bend, as the bend walk carries it:
+// exactly, or as the segment itself (longer than 1e-4) until a bend needs the
+// exact direction.
+struct PreviousSegment
+{
+    Lanes along;
+    float squaredLength;
+    bool unit;
+
+    Lanes direction() const { return unit ? along : along / length(along); }
+};
+
+struct Solve
+{
+    PackedJoints joints;
+    Lanes root;
+    float segmentLength;
+    BendLimit limit;
+
+    // Brings segment i to length.
+    void fitLength(int i)
+    {
+        const Lanes v = joints[i + 1] - joints[i];
+        const float len = length(v);
+        if (len < kMinLength)
+            return;
+        const Lanes c = v * (0.5f * (len - segmentLength) / len);
+        if (i == 0) {
+            joints[1] = joints[1] - c * 2.0f; // the root does not move
+        } else {
+            joints[i] = joints[i] + c;
+            joints[i + 1] = joints[i + 1] - c;
+        }
+    }
+
+    // Turns segment i (joint i to i + 1) back onto the limit where it bends
+    // from prev, the segment before it, by more than the limit.
+    void limitBend(int i, PreviousSegment &prev)
+    {
+        const Lanes v = joints[i + 1] - joints[i];
+        const float vv = dot(v, v);
+        if (limit.surelyWithin(prev.along, prev.squaredLength, v, vv)) {
+            prev = { v, vv, false };
+            return;
+        }
+        const Lanes before = prev.direction();
+        Lanes d = unitOr(v, before);
+        const float k = std::clamp(dot(before, d), -1.0f, 1.0f);
+        if (limit.exceeded(k)) {
+            Lanes w = d - before * k;
+            // Folded straight back: no plane to turn in, so lay it straight ahead.
+            Lanes n = before;
+            if (dot(w, w) > 1e-10f) {
+                w = normalized(w);
+                n = before * limit.cosine + w * limit.sine;
+            }
+            joints[i + 1] = joints[i] + n * segmentLength;
+            d = n;
+        }
+        prev = { d, dot(d, d), true };
+    }
+
+    // The direction of segment 0, where the bend walk starts.
+    PreviousSegment firstSegment() const
+    {
+        const Lanes v = joints[1] - joints[0];
+        const float vv = dot(v, v);
+        if (vv > 1e-8f)
+            return { v, vv, false };
+        const Lanes d = unitOr(v, kUp);
+        return { d, dot(d, d), true };
+    }
+};
+
+constexpr int kLag = 3;
+constexpr int kSteps = kJoints; // kSegments fits, then the last bend
+constexpr int kFronts = kSteps + kLag * (kPasses - 1);
+
+// What the passes do at one wave front, where pass p takes step
+// leadStep - kLag * p of its walk.
+struct WaveFront
+{
+    int leadStep; // the step of pass 0
+    int firstFit, lastFit; // the passes at steps 0 to 14, which fit a segment
+    int startingPass; // the pass at step 1, where its bends start, or -1
+    int firstBend, lastBend; // the passes at steps 2 to 15, which bend at joint step - 1
+};
+
+constexpr int floorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The first pass whose step at the front is lastStep or less.
+constexpr int firstPassAt(int front, int lastStep)
+{
+    return std::max(0, -floorDiv(lastStep - front, kLag));
+}
+
+// The last pass whose step at the front is firstStep or more.
+constexpr int lastPassAt(int front, int firstStep)
+{
+    return std::min(kPasses - 1, floorDiv(front - firstStep, kLag));
+}
+
+constexpr std::array<WaveFront, kFronts> waveFronts()
+{
+    std::array<WaveFront, kFronts> wave {};
+    for (int f = 0; f < kFronts; ++f) {
+        const bool starts = f >= 1 && (f - 1) % kLag == 0 && (f - 1) / kLag < kPasses;
+        wave[f] = { f,
+                    firstPassAt(f, kSegments - 1),
+                    lastPassAt(f, 0),
+                    starts ? (f - 1) / kLag : -1,
+                    firstPassAt(f, kSteps - 1),
+                    lastPassAt(f, 2) };
+    }
+    return wave;
+}
+
+constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
+
+} // namespace
+
+// Each pass fits the segments from the root on, then bends at the joints from
+// the root on. The bend at joint i reads joints i and i + 1 and moves joint
+// i + 1, and fitting is done with both once it has fitted segment i + 1, so a
+// pass may as well run as one walk whose step i fits segment i and then bends
+// at joint i - 1. Step i of a pass reads joint i + 1 as the pass before left
+// it, which that pass is done with after its step i + 1, and reads and writes
+// nothing that the pass before still touches from its step i + 3 on. So each
+// pass runs three steps behind the one before and the ten passes advance as a
+// wave: the steps of one wave front are independent of one another, which
+// lets the processor overlap their long chains of divisions and square roots,
+// and every step still sees the joints exactly as one pass after the other
+// would show them.
+void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segmentLength,
+                      float maxBend)
+{
+    Solve solve { {}, packed(root), segmentLength, BendLimit(maxBend) };
+    for (int i = 0; i < kJoints; ++i)
+        solve.joints[i] = packed(joints[i]);
+    solve.joints[0] = solve.root; // nothing below moves it
+
+    PreviousSegment prev[kPasses];
+    for (const WaveFront &front : kWave) {
+        for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
+            solve.fitLength(front.leadStep - kLag * pass);
+        if (front.startingPass >= 0)
+            prev[front.startingPass] = solve.firstSegment();
+        for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
+            solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
+    }
+
+    joints[0] = root;
+    for (int i = 1; i < kJoints; ++i)
+        joints[i] = { solve.joints[i][0], solve.joints[i][1], solve.joints[i][2] };
+}
