@@ -87,10 +87,13 @@ TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
     return pose;
 }
 
-void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, bool frontOnly) const
+void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, Stretch stretch) const
 {
+    // A segment with either end inside lies behind the wall; the round ends
+    // of the segments outside cover the joints where the two meet.
     auto drawn = [&](int segment) {
-        return !frontOnly || (!pose.hidden[segment] && !pose.hidden[segment + 1]);
+        const bool outside = !pose.hidden[segment] && !pose.hidden[segment + 1];
+        return outside == (stretch == Stretch::Outside);
     };
     auto strokeAll = [&](const std::array<QPointF, kJoints> &along, double widthShare, auto colourOf) {
         for (int s = 0; s + 1 < kJoints; ++s) {
@@ -117,13 +120,13 @@ void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, bool fr
     }
 }
 
-QImage TentacleDrawing::layer(const Pose &pose, bool frontOnly) const
+QImage TentacleDrawing::layer(const Pose &pose, Stretch stretch) const
 {
     QImage layer(m_frameSize, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSegments(painter, pose, frontOnly);
+    paintSegments(painter, pose, stretch);
     return layer;
 }
 
@@ -131,7 +134,7 @@ void TentacleDrawing::paintBehindWall(QPainter &painter, const TentacleChain &ar
 {
     if (!(opacity > 0))
         return;
-    QImage behind = layer(pose(arm), false);
+    QImage behind = layer(pose(arm), Stretch::Inside);
     // Only where the wall is: a composition mode pass over the whole frame
     // costs many times more.
     for (int y = m_wallBox.top(); y <= m_wallBox.bottom(); ++y) {
@@ -157,12 +160,12 @@ void TentacleDrawing::paintInFront(QPainter &painter, const TentacleChain &arm, 
         return;
     const Pose armPose = pose(arm);
     if (opacity >= 1) {
-        paintSegments(painter, armPose, true);
+        paintSegments(painter, armPose, Stretch::Outside);
         return;
     }
     // Faded one by one, overlapping strokes would show through each other.
     painter.save();
     painter.setOpacity(opacity);
-    painter.drawImage(0, 0, layer(armPose, true));
+    painter.drawImage(0, 0, layer(armPose, Stretch::Outside));
     painter.restore();
 }

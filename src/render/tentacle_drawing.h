@@ -15,8 +15,9 @@ class TentacleChain;
 // normals, with a row of suckers on the side opposite the normal.
 //
 // The arm is painted in two passes around the bin's wall: paintBehindWall
-// draws all of it where the wall does not cover it, paintInFront draws again,
-// over the wall, the stretches that lie outside the bin's body. Both paint
+// draws the stretches inside the bin's body where the wall does not cover
+// them (seen through the opening), paintInFront draws the stretches outside
+// the body over the wall. Both paint
 // frame pixels at the painter's origin.
 class TentacleDrawing
 {
@@ -32,9 +33,11 @@ public:
 private:
     struct Pose;
     Pose pose(const TentacleChain &arm) const;
-    void paintSegments(QPainter &painter, const Pose &pose, bool frontOnly) const;
+    // The segments with an end inside the bin's body, or those wholly outside it.
+    enum class Stretch { Inside, Outside };
+    void paintSegments(QPainter &painter, const Pose &pose, Stretch stretch) const;
     // A transparent frame with the segments on it.
-    QImage layer(const Pose &pose, bool frontOnly) const;
+    QImage layer(const Pose &pose, Stretch stretch) const;
 
     const BinArtwork &m_artwork;
     QSize m_frameSize;
