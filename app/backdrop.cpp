@@ -1,0 +1,12 @@
+#include "backdrop.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+void paintBackdrop(QPainter &painter, const QRect &area)
+{
+    QLinearGradient sky(area.topLeft(), area.bottomRight());
+    sky.setColorAt(0, QColor(52, 86, 112));
+    sky.setColorAt(1, QColor(112, 138, 150));
+    painter.fillRect(area, sky);
+}

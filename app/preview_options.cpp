@@ -1,0 +1,172 @@
+#include "preview_options.h"
+
+#include <QCommandLineParser>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxIconSide = 1024;
+constexpr double kMaxSeconds = 600;
+constexpr int kMaxFramesPerSecond = 240;
+constexpr int kMaxSheetFrames = 64;
+
+const QString kFill = QStringLiteral("fill");
+const QString kSize = QStringLiteral("size");
+const QString kSeconds = QStringLiteral("seconds");
+const QString kFps = QStringLiteral("fps");
+const QString kSeed = QStringLiteral("seed");
+const QString kInfestation = QStringLiteral("infestation");
+const QString kPointer = QStringLiteral("pointer");
+const QString kFrames = QStringLiteral("frames");
+const QString kColumns = QStringLiteral("columns");
+const QString kOutput = QStringLiteral("output");
+const QString kSequence = QStringLiteral("sequence");
+const QString kWindow = QStringLiteral("window");
+
+QString invalid(const QString &option, const QString &value, const QString &expected)
+{
+    return QStringLiteral("--%1 must be %2, not '%3'").arg(option, expected, value);
+}
+
+bool readInt(const QCommandLineParser &parser, const QString &option, int low, int high, int *result,
+             QString *error)
+{
+    if (!parser.isSet(option))
+        return true;
+    const QString text = parser.value(option);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high) {
+        *error = invalid(option, text, QStringLiteral("a whole number from %1 to %2").arg(low).arg(high));
+        return false;
+    }
+    *result = value;
+    return true;
+}
+
+bool readInfestation(const QString &text, OverlayElements *elements, QString *error)
+{
+    OverlayElements chosen;
+    for (const QString &name : text.split(QLatin1Char(','))) {
+        const QString id = name.trimmed();
+        if (id == QLatin1String("all"))
+            chosen |= OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+        else if (id == QLatin1String("flies"))
+            chosen |= OverlayElement::Flies;
+        else if (id == QLatin1String("tentacle"))
+            chosen |= OverlayElement::Tentacle;
+        else if (id == QLatin1String("ooze"))
+            chosen |= OverlayElement::Ooze;
+        else if (id == QLatin1String("none"))
+            continue;
+        else {
+            *error = invalid(kInfestation, text, QStringLiteral("a list of flies, tentacle and ooze, or all or none"));
+            return false;
+        }
+    }
+    *elements = chosen;
+    return true;
+}
+
+bool readPointer(const QString &text, std::optional<QPointF> *pointer, QString *error)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool okX = false;
+    bool okY = false;
+    const double x = parts.size() == 2 ? parts[0].trimmed().toDouble(&okX) : 0;
+    const double y = parts.size() == 2 ? parts[1].trimmed().toDouble(&okY) : 0;
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y)) {
+        *error = invalid(kPointer, text, QStringLiteral("a position x,y in frame pixels"));
+        return false;
+    }
+    *pointer = QPointF(x, y);
+    return true;
+}
+
+} // namespace
+
+void addPreviewOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Draws dregwell's overlay around a bin icon: the fly swarm, the tentacle and the ooze coating.\n"
+        "By default it simulates a few seconds with fixed seeds and writes a PNG contact sheet of frames.\n"
+        "Exit status: 0 on success, 2 for a bad option, 1 when an image cannot be written."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {kFill, QStringLiteral("How full the bin is, from 0 to 1 (default 1)."), QStringLiteral("level")},
+        {kSize, QStringLiteral("Side of the bin icon in pixels (default 96)."), QStringLiteral("pixels")},
+        {kSeconds, QStringLiteral("Seconds to simulate (default 4)."), QStringLiteral("seconds")},
+        {kFps, QStringLiteral("Frames per second (default 30)."), QStringLiteral("rate")},
+        {kSeed, QStringLiteral("Seed of the fly swarm (default 12345)."), QStringLiteral("number")},
+        {kInfestation, QStringLiteral("What to show: a comma-separated list of flies, tentacle and ooze, or all "
+                                      "(default) or none."),
+         QStringLiteral("list")},
+        {kPointer, QStringLiteral("Pointer position in frame pixels (default: no pointer)."), QStringLiteral("x,y")},
+        {kFrames, QStringLiteral("Frames on the contact sheet (default 8)."), QStringLiteral("count")},
+        {kColumns, QStringLiteral("Columns of the contact sheet (default 4)."), QStringLiteral("count")},
+        {{QStringLiteral("o"), kOutput}, QStringLiteral("Contact sheet PNG to write (default preview.png)."),
+         QStringLiteral("file")},
+        {kSequence, QStringLiteral("Also write every frame as a numbered PNG into this directory."),
+         QStringLiteral("directory")},
+        {kWindow, QStringLiteral("Show the overlay live in a window instead of writing images.")},
+    });
+}
+
+std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parser, QString *error)
+{
+    PreviewOptions options;
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        return std::nullopt;
+    }
+    if (parser.isSet(kFill)) {
+        const QString text = parser.value(kFill);
+        bool ok = false;
+        const double fill = text.toDouble(&ok);
+        if (!ok || !(fill >= 0 && fill <= 1)) {
+            *error = invalid(kFill, text, QStringLiteral("a number from 0 to 1"));
+            return std::nullopt;
+        }
+        options.fill = float(fill);
+    }
+    if (parser.isSet(kSeconds)) {
+        const QString text = parser.value(kSeconds);
+        bool ok = false;
+        const double seconds = text.toDouble(&ok);
+        if (!ok || !(seconds > 0 && seconds <= kMaxSeconds)) {
+            *error = invalid(kSeconds, text, QStringLiteral("a number above 0 and at most %1").arg(kMaxSeconds));
+            return std::nullopt;
+        }
+        options.seconds = seconds;
+    }
+    if (parser.isSet(kSeed)) {
+        const QString text = parser.value(kSeed);
+        bool ok = false;
+        options.seed = text.toUInt(&ok);
+        if (!ok) {
+            *error = invalid(kSeed, text, QStringLiteral("a whole number from 0 to 4294967295"));
+            return std::nullopt;
+        }
+    }
+    if (!readInt(parser, kSize, 1, kMaxIconSide, &options.iconSide, error)
+        || !readInt(parser, kFps, 1, kMaxFramesPerSecond, &options.framesPerSecond, error)
+        || !readInt(parser, kFrames, 1, kMaxSheetFrames, &options.sheetFrames, error)
+        || !readInt(parser, kColumns, 1, kMaxSheetFrames, &options.sheetColumns, error))
+        return std::nullopt;
+    if (parser.isSet(kInfestation) && !readInfestation(parser.value(kInfestation), &options.elements, error))
+        return std::nullopt;
+    if (parser.isSet(kPointer) && !readPointer(parser.value(kPointer), &options.pointer, error))
+        return std::nullopt;
+    if (parser.isSet(kOutput)) {
+        options.output = parser.value(kOutput);
+        if (options.output.isEmpty()) {
+            *error = QStringLiteral("--output must name a file");
+            return std::nullopt;
+        }
+    }
+    options.sequenceDirectory = parser.value(kSequence);
+    options.window = parser.isSet(kWindow);
+    return options;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "overlay_frame.h"
+
+#include <fly_sim.h>
+#include <ooze_sim.h>
+#include <tentacle_chain.h>
+
+#include <QPointF>
+
+class BinArtwork;
+
+// The overlay's simulations driven together for one bin: the fly swarm on
+// the bin's artwork, the tentacle rising out of its opening and the ooze
+// coating over it, all following one fill level and one pointer. Equal seeds
+// and equal calls give equal frames.
+class OverlayScene
+{
+public:
+    // Fill level at and above which the tentacle shows.
+    static constexpr float kArmFill = 0.3f;
+
+    // Places every simulation on the artwork's bin rectangle and gives the
+    // swarm the artwork's silhouette to land on; elements not named stay
+    // still and never show. The artwork must outlive the scene.
+    OverlayScene(const BinArtwork &artwork, quint32 seed, OverlayElements elements);
+
+    // Clamped to 0..1; not a number counts as 0.
+    void setFill(float fill);
+    float fill() const { return m_fill; }
+    // In overlay pixels; a position that is not finite counts as absent.
+    void setPointer(const QPointF &pos, bool present);
+    // Advances by dt seconds, clamped to 0..0.1; not a number counts as 0.
+    void step(float dt);
+
+    // Nothing moves and nothing would start moving without a change of fill
+    // or pointer: the swarm is idle, the coating at rest and the arm gone.
+    bool isIdle() const;
+    // The frame to draw now; it refers to the scene's arm, so it is valid
+    // until the scene changes or goes.
+    OverlayFrame frame() const;
+
+    float time() const { return m_time; }
+    const FlySim &flies() const { return m_flies; }
+    const OozeSim &ooze() const { return m_ooze; }
+    const TentacleChain &arm() const { return m_arm; }
+
+private:
+    void stepArm(float dt);
+    Vec3 armTarget() const;
+
+    const BinArtwork &m_artwork;
+    OverlayElements m_elements;
+    FlySim m_flies;
+    OozeSim m_ooze;
+    TentacleChain m_arm;
+    float m_fill = 0;
+    float m_armOpacity = 0;
+    float m_time = 0;
+    QPointF m_pointer;
+    bool m_pointerPresent = false;
+};

@@ -1,0 +1,249 @@
+#include <bin_artwork.h>
+#include <ooze_coating.h>
+#include <overlay_renderer.h>
+#include <overlay_scene.h>
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+Q_DECLARE_METATYPE(OverlayFrame)
+
+namespace {
+
+constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+
+QImage renderAfter(const OverlayRenderer &renderer, OverlayElements elements, float fill, int steps,
+                   quint32 seed = 777)
+{
+    OverlayScene scene(renderer.artwork(), seed, elements);
+    scene.setFill(fill);
+    for (int i = 0; i < steps; ++i)
+        scene.step(1.0f / 30);
+    return renderer.render(scene.frame());
+}
+
+struct PixelSplit
+{
+    int inside = 0;  // changed pixels whose centre is on the silhouette
+    int outside = 0; // changed pixels whose centre is off it
+    double lowest = -1; // y of the lowest changed pixel off the silhouette
+};
+
+// Where an image differs from the bare bin, split by the silhouette.
+PixelSplit changedPixels(const OverlayRenderer &renderer, const QImage &image)
+{
+    const QImage bare = renderer.render(OverlayFrame{});
+    const QPainterPath &silhouette = renderer.artwork().silhouette();
+    PixelSplit split;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == bare.pixel(x, y))
+                continue;
+            if (silhouette.contains(QPointF(x + 0.5, y + 0.5))) {
+                ++split.inside;
+            } else {
+                ++split.outside;
+                split.lowest = std::max(split.lowest, y + 0.5);
+            }
+        }
+    return split;
+}
+
+Fly crawler(const QPointF &pos, float heading)
+{
+    Fly fly{};
+    fly.pos = pos;
+    fly.heading = heading;
+    fly.sizeScale = 1.1f;
+    fly.alpha = 1;
+    fly.mode = Fly::Crawling;
+    fly.onBin = true;
+    fly.clipToBin = true;
+    return fly;
+}
+
+// An arm laid out straight up out of the hole, as the scene lays it.
+const TentacleChain &straightArm()
+{
+    static const TentacleChain arm = [] {
+        TentacleChain chain;
+        chain.reset(Vec3{0.0f, -60.0f, 0.0f}, Vec3{0.0f, 1.0f, 0.0f}, 414.0f);
+        return chain;
+    }();
+    return arm;
+}
+
+} // namespace
+
+class TstOverlayRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void artwork_opaqueAreaIsTheMask();
+    void frames_followTheSeed();
+    void emptyBin_drawsTheBareBin();
+    void fullBin_fliesAroundOozeOverArmAbove();
+    void drips_stayAboveTheRoomLeftBelowTheBin();
+    void clipToBin_leavesNoPixelOffTheSilhouette_data();
+    void clipToBin_leavesNoPixelOffTheSilhouette();
+    void badValues_drawTheBareBin_data();
+    void badValues_drawTheBareBin();
+};
+
+void TstOverlayRenderer::artwork_opaqueAreaIsTheMask()
+{
+    for (const int side : {28, 40, 95}) {
+        const OverlayRenderer renderer(side);
+        const QRectF bin = renderer.binRect();
+        const QImage bare = renderer.render(OverlayFrame{});
+        // One mask cell per pixel of a bin placed on whole pixels.
+        const QRect cells = bin.toAlignedRect();
+        const QByteArray mask = renderer.artwork().silhouetteMask(QRectF(cells), cells.width(), cells.height());
+        int opaqueCells = 0;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x) {
+                const int alpha = qAlpha(bare.pixel(x, y));
+                const bool inCells = cells.contains(x, y);
+                const bool onMask = inCells && mask[(y - cells.top()) * cells.width() + (x - cells.left())] != 0;
+                opaqueCells += onMask;
+                if (alpha == 255)
+                    QVERIFY2(onMask, qPrintable(QStringLiteral("opaque pixel %1,%2 off the mask").arg(x).arg(y)));
+                if (alpha == 0)
+                    QVERIFY2(!onMask, qPrintable(QStringLiteral("clear pixel %1,%2 on the mask").arg(x).arg(y)));
+            }
+        // The bin fills a fair part of its rectangle, as the swarm expects.
+        QVERIFY2(opaqueCells > 0.3 * cells.width() * cells.height(), "the artwork covers too little of the icon");
+    }
+}
+
+void TstOverlayRenderer::frames_followTheSeed()
+{
+    const OverlayRenderer renderer(40);
+    const QImage first = renderAfter(renderer, kEverything, 1.0f, 90);
+    QCOMPARE(renderAfter(renderer, kEverything, 1.0f, 90), first);
+    QVERIFY2(renderAfter(renderer, kEverything, 1.0f, 90, 778) != first, "the seed does not reach the swarm");
+}
+
+void TstOverlayRenderer::emptyBin_drawsTheBareBin()
+{
+    const OverlayRenderer renderer(40);
+    const QImage bare = renderer.render(OverlayFrame{});
+    QCOMPARE(renderAfter(renderer, kEverything, 0.0f, 90), bare);
+
+    OverlayScene scene(renderer.artwork(), 777, kEverything);
+    scene.step(0.05f);
+    QVERIFY2(scene.isIdle(), "an empty bin keeps the overlay busy");
+}
+
+void TstOverlayRenderer::fullBin_fliesAroundOozeOverArmAbove()
+{
+    const OverlayRenderer renderer(40);
+    const int steps = 90;
+
+    const PixelSplit flies = changedPixels(renderer, renderAfter(renderer, OverlayElement::Flies, 1.0f, steps));
+    QVERIFY2(flies.outside > 10, "no fly drawn around the bin");
+
+    const PixelSplit ooze = changedPixels(renderer, renderAfter(renderer, OverlayElement::Ooze, 1.0f, steps));
+    const QRectF silhouette = renderer.artwork().silhouette().boundingRect();
+    QVERIFY2(ooze.inside > 0.2 * silhouette.width() * silhouette.height(), "no ooze drawn over the bin");
+    QVERIFY2(ooze.outside > 0 && ooze.lowest > silhouette.bottom(), "no drip hangs below the bin");
+
+    const QImage arm = renderAfter(renderer, OverlayElement::Tentacle, 1.0f, steps);
+    const PixelSplit armPixels = changedPixels(renderer, arm);
+    QVERIFY2(armPixels.outside > 10, "no tentacle drawn above the bin");
+    // The arm's root lies inside the body, behind the front wall.
+    const QPointF root = renderer.artwork().project(Vec3{0.0f, -60.0f, 0.0f});
+    const QImage bare = renderer.render(OverlayFrame{});
+    QCOMPARE(arm.pixel(root.toPoint()), bare.pixel(root.toPoint()));
+}
+
+void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
+{
+    for (const int side : {28, 40, 95}) {
+        const OverlayRenderer renderer(side);
+        const OozeCoating coating(renderer.artwork(), side);
+        const double silhouetteBottom = renderer.artwork().silhouette().boundingRect().bottom();
+        double deepest = 0;
+        for (float clock = 0; clock < 8; clock += 0.2f) {
+            OverlayFrame frame;
+            frame.oozeLevel = 1;
+            frame.oozeClock = clock;
+            const PixelSplit drips = changedPixels(renderer, renderer.render(frame));
+            QVERIFY2(drips.lowest <= coating.dripFloor(), "a drip hangs below the room left for it");
+            deepest = std::max(deepest, drips.lowest - silhouetteBottom);
+        }
+        // Full stretch reaches most of the nominal drip length times the stretch.
+        QVERIFY2(deepest > 0.5 * OozeSim::kDripLength * OozeSim::kDripStretch * side, "drips do not stretch");
+    }
+}
+
+void TstOverlayRenderer::clipToBin_leavesNoPixelOffTheSilhouette_data()
+{
+    QTest::addColumn<QPointF>("where"); // in shares of the silhouette's bounding box
+    QTest::addColumn<float>("heading");
+    QTest::newRow("left wall") << QPointF(0.02, 0.5) << 0.0f;
+    QTest::newRow("right wall") << QPointF(0.98, 0.6) << 1.2f;
+    QTest::newRow("bottom rim") << QPointF(0.5, 0.99) << 1.57f;
+    QTest::newRow("top rim") << QPointF(0.3, 0.02) << -2.5f;
+}
+
+void TstOverlayRenderer::clipToBin_leavesNoPixelOffTheSilhouette()
+{
+    QFETCH(QPointF, where);
+    QFETCH(float, heading);
+    const OverlayRenderer renderer(95);
+    const QRectF box = renderer.artwork().silhouette().boundingRect();
+    OverlayFrame frame;
+    frame.flies = {crawler(box.topLeft() + QPointF(where.x() * box.width(), where.y() * box.height()), heading)};
+
+    const PixelSplit clipped = changedPixels(renderer, renderer.render(frame));
+    QVERIFY2(clipped.inside > 0, "the fly is not drawn at all");
+    QCOMPARE(clipped.outside, 0);
+
+    frame.flies.first().clipToBin = false;
+    QVERIFY2(changedPixels(renderer, renderer.render(frame)).outside > 0, "the fly does not reach past the edge");
+}
+
+void TstOverlayRenderer::badValues_drawTheBareBin_data()
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const OverlayRenderer renderer(40);
+    const QPointF onBin = renderer.binRect().center();
+    QTest::addColumn<OverlayFrame>("frame");
+
+    OverlayFrame frame;
+    frame.oozeLevel = nan;
+    QTest::newRow("ooze level not a number") << frame;
+    frame.oozeLevel = -1;
+    QTest::newRow("negative ooze level") << frame;
+    frame = {};
+    Fly fly = crawler(onBin, 0);
+    fly.alpha = nan;
+    frame.flies = {fly};
+    QTest::newRow("fly alpha not a number") << frame;
+    fly.alpha = 0;
+    frame.flies = {fly};
+    QTest::newRow("faded fly") << frame;
+    fly = crawler(QPointF(nan, 3), 0);
+    frame.flies = {fly};
+    QTest::newRow("fly position not a number") << frame;
+    frame = {};
+    frame.arm = &straightArm();
+    frame.armOpacity = nan;
+    QTest::newRow("arm opacity not a number") << frame;
+    frame.armOpacity = 0;
+    QTest::newRow("arm faded out") << frame;
+}
+
+void TstOverlayRenderer::badValues_drawTheBareBin()
+{
+    QFETCH(OverlayFrame, frame);
+    const OverlayRenderer renderer(40);
+    QCOMPARE(renderer.render(frame), renderer.render(OverlayFrame{}));
+}
+
+QTEST_APPLESS_MAIN(TstOverlayRenderer)
+#include "tst_overlay_renderer.moc"
