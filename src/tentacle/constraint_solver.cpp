@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 // The passes are a long chain of divisions and square roots, so they run on the
 // joints packed as x, y, z and a zero in one register each (a GCC and Clang
@@ -243,6 +244,29 @@ constexpr std::array<WaveFront, kFronts> waveFronts()
 
 constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
 
+// One wave front, with its passes known at compile time: the loops unroll into
+// straight code with constant joint indices, with no loop bookkeeping between
+// the short steps.
+template <int F>
+[[gnu::always_inline]] inline void advanceFront(Solve &solve, PreviousSegment (&prev)[kPasses])
+{
+    constexpr WaveFront front = kWave[F];
+#pragma GCC unroll 16
+    for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
+        solve.fitLength(front.leadStep - kLag * pass);
+    if constexpr (front.startingPass >= 0)
+        prev[front.startingPass] = solve.firstSegment();
+#pragma GCC unroll 16
+    for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
+        solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
+}
+
+template <int... F>
+void advanceWave(Solve &solve, PreviousSegment (&prev)[kPasses], std::integer_sequence<int, F...>)
+{
+    (advanceFront<F>(solve, prev), ...);
+}
+
 } // namespace
 
 // Each pass fits the segments from the root on, then bends at the joints from
@@ -266,14 +290,7 @@ void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segm
     solve.joints[0] = solve.root; // nothing below moves it
 
     PreviousSegment prev[kPasses];
-    for (const WaveFront &front : kWave) {
-        for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
-            solve.fitLength(front.leadStep - kLag * pass);
-        if (front.startingPass >= 0)
-            prev[front.startingPass] = solve.firstSegment();
-        for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
-            solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
-    }
+    advanceWave(solve, prev, std::make_integer_sequence<int, kFronts>());
 
     joints[0] = root;
     for (int i = 1; i < kJoints; ++i)
