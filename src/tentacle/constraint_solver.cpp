@@ -158,15 +158,21 @@ struct Solve
     }
 
     // Turns segment i (joint i to i + 1) back onto the limit where it bends
-    // from prev, the segment before it, by more than the limit.
-    void limitBend(int i, PreviousSegment &prev)
+    // from prev, the segment before it, by more than the limit. The quick test
+    // is inlined into the passes; the rare bends that need their exact
+    // direction go out of line, so the passes' code stays small.
+    [[gnu::always_inline]] void limitBend(int i, PreviousSegment &prev)
     {
         const Lanes v = joints[i + 1] - joints[i];
         const float vv = dot(v, v);
-        if (limit.surelyWithin(prev.along, prev.squaredLength, v, vv)) {
+        if (limit.surelyWithin(prev.along, prev.squaredLength, v, vv))
             prev = { v, vv, false };
-            return;
-        }
+        else
+            limitBendExactly(i, v, prev);
+    }
+
+    [[gnu::noinline]] void limitBendExactly(int i, Lanes v, PreviousSegment &prev)
+    {
         const Lanes before = prev.direction();
         Lanes d = unitOr(v, before);
         const float k = std::clamp(dot(before, d), -1.0f, 1.0f);
