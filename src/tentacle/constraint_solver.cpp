@@ -41,6 +41,17 @@ const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
     return sum(a * b);
 }
 
+// dot(a, b) and dot(c, d) in lanes 0 and 1, added up side by side with fewer
+// shuffles than two sums need, each in dot's order.
+[[gnu::always_inline]] inline Lanes dots(Lanes a, Lanes b, Lanes c, Lanes d)
+{
+    const Lanes ab = a * b;
+    const Lanes cd = c * d;
+    const Lanes xy = __builtin_shufflevector(ab, cd, 0, 4, 1, 5);
+    const Lanes z = __builtin_shufflevector(ab, cd, 2, 6, 3, 7);
+    return (xy + __builtin_shufflevector(xy, xy, 2, 3, 2, 3)) + z;
+}
+
 // The steps of std::hypot for three values (scaled by the largest, so that no
 // square overflows), with its three divisions done as one.
 [[gnu::always_inline]] inline float length(Lanes v)
@@ -102,11 +113,11 @@ struct BendLimit
     }
 
     // Whether the bend from a segment along u to the segment v is surely
-    // within the limit, from the segments as they are: no division or square
-    // root, which the exact directions would cost.
-    bool surelyWithin(Lanes u, float uu, Lanes v, float vv) const
+    // within the limit, from the segments as they are (uv = u . v, uu = u . u,
+    // vv = v . v): no division or square root, which the exact directions
+    // would cost.
+    bool surelyWithin(float uv, float uu, float vv) const
     {
-        const float uv = dot(u, v);
         const float both = uu * vv;
         return rawTest && vv > 1e-8f && both < 1e30f && uv > 0.0f
             && uv * uv >= quickCosineSquared * both;
@@ -164,8 +175,9 @@ struct Solve
     [[gnu::always_inline]] void limitBend(int i, PreviousSegment &prev)
     {
         const Lanes v = joints[i + 1] - joints[i];
-        const float vv = dot(v, v);
-        if (limit.surelyWithin(prev.along, prev.squaredLength, v, vv))
+        const Lanes uvAndVv = dots(prev.along, v, v, v);
+        const float vv = uvAndVv[1];
+        if (limit.surelyWithin(uvAndVv[0], prev.squaredLength, vv))
             prev = { v, vv, false };
         else
             limitBendExactly(i, v, prev);
