@@ -293,20 +293,14 @@ void TentacleChain::updateRoll(float dt)
 // segments, so the bank turns the frame of the whole arm as one piece.
 void TentacleChain::rebuildFrames()
 {
-    // The segment directions first, apart from the carried normal: they do not
-    // wait for it, so the processor works them out side by side instead of
-    // one at a time between the steps of the normal's long serial chain.
-    Vec3 along[kSegments];
-    along[0] = direction(joints[0], joints[1], kUp);
-    for (int i = 1; i < kSegments; ++i)
-        along[i] = direction(joints[i], joints[i + 1], along[i - 1]);
-
-    const Vec3 &t = along[0];
+    Vec3 t = direction(joints[0], joints[1], kUp);
     Vec3 r = cross(t, kAlongZ);
     if (dot(r, r) < 1e-6f) // the root segment lies along z
         r = cross(t, kAlongX);
     r = r.normalized();
     normals[0] = r * std::cos(rollAngle) + cross(t, r) * std::sin(rollAngle);
-    for (int i = 0; i < kSegments; ++i)
-        normals[i + 1] = unitOr(normals[i] - along[i] * dot(normals[i], along[i]), normals[i]);
+    for (int i = 0; i < kSegments; ++i) {
+        t = direction(joints[i], joints[i + 1], t);
+        normals[i + 1] = unitOr(normals[i] - t * dot(normals[i], t), normals[i]);
+    }
 }
