@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 // The passes are a long chain of divisions and square roots, so they run on the
 // joints packed as x, y, z and a zero in one register each (a GCC and Clang
@@ -38,6 +39,17 @@ const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
 [[gnu::always_inline]] inline float dot(Lanes a, Lanes b)
 {
     return sum(a * b);
+}
+
+// dot(a, b) and dot(c, d) in lanes 0 and 1, added up side by side with fewer
+// shuffles than two sums need, each in dot's order.
+[[gnu::always_inline]] inline Lanes dots(Lanes a, Lanes b, Lanes c, Lanes d)
+{
+    const Lanes ab = a * b;
+    const Lanes cd = c * d;
+    const Lanes xy = __builtin_shufflevector(ab, cd, 0, 4, 1, 5);
+    const Lanes z = __builtin_shufflevector(ab, cd, 2, 6, 3, 7);
+    return (xy + __builtin_shufflevector(xy, xy, 2, 3, 2, 3)) + z;
 }
 
 // The steps of std::hypot for three values (scaled by the largest, so that no
@@ -101,11 +113,11 @@ struct BendLimit
     }
 
     // Whether the bend from a segment along u to the segment v is surely
-    // within the limit, from the segments as they are: no division or square
-    // root, which the exact directions would cost.
-    bool surelyWithin(Lanes u, float uu, Lanes v, float vv) const
+    // within the limit, from the segments as they are (uv = u . v, uu = u . u,
+    // vv = v . v): no division or square root, which the exact directions
+    // would cost.
+    bool surelyWithin(float uv, float uu, float vv) const
     {
-        const float uv = dot(u, v);
         const float both = uu * vv;
         return rawTest && vv > 1e-8f && both < 1e30f && uv > 0.0f
             && uv * uv >= quickCosineSquared * both;
@@ -157,15 +169,22 @@ struct Solve
     }
 
     // Turns segment i (joint i to i + 1) back onto the limit where it bends
-    // from prev, the segment before it, by more than the limit.
-    void limitBend(int i, PreviousSegment &prev)
+    // from prev, the segment before it, by more than the limit. The quick test
+    // is inlined into the passes; the rare bends that need their exact
+    // direction go out of line, so the passes' code stays small.
+    [[gnu::always_inline]] void limitBend(int i, PreviousSegment &prev)
     {
         const Lanes v = joints[i + 1] - joints[i];
-        const float vv = dot(v, v);
-        if (limit.surelyWithin(prev.along, prev.squaredLength, v, vv)) {
+        const Lanes uvAndVv = dots(prev.along, v, v, v);
+        const float vv = uvAndVv[1];
+        if (limit.surelyWithin(uvAndVv[0], prev.squaredLength, vv))
             prev = { v, vv, false };
-            return;
-        }
+        else
+            limitBendExactly(i, v, prev);
+    }
+
+    [[gnu::noinline]] void limitBendExactly(int i, Lanes v, PreviousSegment &prev)
+    {
         const Lanes before = prev.direction();
         Lanes d = unitOr(v, before);
         const float k = std::clamp(dot(before, d), -1.0f, 1.0f);
@@ -243,6 +262,29 @@ constexpr std::array<WaveFront, kFronts> waveFronts()
 
 constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
 
+// One wave front, with its passes known at compile time: the loops unroll into
+// straight code with constant joint indices, with no loop bookkeeping between
+// the short steps.
+template <int F>
+[[gnu::always_inline]] inline void advanceFront(Solve &solve, PreviousSegment (&prev)[kPasses])
+{
+    constexpr WaveFront front = kWave[F];
+#pragma GCC unroll 16
+    for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
+        solve.fitLength(front.leadStep - kLag * pass);
+    if constexpr (front.startingPass >= 0)
+        prev[front.startingPass] = solve.firstSegment();
+#pragma GCC unroll 16
+    for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
+        solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
+}
+
+template <int... F>
+void advanceWave(Solve &solve, PreviousSegment (&prev)[kPasses], std::integer_sequence<int, F...>)
+{
+    (advanceFront<F>(solve, prev), ...);
+}
+
 } // namespace
 
 // Each pass fits the segments from the root on, then bends at the joints from
@@ -266,14 +308,7 @@ void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segm
     solve.joints[0] = solve.root; // nothing below moves it
 
     PreviousSegment prev[kPasses];
-    for (const WaveFront &front : kWave) {
-        for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
-            solve.fitLength(front.leadStep - kLag * pass);
-        if (front.startingPass >= 0)
-            prev[front.startingPass] = solve.firstSegment();
-        for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
-            solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
-    }
+    advanceWave(solve, prev, std::make_integer_sequence<int, kFronts>());
 
     joints[0] = root;
     for (int i = 1; i < kJoints; ++i)

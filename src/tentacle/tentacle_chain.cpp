@@ -3,6 +3,8 @@
 #include "constraint_solver.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -38,6 +40,22 @@ bool allFinite(std::initializer_list<Vec3> vectors, std::initializer_list<float>
         && std::all_of(values.begin(), values.end(), [](float f) { return std::isfinite(f); });
 }
 
+// Whether all 48 coordinates are finite, decided on their bits without a
+// branch per value, so that the compiler packs the check: a float is infinite
+// or NaN exactly when all its exponent bits are set, and only then does adding
+// one to the exponent carry into the top bit.
+bool allFinite(const std::array<Vec3, TentacleChain::kJoints> &vectors)
+{
+    constexpr int kValues = 3 * TentacleChain::kJoints;
+    static_assert(sizeof(vectors) == kValues * sizeof(std::uint32_t));
+    std::uint32_t bits[kValues];
+    std::memcpy(bits, vectors.data(), sizeof(bits));
+    std::uint32_t carried = 0;
+    for (std::uint32_t b : bits)
+        carried |= (b & 0x7f800000u) + 0x00800000u;
+    return (carried & 0x80000000u) == 0;
+}
+
 } // namespace
 
 template <typename Change>
@@ -51,10 +69,7 @@ void TentacleChain::changeKeepingFinite(Change &&change)
 
 bool TentacleChain::isFinite() const
 {
-    const auto finite = [](const Joints &vs) {
-        return std::all_of(vs.begin(), vs.end(), [](const Vec3 &v) { return v.isFinite(); });
-    };
-    return finite(joints) && finite(previous) && finite(normals)
+    return allFinite(joints) && allFinite(previous) && allFinite(normals)
         && allFinite({ coilAxis, sway }, { rollAngle, lastTime, segmentLength });
 }
 
