@@ -107,6 +107,30 @@ float smootherstep(float t)
     return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f);
 }
 
+// One coordinate of a noise sample: its lattice cell and the smoothed position within it.
+struct NoiseAxis
+{
+    quint32 cell;
+    float smooth;
+};
+
+inline NoiseAxis noiseAxis(float v)
+{
+    return {wrappedFloor(v), smootherstep(v - std::floor(v))};
+}
+
+inline float noiseAt(NoiseAxis x, NoiseAxis y, quint32 seed)
+{
+    const quint32 h = x.cell * 374761393u + y.cell * 668265263u - seed * 2048144777u;
+    const float c00 = noiseHash(h);
+    const float c10 = noiseHash(h + 374761393u);
+    const float c01 = noiseHash(h + 668265263u);
+    const float c11 = noiseHash(h + 1043026656u);
+    const float a = c00 + x.smooth * (c10 - c00);
+    const float b = c01 + x.smooth * (c11 - c01);
+    return a + y.smooth * (b - a);
+}
+
 } // namespace
 
 FlySim::FlySim(quint32 seed)
@@ -878,8 +902,11 @@ QPointF FlySim::flowAt(const QPointF &pos) const
     const float x = float(pos.x()) * tuning.noiseScale + tuning.noiseDrift * m_time;
     const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
     // The curl of the noise: a field without sources or sinks, so flies do not bunch up.
-    const float a = (valueNoise(x, y + 0.75f, 1) - valueNoise(x, y - 0.75f, 1)) / 1.5f;
-    const float b = -(valueNoise(x + 0.75f, y, 1) - valueNoise(x - 0.75f, y, 1)) / 1.5f;
+    // The four samples share x and y, so each coordinate's cell is found once.
+    const NoiseAxis atX = noiseAxis(x);
+    const NoiseAxis atY = noiseAxis(y);
+    const float a = (noiseAt(atX, noiseAxis(y + 0.75f), 1) - noiseAt(atX, noiseAxis(y - 0.75f), 1)) / 1.5f;
+    const float b = -(noiseAt(noiseAxis(x + 0.75f), atY, 1) - noiseAt(noiseAxis(x - 0.75f), atY, 1)) / 1.5f;
     return QPointF(a, b);
 }
 
@@ -932,18 +959,5 @@ float FlySim::nextUniform()
 
 float FlySim::valueNoise(float x, float y, quint32 seed)
 {
-    const quint32 ix = wrappedFloor(x);
-    const quint32 iy = wrappedFloor(y);
-    const float fx = x - std::floor(x);
-    const float fy = y - std::floor(y);
-    const quint32 h = ix * 374761393u + iy * 668265263u - seed * 2048144777u;
-    const float c00 = noiseHash(h);
-    const float c10 = noiseHash(h + 374761393u);
-    const float c01 = noiseHash(h + 668265263u);
-    const float c11 = noiseHash(h + 1043026656u);
-    const float sx = smootherstep(fx);
-    const float sy = smootherstep(fy);
-    const float a = c00 + sx * (c10 - c00);
-    const float b = c01 + sx * (c11 - c01);
-    return a + sy * (b - a);
+    return noiseAt(noiseAxis(x), noiseAxis(y), seed);
 }
