@@ -446,7 +446,10 @@ void FlySim::removeFaded()
 
 // ---- One fly's update -------------------------------------------------------
 
-void FlySim::countDownScatter(Fly &fly, const Frame &f)
+// The stages and the helpers they share run for every fly every frame; they are
+// defined inline so that the compiler can schedule each fly's update as one piece.
+
+inline void FlySim::countDownScatter(Fly &fly, const Frame &f)
 {
     if (fly.scatterTimer <= 0.0f)
         return;
@@ -455,7 +458,7 @@ void FlySim::countDownScatter(Fly &fly, const Frame &f)
         fly.leaving = true;
 }
 
-void FlySim::advanceRetirement(Fly &fly, const Frame &f)
+inline void FlySim::advanceRetirement(Fly &fly, const Frame &f)
 {
     if (!fly.retiring || fly.leaving)
         return;
@@ -470,7 +473,7 @@ void FlySim::advanceRetirement(Fly &fly, const Frame &f)
     }
 }
 
-void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
 {
     st.fading = fly.leaving || fly.alpha < 0.995f;
     const float goal = fly.leaving ? 0.0f : 1.0f;
@@ -479,7 +482,7 @@ void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
                                  : std::max(fly.alpha - change, goal);
 }
 
-void FlySim::changeMode(Fly &fly, const FlyState &st)
+inline void FlySim::changeMode(Fly &fly, const FlyState &st)
 {
     if (fly.mode == Fly::Crawling && !st.onArt) {
         setMode(fly, Fly::Flying);
@@ -509,7 +512,7 @@ void FlySim::changeMode(Fly &fly, const FlyState &st)
     }
 }
 
-void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
 {
     st.crawling = !fly.leaving && fly.mode == Fly::Crawling && st.onArt;
     if (st.crawling) {
@@ -523,7 +526,7 @@ void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
         chooseDepth(fly, f);
 }
 
-void FlySim::maybeStartle(Fly &fly, const FlyState &st)
+inline void FlySim::maybeStartle(Fly &fly, const FlyState &st)
 {
     if (!st.crawling || fly.leaving || fly.freezeTimer > 0.0f || fly.bolting)
         return;
@@ -531,7 +534,7 @@ void FlySim::maybeStartle(Fly &fly, const FlyState &st)
         fly.freezeTimer = drawIn(tuning.freezeMin, tuning.freezeMax);
 }
 
-void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
 {
     st.frozen = false;
     if (fly.freezeTimer <= 0.0f)
@@ -546,7 +549,7 @@ void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
     launch(fly, away, tuning.flySpeed * f.scale * tuning.boltSpeed);
 }
 
-void FlySim::updateGait(Fly &fly, const Frame &f)
+inline void FlySim::updateGait(Fly &fly, const Frame &f)
 {
     fly.gaitTimer -= f.dt;
     if (fly.gaitTimer > 0.0f)
@@ -557,7 +560,7 @@ void FlySim::updateGait(Fly &fly, const Frame &f)
     fly.gait = brisk >= 0.66f ? 0.9f + 0.7f * pace : 0.05f + 0.4f * pace;
 }
 
-void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
 {
     if (st.crawling) {
         st.base = f.scale * tuning.crawlSpeed;
@@ -581,7 +584,7 @@ void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
         st.speed *= tuning.overArtSpeed;
 }
 
-void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
 {
     QPointF wish;
     float rate;
@@ -597,7 +600,7 @@ void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
     st.desired = normalisedOr(fly.dir, wish) * st.speed;
 }
 
-void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
+inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
 {
     QPointF &vd = st.desired;
     const QPointF rel = fly.pos - f.centre;
@@ -649,7 +652,7 @@ void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
     }
 }
 
-void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
 {
     if (fly.leaving || !m_pointerPresent)
         return;
@@ -669,7 +672,7 @@ void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
         st.speed = std::max(f.scale * tuning.flySpeed * tuning.pointerBoost * closeness, st.speed);
 }
 
-void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
+inline void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
 {
     Fly &fly = m_flies[index];
     const Fly *flies = m_flies.constData();
@@ -691,7 +694,7 @@ void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
     fly.vel += (st.desired - fly.vel) * std::min(response * f.dt, 1.0f);
 }
 
-void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
+inline void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
 {
     if (st.crawling) {
         if (st.held || st.frozen) {
@@ -716,7 +719,7 @@ void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
         fly.vel = QPointF();
 }
 
-void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
+inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
 {
     const float vmax = 1.6f * st.speed;
     const float pace = length(fly.vel);
@@ -756,7 +759,7 @@ void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
     }
 }
 
-void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
+inline void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
 {
     if (length(fly.vel) > 0.12f * st.base) {
         const float a = wrapAngle(std::atan2(float(fly.vel.y()), float(fly.vel.x())) - fly.heading);
@@ -769,7 +772,7 @@ void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
 
 // ---- Behaviours the stages share --------------------------------------------
 
-void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
 {
     if (fly.holdTimer > 0.0f) {
         fly.holdTimer -= f.dt;
@@ -800,7 +803,7 @@ void FlySim::endPreflight(Fly &fly)
     decideLanding(fly);
 }
 
-void FlySim::chooseDepth(Fly &fly, const Frame &f)
+inline void FlySim::chooseDepth(Fly &fly, const Frame &f)
 {
     const bool approaching = QPointF::dotProduct(f.centre - fly.pos, fly.vel) > 0.0;
     if (approaching == fly.approaching)
@@ -877,7 +880,7 @@ QPointF FlySim::pickLandingSpot()
     return first;
 }
 
-float FlySim::flightRamp(Fly &fly, const Frame &f)
+inline float FlySim::flightRamp(Fly &fly, const Frame &f)
 {
     float factor = 1.0f;
     if (fly.takeoffTimer > 0.0f) {
@@ -897,7 +900,7 @@ float FlySim::flightRamp(Fly &fly, const Frame &f)
     return factor;
 }
 
-QPointF FlySim::flowAt(const QPointF &pos) const
+inline QPointF FlySim::flowAt(const QPointF &pos) const
 {
     const float x = float(pos.x()) * tuning.noiseScale + tuning.noiseDrift * m_time;
     const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
@@ -910,14 +913,14 @@ QPointF FlySim::flowAt(const QPointF &pos) const
     return QPointF(a, b);
 }
 
-std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const
+inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const
 {
     const float k = crawling ? 1.0f : tuning.orbitScale;
     const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;
     return {std::max(k * f.rx, 0.001f), std::max(k * ry, 0.001f)};
 }
 
-float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
+inline float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
 {
     const auto [ax, ay] = ellipseAxes(rel, crawling, f);
     const float u = float(rel.x()) / ax;
@@ -925,7 +928,7 @@ float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) c
     return std::sqrt(u * u + w * w);
 }
 
-bool FlySim::underBin(const QPointF &pos, float scale, double floorY) const
+inline bool FlySim::underBin(const QPointF &pos, float scale, double floorY) const
 {
     return pos.y() > floorY
         && std::abs(pos.x() - m_binRect.center().x()) < m_binRect.width() * 0.5 + 2.0f * scale;
@@ -947,7 +950,7 @@ float FlySim::iconScale() const
     return side > 1.0 ? float(side / 40.0) : 1.0f;
 }
 
-float FlySim::nextUniform()
+inline float FlySim::nextUniform()
 {
     quint32 s = m_rng;
     s ^= s << 13;
