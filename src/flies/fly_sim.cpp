@@ -211,6 +211,12 @@ void FlySim::setArtworkMask(const QByteArray &mask, int width, int height)
 
 bool FlySim::isOnArtwork(const QPointF &p) const
 {
+    return onArtwork(p);
+}
+
+// The step asks this several times per fly; inline, it costs a few instructions.
+inline bool FlySim::onArtwork(const QPointF &p) const
+{
     if (m_binRect.isEmpty() || !isFinite(p))
         return false;
     if (m_maskWidth == 0)
@@ -297,7 +303,7 @@ void FlySim::assignLanding()
             || fly.scatterTimer > 0.0f)
             continue;
         // Bringing a fly hidden behind the artwork to the front would pop it into view.
-        if (!fly.inFront && isOnArtwork(fly.pos))
+        if (!fly.inFront && onArtwork(fly.pos))
             continue;
         const QPointF d = fly.pos - centre;
         const double distance = QPointF::dotProduct(d, d);
@@ -417,7 +423,7 @@ void FlySim::updateFly(qsizetype index, const Frame &f)
     advanceRetirement(fly, f);
     fade(fly, st, f);
     fly.modeTimer -= f.dt;
-    st.onArt = isOnArtwork(fly.pos);
+    st.onArt = onArtwork(fly.pos);
     if (!fly.leaving)
         changeMode(fly, st);
     holdOrChooseDepth(fly, st, f);
@@ -431,7 +437,7 @@ void FlySim::updateFly(qsizetype index, const Frame &f)
     separateAndRespond(index, st, f);
     twitchOrJitter(fly, st, f);
     limitAndMove(fly, st, f);
-    fly.clipToBin = st.crawling && !isOnArtwork(fly.pos);
+    fly.clipToBin = st.crawling && !onArtwork(fly.pos);
     turnAndAnimate(fly, st, f);
 }
 
@@ -628,7 +634,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
         const QPointF home = fly.target - fly.pos;
         const float homeDistance = length(home);
-        if (!isOnArtwork(probe) && homeDistance > 0.001f)
+        if (!onArtwork(probe) && homeDistance > 0.001f)
             vd = home / homeDistance * st.speed;
     }
 

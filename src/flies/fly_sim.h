@@ -214,6 +214,7 @@ private:
     void decideLanding(Fly &fly);
     void launch(Fly &fly, const QPointF &direction, float speed);
     QPointF pickLandingSpot();
+    bool onArtwork(const QPointF &p) const;  // isOnArtwork, inlined for the step
     float flightRamp(Fly &fly, const Frame &f);
     QPointF flowAt(const QPointF &pos) const;
     std::pair<float, float> ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const;
