@@ -134,7 +134,7 @@ inline float noiseAt(NoiseAxis x, NoiseAxis y, quint32 seed)
 } // namespace
 
 FlySim::FlySim(quint32 seed)
-    : m_rng(seed == 0 ? 1 : seed)
+    : m_unitFlySize(flySize(float(largerSide(m_binRect)), 1.0f)), m_rng(seed == 0 ? 1 : seed)
 {
     // Twice the room: removals at the front leave space there, and Qt then
     // shifts the list within its block on the next append instead of growing it.
@@ -158,6 +158,7 @@ void FlySim::setBinRect(const QRectF &rect)
         }
     }
     m_binRect = rect;
+    m_unitFlySize = flySize(float(largerSide(m_binRect)), 1.0f);
 }
 
 void FlySim::setFill(float level)
@@ -411,7 +412,6 @@ FlySim::Frame FlySim::frame(float dt) const
     f.ryUp = 2.0f * f.halfH * tuning.orbitUp;
     f.ryDown = 2.0f * f.halfH * tuning.orbitDown;
     f.sepDist = f.scale * tuning.separation;
-    f.unitFlySize = flySize(float(largerSide(m_binRect)), 1.0f);
     return f;
 }
 
@@ -628,7 +628,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
 
     // A crawler never walks off the artwork: at the edge it heads back to where it landed.
     if (st.crawling && !fly.leaving && m_maskWidth > 0) {
-        const float margin = float(f.unitFlySize * fly.sizeScale) * 0.35f;
+        const float margin = float(m_unitFlySize * fly.sizeScale) * 0.35f;
         const float pace = length(fly.vel);
         const QPointF look = directionOr(fly.vel, fly.walkAngle);
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);

@@ -160,7 +160,6 @@ private:
         float halfW, halfH;
         float rx, ryUp, ryDown;
         float sepDist;
-        double unitFlySize; // flySize(icon, 1.0)
     };
 
     // One fly's flags and wishes, carried from stage to stage of its update.
@@ -233,6 +232,7 @@ private:
 
     QList<Fly> m_flies;
     QRectF m_binRect;
+    double m_unitFlySize; // flySize(icon, 1.0): kept with the rectangle, its power is costly per step
     QByteArray m_mask;
     int m_maskWidth = 0;
     int m_maskHeight = 0;
