@@ -681,20 +681,23 @@ inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
 inline void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
 {
     Fly &fly = m_flies[index];
-    const Fly *flies = m_flies.constData();
     const double farEnough = double(f.sepDist) * f.sepDist * 1.0001;
     QPointF push;
-    for (qsizetype j = 0; j < m_flies.size(); ++j) {
-        if (j == index)
-            continue;
-        const QPointF d = fly.pos - flies[j].pos;
+    const auto keepApartFrom = [&](const Fly &other) {
+        const QPointF d = fly.pos - other.pos;
         // Clearly out of reach on the squares already: spare the root.
         if (QPointF::dotProduct(d, d) >= farEnough)
-            continue;
+            return;
         const float distance = length(d);
         if (distance > 0.001f && distance < f.sepDist)
             push += d / distance * (f.sepDist - distance);
-    }
+    };
+    // The flies before this one, then those after it: no test for itself in the loop.
+    const Fly *flies = m_flies.constData();
+    for (const Fly *other = flies; other != flies + index; ++other)
+        keepApartFrom(*other);
+    for (const Fly *other = flies + index + 1; other != flies + m_flies.size(); ++other)
+        keepApartFrom(*other);
     st.desired += push * st.speed * 0.35;
     const float response = st.crawling ? 3.0f : 5.0f;
     fly.vel += (st.desired - fly.vel) * std::min(response * f.dt, 1.0f);
