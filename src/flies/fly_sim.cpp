@@ -917,12 +917,17 @@ inline QPointF FlySim::flowAt(const QPointF &pos) const
     // The four samples share x and y, so each coordinate's cell is found once.
     const NoiseAxis atX = noiseAxis(x);
     const NoiseAxis atY = noiseAxis(y);
-    const float a = (noiseAt(atX, noiseAxis(y + 0.75f), 1) - noiseAt(atX, noiseAxis(y - 0.75f), 1)) / 1.5f;
-    const float b = -(noiseAt(noiseAxis(x + 0.75f), atY, 1) - noiseAt(noiseAxis(x - 0.75f), atY, 1)) / 1.5f;
+    const float yPlus = noiseAt(atX, noiseAxis(y + 0.75f), 1);
+    const float yMinus = noiseAt(atX, noiseAxis(y - 0.75f), 1);
+    const float xPlus = noiseAt(noiseAxis(x + 0.75f), atY, 1);
+    const float xMinus = noiseAt(noiseAxis(x - 0.75f), atY, 1);
+    const float a = (yPlus - yMinus) / 1.5f;
+    const float b = -(xPlus - xMinus) / 1.5f;
     return QPointF(a, b);
 }
 
-inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const
+inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling,
+                                                   const Frame &f) const
 {
     const float k = crawling ? 1.0f : tuning.orbitScale;
     const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;

@@ -232,7 +232,7 @@ private:
 
     QList<Fly> m_flies;
     QRectF m_binRect;
-    double m_unitFlySize; // flySize(icon, 1.0): kept with the rectangle, its power is costly per step
+    double m_unitFlySize; // flySize(icon, 1.0), kept with the rectangle: its power costs per step
     QByteArray m_mask;
     int m_maskWidth = 0;
     int m_maskHeight = 0;
