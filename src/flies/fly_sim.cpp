@@ -43,11 +43,15 @@ QPointF normalisedOr(const QPointF &v, const QPointF &fallback)
     return len > 0.001f ? v / len : fallback;
 }
 
-// Unit direction of v, or the way angle points when v is too short to tell.
+// Unit direction of v, whose length is len, or the way angle points when v is too short to tell.
+QPointF directionOr(const QPointF &v, float len, float angle)
+{
+    return len > 0.001f ? v / len : unitAt(angle);
+}
+
 QPointF directionOr(const QPointF &v, float angle)
 {
-    const float len = length(v);
-    return len > 0.001f ? v / len : unitAt(angle);
+    return directionOr(v, length(v), angle);
 }
 
 // Unit direction of v, tilted upward by lift: the way a startled fly shoots off.
@@ -630,7 +634,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
     if (st.crawling && !fly.leaving && m_maskWidth > 0) {
         const float margin = float(m_unitFlySize * fly.sizeScale) * 0.35f;
         const float pace = length(fly.vel);
-        const QPointF look = directionOr(fly.vel, fly.walkAngle);
+        const QPointF look = directionOr(fly.vel, pace, fly.walkAngle);
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
         const QPointF home = fly.target - fly.pos;
         const float homeDistance = length(home);
@@ -731,15 +735,17 @@ inline void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
 inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
 {
     const float vmax = 1.6f * st.speed;
-    const float pace = length(fly.vel);
-    if (pace * pace > vmax * vmax && pace != 0.0f)
+    float pace = length(fly.vel);
+    if (pace * pace > vmax * vmax && pace != 0.0f) {
         fly.vel *= vmax / pace;
+        pace = length(fly.vel);
+    }
 
     // A flier that slows to a hover looks stalled; keep it moving along its way.
     if (!st.crawling && !st.frozen) {
         const float slowest = 0.45f * st.speed;
-        if (length(fly.vel) < slowest)
-            fly.vel = directionOr(fly.vel, fly.heading) * slowest;
+        if (pace < slowest)
+            fly.vel = directionOr(fly.vel, pace, fly.heading) * slowest;
     }
 
     fly.pos += fly.vel * f.dt;
