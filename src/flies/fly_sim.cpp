@@ -438,7 +438,7 @@ void FlySim::updateFly(qsizetype index, const Frame &f)
     steer(fly, st, f);
     shapeDesired(fly, st, f);
     pushFromPointer(fly, st, f);
-    separateAndRespond(index, st, f);
+    separateAndRespond(fly, st, f);
     twitchOrJitter(fly, st, f);
     limitAndMove(fly, st, f);
     fly.clipToBin = st.crawling && !onArtwork(fly.pos);
@@ -682,9 +682,8 @@ inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
         st.speed = std::max(f.scale * tuning.flySpeed * tuning.pointerBoost * closeness, st.speed);
 }
 
-inline void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
+inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
 {
-    Fly &fly = m_flies[index];
     const double farEnough = double(f.sepDist) * f.sepDist * 1.0001;
     QPointF push;
     const auto keepApartFrom = [&](const Fly &other) {
@@ -698,9 +697,9 @@ inline void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Fram
     };
     // The flies before this one, then those after it: no test for itself in the loop.
     const Fly *flies = m_flies.constData();
-    for (const Fly *other = flies; other != flies + index; ++other)
+    for (const Fly *other = flies; other != &fly; ++other)
         keepApartFrom(*other);
-    for (const Fly *other = flies + index + 1; other != flies + m_flies.size(); ++other)
+    for (const Fly *other = &fly + 1; other != flies + m_flies.size(); ++other)
         keepApartFrom(*other);
     st.desired += push * st.speed * 0.35;
     const float response = st.crawling ? 3.0f : 5.0f;

@@ -200,7 +200,7 @@ private:
     void steer(Fly &fly, FlyState &st, const Frame &f);
     void shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const;
     void pushFromPointer(Fly &fly, FlyState &st, const Frame &f);
-    void separateAndRespond(qsizetype index, FlyState &st, const Frame &f);
+    void separateAndRespond(Fly &fly, FlyState &st, const Frame &f);
     void twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f);
     void limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const;
     void turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const;
