@@ -43,11 +43,15 @@ QPointF normalisedOr(const QPointF &v, const QPointF &fallback)
     return len > 0.001f ? v / len : fallback;
 }
 
-// Unit direction of v, or the way angle points when v is too short to tell.
+// Unit direction of v, whose length is len, or the way angle points when v is too short to tell.
+QPointF directionOr(const QPointF &v, float len, float angle)
+{
+    return len > 0.001f ? v / len : unitAt(angle);
+}
+
 QPointF directionOr(const QPointF &v, float angle)
 {
-    const float len = length(v);
-    return len > 0.001f ? v / len : unitAt(angle);
+    return directionOr(v, length(v), angle);
 }
 
 // Unit direction of v, tilted upward by lift: the way a startled fly shoots off.
@@ -107,10 +111,34 @@ float smootherstep(float t)
     return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f);
 }
 
+// One coordinate of a noise sample: its lattice cell and the smoothed position within it.
+struct NoiseAxis
+{
+    quint32 cell;
+    float smooth;
+};
+
+inline NoiseAxis noiseAxis(float v)
+{
+    return {wrappedFloor(v), smootherstep(v - std::floor(v))};
+}
+
+inline float noiseAt(NoiseAxis x, NoiseAxis y, quint32 seed)
+{
+    const quint32 h = x.cell * 374761393u + y.cell * 668265263u - seed * 2048144777u;
+    const float c00 = noiseHash(h);
+    const float c10 = noiseHash(h + 374761393u);
+    const float c01 = noiseHash(h + 668265263u);
+    const float c11 = noiseHash(h + 1043026656u);
+    const float a = c00 + x.smooth * (c10 - c00);
+    const float b = c01 + x.smooth * (c11 - c01);
+    return a + y.smooth * (b - a);
+}
+
 } // namespace
 
 FlySim::FlySim(quint32 seed)
-    : m_rng(seed == 0 ? 1 : seed)
+    : m_unitFlySize(flySize(float(largerSide(m_binRect)), 1.0f)), m_rng(seed == 0 ? 1 : seed)
 {
     // Twice the room: removals at the front leave space there, and Qt then
     // shifts the list within its block on the next append instead of growing it.
@@ -134,6 +162,7 @@ void FlySim::setBinRect(const QRectF &rect)
         }
     }
     m_binRect = rect;
+    m_unitFlySize = flySize(float(largerSide(m_binRect)), 1.0f);
 }
 
 void FlySim::setFill(float level)
@@ -186,6 +215,12 @@ void FlySim::setArtworkMask(const QByteArray &mask, int width, int height)
 }
 
 bool FlySim::isOnArtwork(const QPointF &p) const
+{
+    return onArtwork(p);
+}
+
+// The step asks this several times per fly; inline, it costs a few instructions.
+inline bool FlySim::onArtwork(const QPointF &p) const
 {
     if (m_binRect.isEmpty() || !isFinite(p))
         return false;
@@ -273,7 +308,7 @@ void FlySim::assignLanding()
             || fly.scatterTimer > 0.0f)
             continue;
         // Bringing a fly hidden behind the artwork to the front would pop it into view.
-        if (!fly.inFront && isOnArtwork(fly.pos))
+        if (!fly.inFront && onArtwork(fly.pos))
             continue;
         const QPointF d = fly.pos - centre;
         const double distance = QPointF::dotProduct(d, d);
@@ -381,7 +416,6 @@ FlySim::Frame FlySim::frame(float dt) const
     f.ryUp = 2.0f * f.halfH * tuning.orbitUp;
     f.ryDown = 2.0f * f.halfH * tuning.orbitDown;
     f.sepDist = f.scale * tuning.separation;
-    f.unitFlySize = flySize(float(largerSide(m_binRect)), 1.0f);
     return f;
 }
 
@@ -393,7 +427,7 @@ void FlySim::updateFly(qsizetype index, const Frame &f)
     advanceRetirement(fly, f);
     fade(fly, st, f);
     fly.modeTimer -= f.dt;
-    st.onArt = isOnArtwork(fly.pos);
+    st.onArt = onArtwork(fly.pos);
     if (!fly.leaving)
         changeMode(fly, st);
     holdOrChooseDepth(fly, st, f);
@@ -404,10 +438,10 @@ void FlySim::updateFly(qsizetype index, const Frame &f)
     steer(fly, st, f);
     shapeDesired(fly, st, f);
     pushFromPointer(fly, st, f);
-    separateAndRespond(index, st, f);
+    separateAndRespond(fly, st, f);
     twitchOrJitter(fly, st, f);
     limitAndMove(fly, st, f);
-    fly.clipToBin = st.crawling && !isOnArtwork(fly.pos);
+    fly.clipToBin = st.crawling && !onArtwork(fly.pos);
     turnAndAnimate(fly, st, f);
 }
 
@@ -422,7 +456,10 @@ void FlySim::removeFaded()
 
 // ---- One fly's update -------------------------------------------------------
 
-void FlySim::countDownScatter(Fly &fly, const Frame &f)
+// The stages and the helpers they share run for every fly every frame; they are
+// defined inline so that the compiler can schedule each fly's update as one piece.
+
+inline void FlySim::countDownScatter(Fly &fly, const Frame &f)
 {
     if (fly.scatterTimer <= 0.0f)
         return;
@@ -431,7 +468,7 @@ void FlySim::countDownScatter(Fly &fly, const Frame &f)
         fly.leaving = true;
 }
 
-void FlySim::advanceRetirement(Fly &fly, const Frame &f)
+inline void FlySim::advanceRetirement(Fly &fly, const Frame &f)
 {
     if (!fly.retiring || fly.leaving)
         return;
@@ -446,7 +483,7 @@ void FlySim::advanceRetirement(Fly &fly, const Frame &f)
     }
 }
 
-void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
 {
     st.fading = fly.leaving || fly.alpha < 0.995f;
     const float goal = fly.leaving ? 0.0f : 1.0f;
@@ -455,7 +492,7 @@ void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
                                  : std::max(fly.alpha - change, goal);
 }
 
-void FlySim::changeMode(Fly &fly, const FlyState &st)
+inline void FlySim::changeMode(Fly &fly, const FlyState &st)
 {
     if (fly.mode == Fly::Crawling && !st.onArt) {
         setMode(fly, Fly::Flying);
@@ -485,7 +522,7 @@ void FlySim::changeMode(Fly &fly, const FlyState &st)
     }
 }
 
-void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
 {
     st.crawling = !fly.leaving && fly.mode == Fly::Crawling && st.onArt;
     if (st.crawling) {
@@ -499,7 +536,7 @@ void FlySim::holdOrChooseDepth(Fly &fly, FlyState &st, const Frame &f)
         chooseDepth(fly, f);
 }
 
-void FlySim::maybeStartle(Fly &fly, const FlyState &st)
+inline void FlySim::maybeStartle(Fly &fly, const FlyState &st)
 {
     if (!st.crawling || fly.leaving || fly.freezeTimer > 0.0f || fly.bolting)
         return;
@@ -507,7 +544,7 @@ void FlySim::maybeStartle(Fly &fly, const FlyState &st)
         fly.freezeTimer = drawIn(tuning.freezeMin, tuning.freezeMax);
 }
 
-void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
 {
     st.frozen = false;
     if (fly.freezeTimer <= 0.0f)
@@ -522,7 +559,7 @@ void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
     launch(fly, away, tuning.flySpeed * f.scale * tuning.boltSpeed);
 }
 
-void FlySim::updateGait(Fly &fly, const Frame &f)
+inline void FlySim::updateGait(Fly &fly, const Frame &f)
 {
     fly.gaitTimer -= f.dt;
     if (fly.gaitTimer > 0.0f)
@@ -533,7 +570,7 @@ void FlySim::updateGait(Fly &fly, const Frame &f)
     fly.gait = brisk >= 0.66f ? 0.9f + 0.7f * pace : 0.05f + 0.4f * pace;
 }
 
-void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
 {
     if (st.crawling) {
         st.base = f.scale * tuning.crawlSpeed;
@@ -557,7 +594,7 @@ void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
         st.speed *= tuning.overArtSpeed;
 }
 
-void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
 {
     QPointF wish;
     float rate;
@@ -573,7 +610,7 @@ void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
     st.desired = normalisedOr(fly.dir, wish) * st.speed;
 }
 
-void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
+inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
 {
     QPointF &vd = st.desired;
     const QPointF rel = fly.pos - f.centre;
@@ -595,13 +632,13 @@ void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
 
     // A crawler never walks off the artwork: at the edge it heads back to where it landed.
     if (st.crawling && !fly.leaving && m_maskWidth > 0) {
-        const float margin = float(f.unitFlySize * fly.sizeScale) * 0.35f;
+        const float margin = float(m_unitFlySize * fly.sizeScale) * 0.35f;
         const float pace = length(fly.vel);
-        const QPointF look = directionOr(fly.vel, fly.walkAngle);
+        const QPointF look = directionOr(fly.vel, pace, fly.walkAngle);
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
         const QPointF home = fly.target - fly.pos;
         const float homeDistance = length(home);
-        if (!isOnArtwork(probe) && homeDistance > 0.001f)
+        if (!onArtwork(probe) && homeDistance > 0.001f)
             vd = home / homeDistance * st.speed;
     }
 
@@ -625,7 +662,7 @@ void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const
     }
 }
 
-void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
 {
     if (fly.leaving || !m_pointerPresent)
         return;
@@ -645,29 +682,31 @@ void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
         st.speed = std::max(f.scale * tuning.flySpeed * tuning.pointerBoost * closeness, st.speed);
 }
 
-void FlySim::separateAndRespond(qsizetype index, FlyState &st, const Frame &f)
+inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
 {
-    Fly &fly = m_flies[index];
-    const Fly *flies = m_flies.constData();
     const double farEnough = double(f.sepDist) * f.sepDist * 1.0001;
     QPointF push;
-    for (qsizetype j = 0; j < m_flies.size(); ++j) {
-        if (j == index)
-            continue;
-        const QPointF d = fly.pos - flies[j].pos;
+    const auto keepApartFrom = [&](const Fly &other) {
+        const QPointF d = fly.pos - other.pos;
         // Clearly out of reach on the squares already: spare the root.
         if (QPointF::dotProduct(d, d) >= farEnough)
-            continue;
+            return;
         const float distance = length(d);
         if (distance > 0.001f && distance < f.sepDist)
             push += d / distance * (f.sepDist - distance);
-    }
+    };
+    // The flies before this one, then those after it: no test for itself in the loop.
+    const Fly *flies = m_flies.constData();
+    for (const Fly *other = flies; other != &fly; ++other)
+        keepApartFrom(*other);
+    for (const Fly *other = &fly + 1; other != flies + m_flies.size(); ++other)
+        keepApartFrom(*other);
     st.desired += push * st.speed * 0.35;
     const float response = st.crawling ? 3.0f : 5.0f;
     fly.vel += (st.desired - fly.vel) * std::min(response * f.dt, 1.0f);
 }
 
-void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
+inline void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
 {
     if (st.crawling) {
         if (st.held || st.frozen) {
@@ -692,18 +731,20 @@ void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
         fly.vel = QPointF();
 }
 
-void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
+inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
 {
     const float vmax = 1.6f * st.speed;
-    const float pace = length(fly.vel);
-    if (pace * pace > vmax * vmax && pace != 0.0f)
+    float pace = length(fly.vel);
+    if (pace * pace > vmax * vmax && pace != 0.0f) {
         fly.vel *= vmax / pace;
+        pace = length(fly.vel);
+    }
 
     // A flier that slows to a hover looks stalled; keep it moving along its way.
     if (!st.crawling && !st.frozen) {
         const float slowest = 0.45f * st.speed;
-        if (length(fly.vel) < slowest)
-            fly.vel = directionOr(fly.vel, fly.heading) * slowest;
+        if (pace < slowest)
+            fly.vel = directionOr(fly.vel, pace, fly.heading) * slowest;
     }
 
     fly.pos += fly.vel * f.dt;
@@ -732,7 +773,7 @@ void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const
     }
 }
 
-void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
+inline void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
 {
     if (length(fly.vel) > 0.12f * st.base) {
         const float a = wrapAngle(std::atan2(float(fly.vel.y()), float(fly.vel.x())) - fly.heading);
@@ -745,7 +786,7 @@ void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
 
 // ---- Behaviours the stages share --------------------------------------------
 
-void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
+inline void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
 {
     if (fly.holdTimer > 0.0f) {
         fly.holdTimer -= f.dt;
@@ -776,7 +817,7 @@ void FlySim::endPreflight(Fly &fly)
     decideLanding(fly);
 }
 
-void FlySim::chooseDepth(Fly &fly, const Frame &f)
+inline void FlySim::chooseDepth(Fly &fly, const Frame &f)
 {
     const bool approaching = QPointF::dotProduct(f.centre - fly.pos, fly.vel) > 0.0;
     if (approaching == fly.approaching)
@@ -853,7 +894,7 @@ QPointF FlySim::pickLandingSpot()
     return first;
 }
 
-float FlySim::flightRamp(Fly &fly, const Frame &f)
+inline float FlySim::flightRamp(Fly &fly, const Frame &f)
 {
     float factor = 1.0f;
     if (fly.takeoffTimer > 0.0f) {
@@ -873,24 +914,32 @@ float FlySim::flightRamp(Fly &fly, const Frame &f)
     return factor;
 }
 
-QPointF FlySim::flowAt(const QPointF &pos) const
+inline QPointF FlySim::flowAt(const QPointF &pos) const
 {
     const float x = float(pos.x()) * tuning.noiseScale + tuning.noiseDrift * m_time;
     const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
     // The curl of the noise: a field without sources or sinks, so flies do not bunch up.
-    const float a = (valueNoise(x, y + 0.75f, 1) - valueNoise(x, y - 0.75f, 1)) / 1.5f;
-    const float b = -(valueNoise(x + 0.75f, y, 1) - valueNoise(x - 0.75f, y, 1)) / 1.5f;
+    // The four samples share x and y, so each coordinate's cell is found once.
+    const NoiseAxis atX = noiseAxis(x);
+    const NoiseAxis atY = noiseAxis(y);
+    const float yPlus = noiseAt(atX, noiseAxis(y + 0.75f), 1);
+    const float yMinus = noiseAt(atX, noiseAxis(y - 0.75f), 1);
+    const float xPlus = noiseAt(noiseAxis(x + 0.75f), atY, 1);
+    const float xMinus = noiseAt(noiseAxis(x - 0.75f), atY, 1);
+    const float a = (yPlus - yMinus) / 1.5f;
+    const float b = -(xPlus - xMinus) / 1.5f;
     return QPointF(a, b);
 }
 
-std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const
+inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling,
+                                                   const Frame &f) const
 {
     const float k = crawling ? 1.0f : tuning.orbitScale;
     const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;
     return {std::max(k * f.rx, 0.001f), std::max(k * ry, 0.001f)};
 }
 
-float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
+inline float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
 {
     const auto [ax, ay] = ellipseAxes(rel, crawling, f);
     const float u = float(rel.x()) / ax;
@@ -898,7 +947,7 @@ float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) c
     return std::sqrt(u * u + w * w);
 }
 
-bool FlySim::underBin(const QPointF &pos, float scale, double floorY) const
+inline bool FlySim::underBin(const QPointF &pos, float scale, double floorY) const
 {
     return pos.y() > floorY
         && std::abs(pos.x() - m_binRect.center().x()) < m_binRect.width() * 0.5 + 2.0f * scale;
@@ -920,7 +969,7 @@ float FlySim::iconScale() const
     return side > 1.0 ? float(side / 40.0) : 1.0f;
 }
 
-float FlySim::nextUniform()
+inline float FlySim::nextUniform()
 {
     quint32 s = m_rng;
     s ^= s << 13;
@@ -932,18 +981,5 @@ float FlySim::nextUniform()
 
 float FlySim::valueNoise(float x, float y, quint32 seed)
 {
-    const quint32 ix = wrappedFloor(x);
-    const quint32 iy = wrappedFloor(y);
-    const float fx = x - std::floor(x);
-    const float fy = y - std::floor(y);
-    const quint32 h = ix * 374761393u + iy * 668265263u - seed * 2048144777u;
-    const float c00 = noiseHash(h);
-    const float c10 = noiseHash(h + 374761393u);
-    const float c01 = noiseHash(h + 668265263u);
-    const float c11 = noiseHash(h + 1043026656u);
-    const float sx = smootherstep(fx);
-    const float sy = smootherstep(fy);
-    const float a = c00 + sx * (c10 - c00);
-    const float b = c01 + sx * (c11 - c01);
-    return a + sy * (b - a);
+    return noiseAt(noiseAxis(x), noiseAxis(y), seed);
 }

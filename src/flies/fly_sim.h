@@ -160,7 +160,6 @@ private:
         float halfW, halfH;
         float rx, ryUp, ryDown;
         float sepDist;
-        double unitFlySize; // flySize(icon, 1.0)
     };
 
     // One fly's flags and wishes, carried from stage to stage of its update.
@@ -201,7 +200,7 @@ private:
     void steer(Fly &fly, FlyState &st, const Frame &f);
     void shapeDesired(const Fly &fly, FlyState &st, const Frame &f) const;
     void pushFromPointer(Fly &fly, FlyState &st, const Frame &f);
-    void separateAndRespond(qsizetype index, FlyState &st, const Frame &f);
+    void separateAndRespond(Fly &fly, FlyState &st, const Frame &f);
     void twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f);
     void limitAndMove(Fly &fly, const FlyState &st, const Frame &f) const;
     void turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const;
@@ -214,6 +213,7 @@ private:
     void decideLanding(Fly &fly);
     void launch(Fly &fly, const QPointF &direction, float speed);
     QPointF pickLandingSpot();
+    bool onArtwork(const QPointF &p) const;  // isOnArtwork, inlined for the step
     float flightRamp(Fly &fly, const Frame &f);
     QPointF flowAt(const QPointF &pos) const;
     std::pair<float, float> ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const;
@@ -232,6 +232,7 @@ private:
 
     QList<Fly> m_flies;
     QRectF m_binRect;
+    double m_unitFlySize; // flySize(icon, 1.0), kept with the rectangle: its power costs per step
     QByteArray m_mask;
     int m_maskWidth = 0;
     int m_maskHeight = 0;
