@@ -6,7 +6,9 @@
 
 void OozeSim::setBinRect(const QRectF &rect)
 {
-    binRect = rect;
+    if (std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+        && std::isfinite(rect.height()))
+        binRect = rect;
 }
 
 void OozeSim::setFill(float f)

@@ -11,7 +11,8 @@ class OozeSim
 {
 public:
     // Stores the bin's rectangle, in overlay pixels, for the drawing; the step
-    // never reads it.
+    // never reads it. A rectangle with a coordinate or side that is not finite
+    // is ignored.
     void setBinRect(const QRectF &rect);
     // Sets the fill level, clamped to 0..1; a non-finite value counts as 0.
     // The level reacts from the next step on.

@@ -20,6 +20,8 @@ private slots:
     void step_ignoresIncrementsItCannotUse_data();
     void step_ignoresIncrementsItCannotUse();
     void step_appliesAtMostATenthOfASecond();
+    void binRect_ignoresOneThatIsNotFinite_data();
+    void binRect_ignoresOneThatIsNotFinite();
     void level_creepsOnAndSnapsOntoAFullCoating();
     void level_recedesToExactlyZeroAndRests();
     void level_staysAtZeroWithSpeedLeftOver();
@@ -109,6 +111,28 @@ void TstOozeSimEdges::step_appliesAtMostATenthOfASecond()
     capped.step(1.0f);
     QVERIFY(sameState(capped, once));
     QCOMPARE(capped.clock(), risingOoze().clock() + 0.1f);
+}
+
+void TstOozeSimEdges::binRect_ignoresOneThatIsNotFinite_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QRectF>("kept");
+    const QRectF bin(500, 500, 40, 28);
+    QTest::newRow("moved") << QRectF(10, 20, 95, 66.5) << QRectF(10, 20, 95, 66.5);
+    QTest::newRow("null") << QRectF() << QRectF();
+    QTest::newRow("nan x") << QRectF(double(kNaN), 500, 40, 28) << bin;
+    QTest::newRow("infinite y") << QRectF(500, double(kInfinity), 40, 28) << bin;
+    QTest::newRow("infinite width") << QRectF(500, 500, double(kInfinity), 28) << bin;
+    QTest::newRow("nan height") << QRectF(500, 500, 40, double(kNaN)) << bin;
+}
+
+void TstOozeSimEdges::binRect_ignoresOneThatIsNotFinite()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(QRectF, kept);
+    OozeSim o = risingOoze();
+    o.setBinRect(rect);
+    QCOMPARE(o.binRect, kept);
 }
 
 void TstOozeSimEdges::level_creepsOnAndSnapsOntoAFullCoating()
