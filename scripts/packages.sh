@@ -18,6 +18,8 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # the desktop program and its window tests
+    echo libxcb-shape0-dev xvfb xdotool xcompmgr x11-utils
     [ "$1" = sanitize ] && echo clang libclang-rt-14-dev
     return 0
 }

@@ -166,7 +166,7 @@ void DesktopToy::buildMenu()
         keepOnScreen();
         m_placement.setCentre(m_bin->binCentre());
     });
-    addChoices(&m_menu, tr("&Low power"),
+    addChoices(&m_menu, tr("Low &power"),
                {{tr("Automatic (on battery)"), int(S::LowPower::Auto)},
                 {tr("On"), int(S::LowPower::On)},
                 {tr("Off"), int(S::LowPower::Off)}},

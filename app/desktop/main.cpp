@@ -6,10 +6,13 @@
 #include <QLibraryInfo>
 #include <QTextStream>
 
+#include <QSocketNotifier>
+
 #include <xcb/xcb.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,29 @@ bool chooseX11(QString *why)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     return true;
+}
+
+int g_quitPipe[2] = {-1, -1};
+
+void requestQuit(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_quitPipe[1], &byte, 1);
+}
+
+// A session ending sends SIGTERM: quit through the event loop so that the
+// settings are written out.
+void quitOnTerminate(QCoreApplication &app)
+{
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_quitPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_quitPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = requestQuit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -80,6 +106,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    quitOnTerminate(app);
     DesktopToy::Options options;
     options.seed = parser.value(seed).toUInt();
     options.reportStartup = parser.isSet(reportStartup);
