@@ -1,6 +1,6 @@
 #include "overlay_scene.h"
 
-#include "bin_artwork.h"
+#include "bin_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,16 +41,16 @@ float coilWeight(float time)
 
 } // namespace
 
-OverlayScene::OverlayScene(const BinArtwork &artwork, quint32 seed, OverlayElements elements)
-    : m_artwork(artwork)
+OverlayScene::OverlayScene(const BinGeometry &geometry, quint32 seed, OverlayElements elements)
+    : m_geometry(geometry)
     , m_elements(elements)
     , m_flies(seed)
 {
-    const QRectF bin = artwork.binRect();
+    const QRectF bin = geometry.binRect();
     const int columns = std::max(8, int(std::ceil(bin.width())));
     const int rows = std::max(8, int(std::ceil(bin.height())));
     m_flies.setBinRect(bin);
-    m_flies.setArtworkMask(artwork.silhouetteMask(bin, columns, rows), columns, rows);
+    m_flies.setArtworkMask(geometry.silhouetteMask(bin, columns, rows), columns, rows);
     m_ooze.setBinRect(bin);
     m_arm.reset(kArmRoot, kArmHole, kArmLength);
 }
@@ -91,8 +91,8 @@ void OverlayScene::stepArm(float dt)
         return;
     m_arm.step(kArmRoot, kArmHole, armTarget(), m_time, kArmPhase, 1.0f, kArmBend);
     m_arm.coil(kArmRoot, kArmHole, kCoilCurl, coilWeight(m_time));
-    m_arm.pushOutside(BinArtwork::kRimY, BinArtwork::kDepth, BinArtwork::kHalfWidth, BinArtwork::kHalfDepth,
-                      BinArtwork::kBottomScale, kArmFirstFreeJoint);
+    m_arm.pushOutside(BinGeometry::kRimY, BinGeometry::kDepth, BinGeometry::kHalfWidth, BinGeometry::kHalfDepth,
+                      BinGeometry::kBottomScale, kArmFirstFreeJoint);
     m_arm.settle(kArmRoot, kArmHole, kArmBend);
 }
 
@@ -105,7 +105,7 @@ Vec3 OverlayScene::armTarget() const
     if (!m_pointerPresent)
         return idle;
     // A pointer within reach draws the tip towards it, more the closer it is.
-    const Vec3 pointer = m_artwork.unproject(m_pointer);
+    const Vec3 pointer = m_geometry.unproject(m_pointer);
     const Vec3 offset = pointer - kArmRoot;
     const float distance = offset.length();
     const float pull = 1 - smoothstep(distance / (1.4f * kArmLength));

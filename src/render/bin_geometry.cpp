@@ -1,18 +1,14 @@
-#include "bin_artwork.h"
-
-#include <QLinearGradient>
-#include <QPainter>
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bin_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// How much of the depth axis the view shows: 0 is a side view, 1 a top view.
-constexpr double kViewTilt = 0.32;
 // Rim lip beyond the wall, in model units.
 constexpr double kLip = 10.0;
-// Share of the rectangle the artwork may fill.
+// Share of the rectangle the pail may fill.
 constexpr double kFillShare = 0.9;
 
 QPainterPath ellipsePath(const QPointF &centre, double rx, double ry)
@@ -22,17 +18,9 @@ QPainterPath ellipsePath(const QPointF &centre, double rx, double ry)
     return path;
 }
 
-void fillLitFromLeft(QPainter &painter, const QPainterPath &path, const QGradientStops &stops)
-{
-    const QRectF box = path.boundingRect();
-    QLinearGradient shade(box.topLeft(), box.topRight());
-    shade.setStops(stops);
-    painter.fillPath(path, shade);
-}
-
 } // namespace
 
-BinArtwork::BinArtwork(const QRectF &binRect)
+BinGeometry::BinGeometry(const QRectF &binRect)
     : m_binRect(binRect)
 {
     if (binRect.isEmpty())
@@ -68,7 +56,7 @@ BinArtwork::BinArtwork(const QRectF &binRect)
     m_occluder = m_silhouette.subtracted(m_opening);
 }
 
-double BinArtwork::bottomAt(double x) const
+double BinGeometry::bottomAt(double x) const
 {
     if (m_scale <= 0)
         return m_binRect.bottom();
@@ -81,26 +69,26 @@ double BinArtwork::bottomAt(double x) const
     return m_rimCentre.y() + kDepth * k + ry * std::sqrt(1 - u * u);
 }
 
-QPointF BinArtwork::project(const Vec3 &p) const
+QPointF BinGeometry::project(const Vec3 &p) const
 {
     const double k = m_scale;
     return {m_rimCentre.x() + p.x * k, m_rimCentre.y() - (p.y - kRimY) * k + p.z * kViewTilt * k};
 }
 
-Vec3 BinArtwork::unproject(const QPointF &p) const
+Vec3 BinGeometry::unproject(const QPointF &p) const
 {
     if (m_scale <= 0)
         return {};
     return {float((p.x() - m_rimCentre.x()) / m_scale), float(kRimY + (m_rimCentre.y() - p.y()) / m_scale), 0.0f};
 }
 
-Vec3 BinArtwork::towardsViewer()
+Vec3 BinGeometry::towardsViewer()
 {
     // Points along (0, tilt, 1) all project onto the same pixel.
     return Vec3{0.0f, float(kViewTilt), 1.0f}.normalized();
 }
 
-bool BinArtwork::isHidden(const Vec3 &p) const
+bool BinGeometry::isHidden(const Vec3 &p) const
 {
     if (p.y >= kRimY)
         return false;
@@ -112,7 +100,7 @@ bool BinArtwork::isHidden(const Vec3 &p) const
     return p.z < std::sqrt(1 - u * u) * kHalfDepth * scale;
 }
 
-QByteArray BinArtwork::silhouetteMask(const QRectF &area, int columns, int rows) const
+QByteArray BinGeometry::silhouetteMask(const QRectF &area, int columns, int rows) const
 {
     if (columns <= 0 || rows <= 0 || area.isEmpty())
         return {};
@@ -129,51 +117,4 @@ QByteArray BinArtwork::silhouetteMask(const QRectF &area, int columns, int rows)
         }
     }
     return mask;
-}
-
-void BinArtwork::paintInside(QPainter &painter) const
-{
-    if (m_scale <= 0)
-        return;
-    // A dark base under the whole artwork keeps the seams between its parts
-    // from letting the background through.
-    painter.fillPath(m_silhouette, QColor(38, 44, 52));
-    const QRectF box = m_opening.boundingRect();
-    QLinearGradient shade(box.topLeft(), box.bottomLeft());
-    shade.setColorAt(0, QColor(18, 22, 28));
-    shade.setColorAt(1, QColor(52, 60, 70));
-    painter.fillPath(m_opening, shade);
-}
-
-void BinArtwork::paintWall(QPainter &painter) const
-{
-    if (m_scale <= 0)
-        return;
-    const double k = m_scale;
-    // Lit from the left, like brushed metal round a body.
-    fillLitFromLeft(painter, m_wall,
-                    {{0.0, QColor(88, 100, 112)}, {0.28, QColor(176, 188, 198)}, {0.45, QColor(140, 153, 165)},
-                     {1.0, QColor(70, 80, 92)}});
-
-    // Ribs follow the taper, so they read as a round body.
-    painter.save();
-    painter.setClipPath(m_wall);
-    painter.setPen(QPen(QColor(60, 70, 82, 150), std::max(0.5, 7 * k), Qt::SolidLine, Qt::RoundCap));
-    for (const double u : {-0.6, -0.2, 0.2, 0.6}) {
-        const QPointF from = m_rimCentre + QPointF(u * kHalfWidth * k, 0);
-        const QPointF to = m_rimCentre + QPointF(u * kHalfWidth * kBottomScale * k, kDepth * k);
-        const double bulge = std::sqrt(1 - u * u) * kHalfDepth * kViewTilt * k;
-        painter.drawLine(from + QPointF(0, bulge + 14 * k), to + QPointF(0, kBottomScale * bulge - 10 * k));
-    }
-    painter.restore();
-
-    fillLitFromLeft(painter, m_rim,
-                    {{0.0, QColor(120, 132, 144)}, {0.3, QColor(222, 230, 236)}, {1.0, QColor(104, 116, 128)}});
-
-    // The outline stays inside the silhouette: the opaque area is the mask.
-    painter.save();
-    painter.setClipPath(m_silhouette);
-    painter.strokePath(m_silhouette, QPen(QColor(38, 44, 52), std::max(1.2, 10 * k)));
-    painter.strokePath(m_opening, QPen(QColor(38, 44, 52, 180), std::max(0.4, 3 * k)));
-    painter.restore();
 }
