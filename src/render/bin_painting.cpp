@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bin_painting.h"
 
-#include "bin_geometry.h"
+#include <bin_geometry.h>
 
 #include <QLinearGradient>
 #include <QPainter>

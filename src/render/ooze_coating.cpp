@@ -1,6 +1,6 @@
 #include "ooze_coating.h"
 
-#include "bin_geometry.h"
+#include <bin_geometry.h>
 
 #include <distance_field.h>
 #include <ooze_sim.h>

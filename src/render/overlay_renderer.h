@@ -1,9 +1,10 @@
 #pragma once
 
-#include "bin_geometry.h"
 #include "ooze_coating.h"
-#include "overlay_frame.h"
 #include "tentacle_drawing.h"
+
+#include <bin_geometry.h>
+#include <overlay_frame.h>
 
 #include <QImage>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "tentacle_drawing.h"
 
-#include "bin_geometry.h"
+#include <bin_geometry.h>
 
 #include <tentacle_chain.h>
 
