@@ -46,6 +46,8 @@ void BinPainting::paintWall(QPainter &painter) const
         return;
     const double k = m_geometry.modelScale();
     const QPointF rimCentre = m_geometry.rimCentre();
+    const BinBody &body = BinGeometry::kBody;
+    const double tilt = BinGeometry::kViewTilt;
     // Lit from the left, like brushed metal round a body.
     fillLitFromLeft(painter, m_geometry.wall(),
                     {{0.0, QColor(88, 100, 112)}, {0.28, QColor(176, 188, 198)}, {0.45, QColor(140, 153, 165)},
@@ -56,10 +58,10 @@ void BinPainting::paintWall(QPainter &painter) const
     painter.setClipPath(m_geometry.wall());
     painter.setPen(QPen(QColor(60, 70, 82, 150), std::max(0.5, 7 * k), Qt::SolidLine, Qt::RoundCap));
     for (const double u : {-0.6, -0.2, 0.2, 0.6}) {
-        const QPointF from = rimCentre + QPointF(u * BinGeometry::kHalfWidth * k, 0);
-        const QPointF to = rimCentre + QPointF(u * BinGeometry::kHalfWidth * BinGeometry::kBottomScale * k, BinGeometry::kDepth * k);
-        const double bulge = std::sqrt(1 - u * u) * BinGeometry::kHalfDepth * BinGeometry::kViewTilt * k;
-        painter.drawLine(from + QPointF(0, bulge + 14 * k), to + QPointF(0, BinGeometry::kBottomScale * bulge - 10 * k));
+        const QPointF from = rimCentre + QPointF(u * body.halfWidth * k, 0);
+        const QPointF to = rimCentre + QPointF(u * body.halfWidth * body.bottomScale * k, body.depth * k);
+        const double bulge = std::sqrt(1 - u * u) * body.halfDepth * tilt * k;
+        painter.drawLine(from + QPointF(0, bulge + 14 * k), to + QPointF(0, body.bottomScale * bulge - 10 * k));
     }
     painter.restore();
 

@@ -179,7 +179,8 @@ void OozeCoating::paintLayer(QPainter &painter, float level, float clock) const
 void OozeCoating::paintDrips(QPainter &painter, float level, float clock) const
 {
     const QRectF bin = m_geometry.binRect();
-    const double halfBottom = BinGeometry::kHalfWidth * BinGeometry::kBottomScale * m_geometry.modelScale();
+    const BinBody &body = BinGeometry::kBody;
+    const double halfBottom = body.halfWidth * body.bottomScale * m_geometry.modelScale();
     const double width = 0.075 * m_iconSide * (0.6 + 0.4 * level);
     const double nominal = OozeSim::kDripLength * m_iconSide * (0.3 + 0.7 * level);
     constexpr float kTwoPi = 6.2831855f;

@@ -26,30 +26,30 @@ BinGeometry::BinGeometry(const QRectF &binRect)
     if (binRect.isEmpty())
         return;
 
-    const double above = (kHalfDepth + kLip) * kViewTilt;
-    const double below = kDepth + kHalfDepth * kBottomScale * kViewTilt;
-    const double halfSpan = kHalfWidth + kLip;
+    const double above = (kBody.halfDepth + kLip) * kViewTilt;
+    const double below = kBody.depth + kBody.halfDepth * kBody.bottomScale * kViewTilt;
+    const double halfSpan = kBody.halfWidth + kLip;
     m_scale = std::min(kFillShare * binRect.height() / (above + below),
                        kFillShare * binRect.width() / (2 * halfSpan));
     const double k = m_scale;
     const double top = binRect.center().y() - 0.5 * (above + below) * k;
     m_rimCentre = QPointF(binRect.center().x(), top + above * k);
 
-    const QPointF bottomCentre = m_rimCentre + QPointF(0, kDepth * k);
-    const double bottomRx = kHalfWidth * kBottomScale * k;
-    const double bottomRy = kHalfDepth * kBottomScale * kViewTilt * k;
+    const QPointF bottomCentre = m_rimCentre + QPointF(0, kBody.depth * k);
+    const double bottomRx = kBody.halfWidth * kBody.bottomScale * k;
+    const double bottomRy = kBody.halfDepth * kBody.bottomScale * kViewTilt * k;
 
     QPainterPath body;
-    body.moveTo(m_rimCentre + QPointF(-kHalfWidth * k, 0));
-    body.lineTo(m_rimCentre + QPointF(kHalfWidth * k, 0));
+    body.moveTo(m_rimCentre + QPointF(-kBody.halfWidth * k, 0));
+    body.lineTo(m_rimCentre + QPointF(kBody.halfWidth * k, 0));
     body.lineTo(bottomCentre + QPointF(bottomRx, 0));
     body.lineTo(bottomCentre + QPointF(-bottomRx, 0));
     body.closeSubpath();
     body = body.united(ellipsePath(bottomCentre, bottomRx, bottomRy));
 
-    m_opening = ellipsePath(m_rimCentre, kHalfWidth * k, kHalfDepth * kViewTilt * k);
+    m_opening = ellipsePath(m_rimCentre, kBody.halfWidth * k, kBody.halfDepth * kViewTilt * k);
     const QPainterPath outerRim =
-        ellipsePath(m_rimCentre, halfSpan * k, (kHalfDepth + kLip) * kViewTilt * k);
+        ellipsePath(m_rimCentre, halfSpan * k, (kBody.halfDepth + kLip) * kViewTilt * k);
     m_rim = outerRim.subtracted(m_opening);
     m_wall = body.subtracted(outerRim);
     m_silhouette = body.united(outerRim).simplified();
@@ -61,25 +61,25 @@ double BinGeometry::bottomAt(double x) const
     if (m_scale <= 0)
         return m_binRect.bottom();
     const double k = m_scale;
-    const double rx = kHalfWidth * kBottomScale * k;
+    const double rx = kBody.halfWidth * kBody.bottomScale * k;
     const double u = (x - m_rimCentre.x()) / rx;
     if (std::abs(u) >= 1)
         return m_binRect.bottom();
-    const double ry = kHalfDepth * kBottomScale * kViewTilt * k;
-    return m_rimCentre.y() + kDepth * k + ry * std::sqrt(1 - u * u);
+    const double ry = kBody.halfDepth * kBody.bottomScale * kViewTilt * k;
+    return m_rimCentre.y() + kBody.depth * k + ry * std::sqrt(1 - u * u);
 }
 
 QPointF BinGeometry::project(const Vec3 &p) const
 {
     const double k = m_scale;
-    return {m_rimCentre.x() + p.x * k, m_rimCentre.y() - (p.y - kRimY) * k + p.z * kViewTilt * k};
+    return {m_rimCentre.x() + p.x * k, m_rimCentre.y() - (p.y - kBody.top) * k + p.z * kViewTilt * k};
 }
 
 Vec3 BinGeometry::unproject(const QPointF &p) const
 {
     if (m_scale <= 0)
         return {};
-    return {float((p.x() - m_rimCentre.x()) / m_scale), float(kRimY + (m_rimCentre.y() - p.y()) / m_scale), 0.0f};
+    return {float((p.x() - m_rimCentre.x()) / m_scale), float(kBody.top + (m_rimCentre.y() - p.y()) / m_scale), 0.0f};
 }
 
 Vec3 BinGeometry::towardsViewer()
@@ -90,14 +90,14 @@ Vec3 BinGeometry::towardsViewer()
 
 bool BinGeometry::isHidden(const Vec3 &p) const
 {
-    if (p.y >= kRimY)
+    if (p.y >= kBody.top)
         return false;
-    const float depthShare = std::clamp((kRimY - p.y) / kDepth, 0.0f, 1.0f);
-    const float scale = 1 + (kBottomScale - 1) * depthShare;
-    const float u = p.x / (kHalfWidth * scale);
+    const float depthShare = std::clamp((kBody.top - p.y) / kBody.depth, 0.0f, 1.0f);
+    const float scale = 1 + (kBody.bottomScale - 1) * depthShare;
+    const float u = p.x / (kBody.halfWidth * scale);
     if (std::abs(u) >= 1)
         return false;
-    return p.z < std::sqrt(1 - u * u) * kHalfDepth * scale;
+    return p.z < std::sqrt(1 - u * u) * kBody.halfDepth * scale;
 }
 
 QByteArray BinGeometry::silhouetteMask(const QRectF &area, int columns, int rows) const

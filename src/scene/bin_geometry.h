@@ -6,7 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <tentacle_chain.h>
+#include <standard_arm.h>
+#include <vec3.h>
 
 // The bin's shape on the overlay and the tentacle model's bin seen in it: an
 // open pail with a rim, laid out in the bin rectangle and seen slightly from
@@ -14,17 +15,15 @@
 // part of the arm that the model keeps inside. It paints nothing: the paths
 // are the outline the renderer fills and the area the simulations use.
 //
-// Model space (the tentacle's): y up, the rim is the plane y = kRimY, the body
-// hangs kDepth below it around the axis x = z = 0, +z points at the viewer.
+// Model space (the tentacle's): y up, the rim is the plane y = kBody.top, the
+// body hangs kBody.depth below it around the axis x = z = 0, +z points at the
+// viewer.
 // All operations are pure and may run on any thread.
 class BinGeometry
 {
 public:
-    static constexpr float kRimY = 0.0f;
-    static constexpr float kDepth = 300.0f;
-    static constexpr float kHalfWidth = 150.0f;
-    static constexpr float kHalfDepth = 110.0f;
-    static constexpr float kBottomScale = 0.8f;
+    // The model's body the pail shows: the one the arm is kept out of.
+    static constexpr BinBody kBody = standardArm::kBody;
     // How much of the depth axis the view shows: 0 is a side view, 1 a top view.
     static constexpr double kViewTilt = 0.32;
 

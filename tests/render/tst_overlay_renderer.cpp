@@ -2,6 +2,7 @@
 #include <ooze_coating.h>
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
+#include <standard_arm.h>
 
 #include <QtTest>
 
@@ -69,7 +70,7 @@ const TentacleChain &straightArm()
 {
     static const TentacleChain arm = [] {
         TentacleChain chain;
-        chain.reset(Vec3{0.0f, -60.0f, 0.0f}, Vec3{0.0f, 1.0f, 0.0f}, 414.0f);
+        chain.reset(standardArm::kRoot, standardArm::kHole, standardArm::kLength);
         return chain;
     }();
     return arm;
@@ -155,7 +156,7 @@ void TstOverlayRenderer::fullBin_fliesAroundOozeOverArmAbove()
     const PixelSplit armPixels = changedPixels(renderer, arm);
     QVERIFY2(armPixels.outside > 10, "no tentacle drawn above the bin");
     // The arm's root lies inside the body, behind the front wall.
-    const QPointF root = renderer.geometry().project(Vec3{0.0f, -60.0f, 0.0f});
+    const QPointF root = renderer.geometry().project(standardArm::kRoot);
     const QImage bare = renderer.render(OverlayFrame{});
     QCOMPARE(arm.pixel(root.toPoint()), bare.pixel(root.toPoint()));
 }
