@@ -86,7 +86,7 @@ void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFlies(painter, frame, false);
+    paintFlies(painter, frame, FlyLayer::BehindBin);
     painter.drawImage(0, 0, m_binInside);
     if (frame.arm)
         m_tentacle.paintBehindWall(painter, *frame.arm, frame.armOpacity);
@@ -94,14 +94,15 @@ void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
     m_coating.paint(painter, frame.oozeLevel, frame.oozeClock);
     if (frame.arm)
         m_tentacle.paintInFront(painter, *frame.arm, frame.armOpacity);
-    paintFlies(painter, frame, true);
+    paintFlies(painter, frame, FlyLayer::OverBin);
     painter.restore();
 }
 
-void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, bool front) const
+void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, FlyLayer layer) const
 {
     for (const Fly &fly : frame.flies) {
-        if ((fly.inFront || fly.onBin) != front)
+        const FlyLayer flyLayer = fly.inFront || fly.onBin ? FlyLayer::OverBin : FlyLayer::BehindBin;
+        if (flyLayer != layer)
             continue;
         if (fly.clipToBin) {
             painter.save();

@@ -38,7 +38,9 @@ public:
     void paint(QPainter &painter, const OverlayFrame &frame) const;
 
 private:
-    void paintFlies(QPainter &painter, const OverlayFrame &frame, bool front) const;
+    // Flies behind the bin are painted first, those in front of it or on it last.
+    enum class FlyLayer { BehindBin, OverBin };
+    void paintFlies(QPainter &painter, const OverlayFrame &frame, FlyLayer layer) const;
 
     int m_iconSide;
     QSize m_frameSize;
