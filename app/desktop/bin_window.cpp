@@ -30,7 +30,7 @@ constexpr int kShapeMinAlpha = 128;
 constexpr int kCompositorCheckFrames = 60;
 
 // The bin's opaque pixels: where the window takes the pointer.
-QRegion binRegion(const BinArtwork &artwork)
+QRegion binRegion(const BinGeometry &artwork)
 {
     const QRect box = artwork.silhouette().boundingRect().toAlignedRect();
     const QByteArray mask = artwork.silhouetteMask(QRectF(box), box.width(), box.height());
@@ -131,9 +131,9 @@ void BinWindow::setBinCentre(const QPoint &centre)
 void BinWindow::rebuild(int side)
 {
     m_renderer = std::make_unique<OverlayRenderer>(side);
-    m_scene = std::make_unique<OverlayScene>(m_renderer->artwork(), m_seed, m_elements);
+    m_scene = std::make_unique<OverlayScene>(m_renderer->geometry(), m_seed, m_elements);
     m_scene->setFill(m_fill);
-    m_binRegion = binRegion(m_renderer->artwork());
+    m_binRegion = binRegion(m_renderer->geometry());
     setFixedSize(m_renderer->frameSize());
     m_boundingRuns.clear();
     renderForShape();
