@@ -154,6 +154,7 @@ void BinWindow::wake()
     if (m_timer.isActive() || !isVisible())
         return;
     checkCompositor();
+    emit woke();
     m_clock.start();
     m_timer.start(frameInterval());
 }
@@ -302,14 +303,27 @@ void BinWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void BinWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (holdsLocalFiles(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void BinWindow::dropEvent(QDropEvent *event)
-{
+    m_draggedUrls.clear();
     if (!holdsLocalFiles(event->mimeData()))
         return;
+    m_draggedUrls = event->mimeData()->urls();
     event->acceptProposedAction();
-    emit filesDropped(event->mimeData()->urls());
+}
+
+void BinWindow::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_draggedUrls.clear();
+}
+
+// Some sources no longer hand out their data once the button is released
+// (Qt's xcb drag answers the drop's request with nothing): the list read on
+// entering serves then.
+void BinWindow::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = holdsLocalFiles(event->mimeData()) ? event->mimeData()->urls() : m_draggedUrls;
+    m_draggedUrls.clear();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit filesDropped(urls);
 }

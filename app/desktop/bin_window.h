@@ -55,6 +55,9 @@ public:
     std::function<void(qint64)> firstFrameShown;
 
 signals:
+    // The animation starts again after a pause: a moment to look at what may
+    // have changed meanwhile, such as the power source.
+    void woke();
     // The user let go of the bin after dragging it to centre.
     void moved(const QPoint &centre);
     void openRequested();
@@ -71,6 +74,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -101,4 +105,5 @@ private:
     QPoint m_pressOffset;
     QPoint m_pressGlobal;
     bool m_dragging = false;
+    QList<QUrl> m_draggedUrls;
 };

@@ -46,6 +46,7 @@ DesktopToy::DesktopToy(const Options &options)
     keepOnScreen();
     buildMenu();
 
+    connect(m_bin.get(), &BinWindow::woke, this, &DesktopToy::applyPowerMode);
     connect(m_bin.get(), &BinWindow::moved, this, [this](const QPoint &centre) { m_placement.setCentre(centre); });
     connect(m_bin.get(), &BinWindow::menuRequested, this, [this](const QPoint &at) { m_menu.popup(at); });
     connect(m_bin.get(), &BinWindow::openRequested, this, &DesktopToy::openTrash);

@@ -251,6 +251,7 @@ private slots:
     void input_reachesBelowButTheBinTakesIt();
     void look_noOpaqueBox_data();
     void look_noOpaqueBox();
+    void drop_movesFilesToTheTrash();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
@@ -350,6 +351,40 @@ void DesktopTest::look_noOpaqueBox()
         QCOMPARE(shareNot(shot.copy(edge), kBackdrop), 0.0);
     compositor.terminate();
     compositor.waitForFinished(kTimeoutMs);
+}
+
+void DesktopTest::drop_movesFilesToTheTrash()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QString file = toy.path("note.txt");
+    const QString folder = toy.path("folder");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    {
+        QFile note(file);
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("rubbish\n");
+    }
+
+    // A real drag and drop between two programs, as from a file manager.
+    QProcess source;
+    source.setProcessEnvironment(toy.environment());
+    source.start(QStringLiteral(DRAG_SOURCE_PROGRAM), {QStringLiteral("100"), QStringLiteral("100"), file, folder});
+    QVERIFY(source.waitForReadyRead(kTimeoutMs));
+    QCOMPARE(source.readLine().trimmed(), QByteArray("ready"));
+    QTest::qWait(200);
+    dragFromTo(QPoint(130, 130), kBinCentre);
+    QVERIFY(source.waitForReadyRead(kTimeoutMs));
+    QCOMPARE(source.readLine().trimmed(), QByteArray("drop accepted"));
+    source.kill();
+    source.waitForFinished(kTimeoutMs);
+
+    const QString trash = toy.path("data") + QStringLiteral("/Trash");
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file) && !QFile::exists(folder), kTimeoutMs);
+    QVERIFY(QFile::exists(trash + QStringLiteral("/files/note.txt")));
+    QVERIFY(QFile::exists(trash + QStringLiteral("/files/folder/inside")));
+    QVERIFY(QFile::exists(trash + QStringLiteral("/info/note.txt.trashinfo")));
+    QVERIFY(QFile::exists(trash + QStringLiteral("/info/folder.trashinfo")));
 }
 
 void DesktopTest::placement_survivesRestart()
