@@ -251,6 +251,8 @@ private slots:
     void input_reachesBelowButTheBinTakesIt();
     void look_noOpaqueBox_data();
     void look_noOpaqueBox();
+    void idle_noWakeUps_data();
+    void idle_noWakeUps();
     void drop_movesFilesToTheTrash();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
@@ -351,6 +353,25 @@ void DesktopTest::look_noOpaqueBox()
         QCOMPARE(shareNot(shot.copy(edge), kBackdrop), 0.0);
     compositor.terminate();
     compositor.waitForFinished(kTimeoutMs);
+}
+
+void DesktopTest::idle_noWakeUps_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty bin") << true;
+    QTest::newRow("infestation off") << false;
+}
+
+void DesktopTest::idle_noWakeUps()
+{
+    QFETCH(bool, enabled);
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("enabled"), enabled);
+    QVERIFY(toy.start());
+    QTest::qWait(1000); // the last frames of the start
+    const qint64 before = toy.contextSwitches();
+    QTest::qWait(3000);
+    QCOMPARE(toy.contextSwitches() - before, 0);
 }
 
 void DesktopTest::drop_movesFilesToTheTrash()
