@@ -18,6 +18,8 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # The trash tests check interoperation with the tools users have.
+    echo libglib2.0-bin trash-cli
     [ "$1" = sanitize ] && echo clang libclang-rt-14-dev
     return 0
 }
