@@ -104,10 +104,12 @@ void BinWindow::setElements(OverlayElements elements)
     wake();
 }
 
-void BinWindow::setFill(float fill)
+void BinWindow::setFill(float fill, int maxFlies)
 {
     m_fill = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
+    m_maxFlies = maxFlies;
     m_scene->setFill(m_fill);
+    m_scene->setMaxFlies(m_maxFlies);
     wake();
 }
 
@@ -133,6 +135,7 @@ void BinWindow::rebuild(int side)
     m_renderer = std::make_unique<OverlayRenderer>(side);
     m_scene = std::make_unique<OverlayScene>(m_renderer->geometry(), m_seed, m_elements);
     m_scene->setFill(m_fill);
+    m_scene->setMaxFlies(m_maxFlies);
     m_binRegion = binRegion(m_renderer->geometry());
     setFixedSize(m_renderer->frameSize());
     m_boundingRuns.clear();

@@ -41,8 +41,9 @@ public:
     void setSide(int side);
     // What lives on the bin; none shows the plain bin and never animates.
     void setElements(OverlayElements elements);
-    // How full the bin is, 0..1 (clamped; not a number counts as 0).
-    void setFill(float fill);
+    // How full the bin is, 0..1 (clamped; not a number counts as 0), and
+    // the most flies its swarm shows.
+    void setFill(float fill, int maxFlies);
     // At most this many frames per second; 0 or less means the display's rate.
     void setFrameRateCap(double fps);
 
@@ -91,6 +92,7 @@ private:
     OverlayElements m_elements;
     quint32 m_seed;
     float m_fill = 0;
+    int m_maxFlies = 0;
     double m_rateCap = 0;
     std::unique_ptr<OverlayRenderer> m_renderer;
     std::unique_ptr<OverlayScene> m_scene;

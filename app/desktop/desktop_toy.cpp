@@ -6,6 +6,8 @@
 #include "power_source.h"
 
 #include <overlay_elements.h>
+#include <trash_actions.h>
+#include <trash_fill.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,10 +16,11 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStandardPaths>
@@ -54,6 +57,9 @@ DesktopToy::DesktopToy(const Options &options)
     connect(&m_settings, &dregwell::Settings::enabledChanged, this, &DesktopToy::applyElements);
     connect(&m_settings, &dregwell::Settings::infestationChanged, this, &DesktopToy::applyElements);
     connect(&m_settings, &dregwell::Settings::lowPowerChanged, this, &DesktopToy::applyPowerMode);
+    connect(&m_settings, &dregwell::Settings::thresholdChanged, this, &DesktopToy::applyFill);
+    connect(&m_settings, &dregwell::Settings::densityChanged, this, &DesktopToy::applyFill);
+    connect(&m_trash, &dregwell::TrashMonitor::usageChanged, this, &DesktopToy::showUsage);
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
         connect(screen, &QScreen::availableGeometryChanged, this, &DesktopToy::keepOnScreen);
         keepOnScreen();
@@ -240,12 +246,50 @@ void DesktopToy::openTrash()
         QProcess::startDetached(gio, {QStringLiteral("open"), kTrashUrl.toString()});
 }
 
+void DesktopToy::showUsage(const dregwell::TrashUsage &usage)
+{
+    m_usage = usage;
+    applyFill();
+    if (m_tray)
+        m_tray->setIcon(QIcon::fromTheme(usage.entries > 0 ? QStringLiteral("user-trash-full")
+                                                           : QStringLiteral("user-trash")));
+}
+
+void DesktopToy::applyFill()
+{
+    const dregwell::TrashFill fill =
+        dregwell::trashFill(m_usage.bytes, m_settings.sizeThreshold(), m_settings.densityLevel());
+    m_bin->setFill(fill.level, fill.maxFlies);
+}
+
 void DesktopToy::trashDropped(const QList<QUrl> &urls)
 {
-    for (const QUrl &url : urls)
-        QFile::moveToTrash(url.toLocalFile());
+    QStringList failures;
+    for (const QUrl &url : urls) {
+        const dregwell::TrashMoveResult result = dregwell::moveToTrash(url.toLocalFile());
+        if (!result.isMoved())
+            failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
+    }
+    if (!failures.isEmpty())
+        QMessageBox::warning(nullptr, tr("dregwell"),
+                             tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
 }
 
 void DesktopToy::emptyTrash()
 {
+    if (m_usage.entries == 0) {
+        QMessageBox::information(nullptr, tr("Empty the bin"), tr("The bin is already empty."));
+        return;
+    }
+    QMessageBox confirm(QMessageBox::Warning, tr("Empty the bin"),
+                        (m_usage.entries == 1 ? tr("Delete 1 item (%2) permanently?")
+                                              : tr("Delete %1 items (%2) permanently?"))
+                            .arg(m_usage.entries)
+                            .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
+                        QMessageBox::Cancel);
+    QPushButton *remove = confirm.addButton(tr("&Delete"), QMessageBox::DestructiveRole);
+    confirm.setDefaultButton(QMessageBox::Cancel);
+    confirm.exec();
+    if (confirm.clickedButton() == remove)
+        m_trash.empty();
 }

@@ -4,6 +4,7 @@
 #include "bin_placement.h"
 
 #include <settings.h>
+#include <trash_monitor.h>
 
 #include <QMenu>
 #include <QObject>
@@ -48,9 +49,13 @@ private:
     void trashDropped(const QList<QUrl> &urls);
     void openTrash();
     void emptyTrash();
+    void applyFill();
+    void showUsage(const dregwell::TrashUsage &usage);
 
     dregwell::Settings m_settings;
     BinPlacement m_placement;
+    dregwell::TrashMonitor m_trash;
+    dregwell::TrashUsage m_usage;
     std::unique_ptr<BinWindow> m_bin;
     QMenu m_menu;
     QSystemTrayIcon *m_tray = nullptr;

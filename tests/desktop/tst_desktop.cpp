@@ -254,6 +254,7 @@ private slots:
     void idle_noWakeUps_data();
     void idle_noWakeUps();
     void drop_movesFilesToTheTrash();
+    void trash_raisesTheFillAndEmpties();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
@@ -406,6 +407,59 @@ void DesktopTest::drop_movesFilesToTheTrash()
     QVERIFY(QFile::exists(trash + QStringLiteral("/files/folder/inside")));
     QVERIFY(QFile::exists(trash + QStringLiteral("/info/note.txt.trashinfo")));
     QVERIFY(QFile::exists(trash + QStringLiteral("/info/folder.trashinfo")));
+}
+
+void DesktopTest::trash_raisesTheFillAndEmpties()
+{
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const QImage still = grab(window);
+
+    // Twelve megabytes of real data, trashed by another program.
+    const QString rubbish = toy.path("rubbish.bin");
+    {
+        QFile file(rubbish);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 12; ++i)
+            file.write(block);
+    }
+    QProcess gio;
+    gio.setProcessEnvironment(toy.environment());
+    gio.start(QStringLiteral("gio"), {QStringLiteral("trash"), rubbish});
+    QVERIFY(gio.waitForFinished(kTimeoutMs));
+    QCOMPARE(gio.exitCode(), 0);
+
+    // Within a second the bin comes alive: flies and ooze change the picture
+    // around the bin, not only on it.
+    QTest::qWait(1000);
+    const QImage alive = grab(window);
+    qint64 changedOutsideBin = 0;
+    for (int y = 0; y < alive.height(); ++y)
+        for (int x = 0; x < alive.width(); ++x)
+            changedOutsideBin += still.pixel(x, y) == kBackdrop.rgb() && alive.pixel(x, y) != kBackdrop.rgb();
+    QVERIFY2(changedOutsideBin > 50, qPrintable(QString::number(changedOutsideBin)));
+
+    // The menu's "Empty the bin" (mnemonic e) asks, and Delete (alt+d) empties.
+    clickAt(kBinCentre, 3);
+    QTest::qWait(300);
+    xdotool({QStringLiteral("key"), QStringLiteral("e")});
+    QString dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(!(dialog = runTool(QStringLiteral("xdotool"),
+                                                 {QStringLiteral("search"), QStringLiteral("--all"),
+                                                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                  QString::number(toy.pid()), QStringLiteral("--name"),
+                                                  QStringLiteral("^Empty the bin$")}))
+                                  .isEmpty(),
+                             kTimeoutMs);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog.section(QLatin1Char('\n'), 0, 0)});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+d")});
+    const QString trash = toy.path("data") + QStringLiteral("/Trash");
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(trash + QStringLiteral("/files")).isEmpty()
+                                 && QDir(trash + QStringLiteral("/info")).isEmpty(),
+                             kTimeoutMs);
 }
 
 void DesktopTest::placement_survivesRestart()
