@@ -21,6 +21,9 @@ bool isOnBattery(const QString &root)
     for (const QString &name : supplies.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir supply(supplies.filePath(name));
         const QByteArray type = readValue(supply, "type");
+        // A mouse's or a keyboard's battery powers that device, not the machine.
+        if (readValue(supply, "scope") == "Device")
+            continue;
         if (type == "Mains" && readValue(supply, "online") == "1")
             return false;
         if (type == "Battery" && readValue(supply, "status") == "Discharging")
