@@ -16,12 +16,14 @@ class OozeCoating
 {
 public:
     // Samples the distance field of the artwork's silhouette once. An empty
-    // artwork gives a coating that paints nothing.
+    // artwork, or one too large to allocate its images for, gives a coating
+    // that paints nothing.
     OozeCoating(const BinArtwork &artwork, double iconSide);
 
     // Paints the coating at level (above 1 counts as 1; nothing at an empty
     // level or one that is not a number) and clock (seconds; drives the
-    // ripple and the drips; not finite counts as 0).
+    // ripple and the drips; not finite counts as 0). The layer is left out
+    // when its image cannot be allocated.
     void paint(QPainter &painter, float level, float clock) const;
 
     // Reach from the outline, in pixels, of a full coating.

@@ -46,6 +46,8 @@ OverlayRenderer::OverlayRenderer(int iconSide)
     // The bin never changes: paint it once.
     for (auto [image, paintPart] : {std::pair{&m_binInside, &BinArtwork::paintInside},
                                     std::pair{&m_binWall, &BinArtwork::paintWall}}) {
+        if (image->isNull())
+            continue;
         image->fill(Qt::transparent);
         QPainter painter(image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -71,9 +73,16 @@ OverlayRenderer::OverlayRenderer(int iconSide)
     }
 }
 
+QSize OverlayRenderer::frameSizeFor(int iconSide)
+{
+    return layoutFor(std::max(1, iconSide)).frame;
+}
+
 QImage OverlayRenderer::render(const OverlayFrame &frame) const
 {
     QImage image(m_frameSize, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || m_binInside.isNull() || m_binWall.isNull())
+        return {};
     image.fill(Qt::transparent);
     QPainter painter(&image);
     paint(painter, frame);
