@@ -1,3 +1,5 @@
+#include "display_check.h"
+#include "job_cost.h"
 #include "preview_options.h"
 #include "preview_render.h"
 #include "preview_window.h"
@@ -9,10 +11,9 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
-
-constexpr int kBadOption = 2;
 
 bool wantsWindow(int argc, char **argv)
 {
@@ -22,26 +23,15 @@ bool wantsWindow(int argc, char **argv)
     return false;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(QCoreApplication &app)
 {
-    // Writing images needs no display; only the window does.
-    std::unique_ptr<QCoreApplication> app;
-    if (wantsWindow(argc, argv))
-        app = std::make_unique<QApplication>(argc, argv);
-    else
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("dregwell_preview"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(DREGWELL_VERSION));
-
     QTextStream out(stdout);
     QTextStream err(stderr);
     QCommandLineParser parser;
     addPreviewOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "dregwell_preview: " << parser.errorText() << "\nTry 'dregwell_preview --help'." << Qt::endl;
-        return kBadOption;
+        return kExitBadOption;
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
@@ -51,12 +41,48 @@ int main(int argc, char **argv)
     const std::optional<PreviewOptions> options = readPreviewOptions(parser, &error);
     if (!options) {
         err << "dregwell_preview: " << error << Qt::endl;
-        return kBadOption;
+        return kExitBadOption;
     }
 
     if (!options->window)
         return writePreview(*options, out, err);
+    const QString beyondLimits = costBeyondLimits(estimateJobCost(*options, OverlayRenderer::frameSizeFor(options->iconSide)));
+    if (!beyondLimits.isEmpty()) {
+        err << "dregwell_preview: " << beyondLimits << Qt::endl;
+        return kExitBadOption;
+    }
     PreviewWindow window(*options);
     window.show();
-    return app->exec();
+    const int status = window.hasFrame() ? app.exec() : kExitFailure;
+    if (!window.hasFrame())
+        err << "dregwell_preview: cannot allocate a frame of " << window.frameSize().width() << "x"
+            << window.frameSize().height() << " pixels: out of memory" << Qt::endl;
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Writing images needs no display; only the window does, and Qt aborts
+    // when it finds none.
+    std::unique_ptr<QCoreApplication> app;
+    if (wantsWindow(argc, argv)) {
+        QString why;
+        if (!displayLooksUsable(&why)) {
+            QTextStream(stderr) << "dregwell_preview: " << why << Qt::endl;
+            return kExitFailure;
+        }
+        app = openWindowSystem([&] { return std::make_unique<QApplication>(argc, argv); });
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("dregwell_preview"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DREGWELL_VERSION));
+    try {
+        return run(*app);
+    } catch (const std::bad_alloc &) {
+        QTextStream(stderr) << "dregwell_preview: out of memory" << Qt::endl;
+        return kExitFailure;
+    }
 }
