@@ -1,5 +1,5 @@
 #include "distance_field.h"
-#include "distance_field_passes.h"
+#include "distance_field_passes.inl"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 // The distance field's passes for processors with AVX2, eight cells at a
 // time. Built with -mavx2; called only where the processor has it.
 
-#include "distance_field_passes.h"
+#include "distance_field_passes.inl"
 
 void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
                           std::ptrdiff_t bytesPerLine)

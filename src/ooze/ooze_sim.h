@@ -55,7 +55,11 @@ public:
     float riseRate = 3.4f;       // spring rate per second while the target lies above
     float fallRate = 5.0f;       // spring rate per second when receding or holding
 
-    // State, written only by the operations above.
+    // State, written only by the operations above. Members carry the model's
+    // names, as TentacleChain's and Settings' do, except these two: the level
+    // and the clock are read through level() and clock(), whose names the
+    // coating's callers and tests use, and a member cannot share its name with
+    // a member function, so the stored values are currentLevel and visibleTime.
     QRectF binRect;
     float fill = 0.0f;
     float currentLevel = 0.0f;

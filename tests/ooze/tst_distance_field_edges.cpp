@@ -3,10 +3,10 @@
 // saturation, masks without one of the sides, ranges below 1, and the
 // arguments that give a null image.
 
+#include "cell_by_cell_distance_field.h"
 #include "distance_field.h"
-#include "distance_field_passes.h"
+#include "distance_field_passes.inl"
 #include "fake_bin_silhouette.h"
-#include "literal_distance_field.h"
 
 #include <QtTest>
 
@@ -163,7 +163,7 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField()
     QFETCH(int, maskHeight);
     QFETCH(int, size);
     QFETCH(float, range);
-    const QImage expected = literalDistanceField(mask, maskWidth, maskHeight, size, range);
+    const QImage expected = cellByCellDistanceField(mask, maskWidth, maskHeight, size, range);
 
     const QImage field = buildDistanceField(mask, maskWidth, maskHeight, size, range);
     QCOMPARE(field.format(), QImage::Format_Grayscale8);

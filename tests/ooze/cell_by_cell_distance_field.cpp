@@ -1,4 +1,4 @@
-#include "literal_distance_field.h"
+#include "cell_by_cell_distance_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ void chamfer(std::vector<float> &grid, int side)
 
 } // namespace
 
-QImage literalDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
+QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
 {
     if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size() || size < 1)
         return {};

@@ -3,7 +3,10 @@
 // The two chamfer passes and the encoding of the distance field, written once
 // for vectors of any number of lanes with the vector extensions of g++ and
 // clang. distance_field.cpp runs them with four lanes, which every x86-64
-// processor has; distance_field_wide.cpp, built for AVX2, with eight.
+// processor has; distance_field_wide.cpp, built for AVX2, with eight (unless
+// DREGWELL_DISTANCE_FIELD_NARROW_ONLY leaves it out). Included by those two
+// files and by the field's edge tests, never by users of the field: that is
+// why it is no ordinary header.
 //
 // Everything here has internal linkage (inline only keeps the compiler quiet
 // about what one file leaves unused) and uses builtins rather than inline
