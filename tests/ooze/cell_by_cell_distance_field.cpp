@@ -77,7 +77,10 @@ QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHe
             const size_t i = size_t(y) * size + x;
             const float s = outsideDistance[i] - insideDistance[i] + (inside[i] ? 0.5f : -0.5f);
             const float t = std::clamp(s / (r + r) + 0.5f, 0.0f, 1.0f);
-            image.scanLine(y)[x] = uchar(lroundf(t * 255.0f));
+            const long encoded = lroundf(t * 255.0f);
+            // The exact value inside lies below 127.5, where single precision
+            // may round it up for a huge but finite range.
+            image.scanLine(y)[x] = uchar(inside[i] && std::isfinite(r) ? std::min(encoded, 127L) : encoded);
         }
     }
     return image;
