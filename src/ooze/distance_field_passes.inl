@@ -157,7 +157,8 @@ inline unsigned char encodedCell(float distance, Encoding encoding)
     // lroundf without a library call per pixel: the fraction is exact.
     const int whole = int(t);
     const int rounded = t - float(whole) >= 0.5f ? whole + 1 : whole;
-    return static_cast<unsigned char>(isInside(distance) ? smallerIndex(rounded, encoding.insideCeiling) : rounded);
+    const int ceiling = isInside(distance) ? encoding.insideCeiling : 255;
+    return static_cast<unsigned char>(smallerIndex(rounded, ceiling));
 }
 
 template <int Lanes>

@@ -78,7 +78,7 @@ int OozeSim::bottomMargin(double iconSize)
 
 float OozeSim::springRate(float target) const
 {
-    return withinRange(target > currentLevel ? riseRate : fallRate, 0.0f, kMaxSpringRate);
+    return withinRange(target > currentLevel ? riseRate : fallRate, kMinSpringRate, kMaxSpringRate);
 }
 
 void OozeSim::advanceSpring(float target, float h)

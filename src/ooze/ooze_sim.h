@@ -58,7 +58,11 @@ public:
     static constexpr int kMinBottomMargin = 20;
     static constexpr float kClockRebase = 65536.0f;
     static constexpr float kClockPeriod = 32768.0f;
+    // Beyond it the curve is a step at the full bin.
     static constexpr float kMaxCurveExponent = 10.0f;
+    // A slower spring takes minutes to move the level; a faster one
+    // settles within a few frames anyway.
+    static constexpr float kMinSpringRate = 0.1f;
     static constexpr float kMaxSpringRate = 100.0f;
 
     // Tuning, which the owner may set at any time. The step reads each value
@@ -68,10 +72,11 @@ public:
     // 0..1 and every member finite.
     float onsetFill = 0.15f;     // 0..1: fill level at or below which there is no coating
     float peakLevel = 1.0f;      // 0..1: coating level of a full bin; scales the whole curve
-    float curveExponent = 0.85f; // 0..kMaxCurveExponent: exponent of the growth curve above the onset
+    float curveExponent = 0.85f; // 0..kMaxCurveExponent: exponent of the curve above the onset
     float baseLevel = 0.7f;      // 0..1: share of peakLevel that shows just above the onset
-    float riseRate = 3.4f;       // 0..kMaxSpringRate: spring rate per second while the target lies above
-    float fallRate = 5.0f;       // 0..kMaxSpringRate: spring rate per second when receding or holding
+    // The rates lie within kMinSpringRate..kMaxSpringRate, per second.
+    float riseRate = 3.4f;       // spring rate while the target lies above
+    float fallRate = 5.0f;       // spring rate when receding or holding
 
     // State, written only by the operations above. Members carry the model's
     // names, as TentacleChain's and Settings' do, except these two: the level
