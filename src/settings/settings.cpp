@@ -9,6 +9,9 @@ namespace dregwell {
 
 namespace {
 
+// The store's organisation; its application is the constructor's.
+constexpr char kOrganisation[] = "Brindlemoor";
+
 constexpr char kEnabledKey[] = "enabled";
 constexpr char kFirstRunDoneKey[] = "firstRunDone";
 constexpr char kWelcomeShownKey[] = "welcomeShown";
@@ -21,7 +24,6 @@ constexpr char kThresholdKey[] = "threshold";
 constexpr char kRetiredTypeKey[] = "type";
 constexpr char kEarlierDensityKey[] = "flies/density";
 constexpr char kEarlierThresholdKey[] = "flies/threshold";
-constexpr char kOrganisation[] = "Brindlemoor";
 
 template <typename Enum>
 bool isEnumerator(qint64 value)
