@@ -1,7 +1,7 @@
 // Edge cases of the distance-field builder: its bytes against the plain
 // cell-by-cell computation, in both widths of its passes, the encoding next to the outline and at
-// saturation, masks without one of the sides, ranges below 1, and the
-// arguments that give a null image.
+// saturation, masks without one of the sides, ranges below 1 and huge ones,
+// the arguments that give a null image, and a build without the memory for it.
 
 #include "cell_by_cell_distance_field.h"
 #include "distance_field.h"

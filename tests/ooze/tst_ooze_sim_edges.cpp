@@ -1,7 +1,8 @@
 // Edge cases of the ooze coating: the target level around the fill onset and
 // along the curve, fill levels and time increments outside their ranges or
-// not finite, the course of a coating that fills and empties, and the bottom
-// margins, down to the smallest and beyond int.
+// not finite, the course of a coating that fills and empties, the bottom
+// margins, down to the smallest and beyond int, ten pinned minutes, the clock
+// past its bound, hostile tuning and stiff springs at long steps.
 
 #include "ooze_sim.h"
 
