@@ -19,7 +19,7 @@ install_missing_packages() {
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
     # the desktop program and its window tests
-    echo libxcb-shape0-dev xvfb xdotool xcompmgr x11-utils
+    echo libxcb-shape0-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme
     # The trash tests check interoperation with the tools users have.
     echo libglib2.0-bin trash-cli
     [ "$1" = sanitize ] && echo clang libclang-rt-14-dev

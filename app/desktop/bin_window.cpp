@@ -104,6 +104,22 @@ void BinWindow::setElements(OverlayElements elements)
     wake();
 }
 
+void BinWindow::setArtwork(const QImage &artwork)
+{
+    m_nextArtwork = artwork;
+    if (!m_timer.isActive())
+        takeNextArtwork();
+}
+
+void BinWindow::takeNextArtwork()
+{
+    if (!m_nextArtwork)
+        return;
+    m_artwork = *m_nextArtwork;
+    m_nextArtwork.reset();
+    rebuild(side());
+}
+
 void BinWindow::setFill(float fill, int maxFlies)
 {
     m_fill = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
@@ -132,7 +148,7 @@ void BinWindow::setBinCentre(const QPoint &centre)
 
 void BinWindow::rebuild(int side)
 {
-    m_renderer = std::make_unique<OverlayRenderer>(side);
+    m_renderer = std::make_unique<OverlayRenderer>(side, m_artwork);
     m_scene = std::make_unique<OverlayScene>(m_renderer->geometry(), m_seed, m_elements);
     m_scene->setFill(m_fill);
     m_scene->setMaxFlies(m_maxFlies);
@@ -177,8 +193,10 @@ void BinWindow::advance(float dt)
     m_scene->step(dt);
     renderForShape();
     update();
-    if (m_scene->isIdle())
+    if (m_scene->isIdle()) {
         m_timer.stop();
+        takeNextArtwork();
+    }
 }
 
 void BinWindow::takePointer()

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class OverlayRenderer;
 class OverlayScene;
@@ -41,6 +42,10 @@ public:
     void setSide(int side);
     // What lives on the bin; none shows the plain bin and never animates.
     void setElements(OverlayElements elements);
+    // The picture drawn as the bin (the theme's trash icon), or null for the
+    // built-in pail. While the bin animates, the change waits until it is
+    // still, so that nothing living vanishes at once.
+    void setArtwork(const QImage &artwork);
     // How full the bin is, 0..1 (clamped; not a number counts as 0), and
     // the most flies its swarm shows.
     void setFill(float fill, int maxFlies);
@@ -80,6 +85,7 @@ protected:
 
 private:
     void rebuild(int side);
+    void takeNextArtwork();
     void wake();
     void tick();
     void advance(float dt);
@@ -93,6 +99,8 @@ private:
     quint32 m_seed;
     float m_fill = 0;
     int m_maxFlies = 0;
+    QImage m_artwork;
+    std::optional<QImage> m_nextArtwork;
     double m_rateCap = 0;
     std::unique_ptr<OverlayRenderer> m_renderer;
     std::unique_ptr<OverlayScene> m_scene;

@@ -33,6 +33,16 @@ namespace {
 constexpr double kLowPowerFps = 20.0;
 const QUrl kTrashUrl(QStringLiteral("trash:///"));
 
+// The desktop's own trash icon at side pixels (drawn sharper than that, as
+// the bin is scaled to fit), or null when the icon theme has none.
+QImage themedBin(bool full, int side, qreal ratio)
+{
+    const QIcon icon = QIcon::fromTheme(full ? QStringLiteral("user-trash-full") : QStringLiteral("user-trash"));
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(QSize(side, side), 2 * ratio).toImage();
+}
+
 quint32 chooseSeed(quint32 seed)
 {
     return seed ? seed : QRandomGenerator::global()->generate() | 1u;
@@ -44,6 +54,7 @@ DesktopToy::DesktopToy(const Options &options)
     : m_reportStartup(options.reportStartup)
 {
     m_bin = std::make_unique<BinWindow>(m_placement.side(), chooseSeed(options.seed), OverlayElements());
+    applyArtwork();
     applyElements();
     applyPowerMode();
     keepOnScreen();
@@ -169,6 +180,7 @@ void DesktopToy::buildMenu()
         sides.append({tr("%1 pixels").arg(side), side});
     addChoices(&m_menu, tr("&Size"), sides, m_placement.side(), [this](int side) {
         m_bin->setSide(side);
+        applyArtwork();
         m_placement.setSide(side);
         keepOnScreen();
         m_placement.setCentre(m_bin->binCentre());
@@ -248,11 +260,19 @@ void DesktopToy::openTrash()
 
 void DesktopToy::showUsage(const dregwell::TrashUsage &usage)
 {
+    const bool wasFull = m_usage.entries > 0;
     m_usage = usage;
+    if (wasFull != (usage.entries > 0))
+        applyArtwork();
     applyFill();
     if (m_tray)
         m_tray->setIcon(QIcon::fromTheme(usage.entries > 0 ? QStringLiteral("user-trash-full")
                                                            : QStringLiteral("user-trash")));
+}
+
+void DesktopToy::applyArtwork()
+{
+    m_bin->setArtwork(themedBin(m_usage.entries > 0, m_bin->side(), m_bin->devicePixelRatioF()));
 }
 
 void DesktopToy::applyFill()

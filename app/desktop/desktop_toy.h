@@ -50,6 +50,7 @@ private:
     void openTrash();
     void emptyTrash();
     void applyFill();
+    void applyArtwork();
     void showUsage(const dregwell::TrashUsage &usage);
 
     dregwell::Settings m_settings;

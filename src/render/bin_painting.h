@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
+
+class QPainterPath;
 class BinGeometry;
 class QPainter;
 
@@ -10,8 +13,10 @@ class QPainter;
 class BinPainting
 {
 public:
-    // The geometry must outlive the painting.
-    explicit BinPainting(const BinGeometry &geometry);
+    // The geometry must outlive the painting. With artwork (the picture the
+    // geometry took with useArtwork), that picture is painted in its place:
+    // its opening as the inside, the rest as the wall.
+    explicit BinPainting(const BinGeometry &geometry, const QImage &artwork = QImage());
 
     // The inside seen through the opening; painted before anything that may
     // show inside the bin.
@@ -20,5 +25,9 @@ public:
     void paintWall(QPainter &painter) const;
 
 private:
+    // Paints the part of the artwork inside part; false without artwork.
+    bool paintArtwork(QPainter &painter, const QPainterPath &part) const;
+
     const BinGeometry &m_geometry;
+    QImage m_artwork;
 };

@@ -33,19 +33,26 @@ Layout layoutFor(int side)
     return {QSize(2 * across, up + down), QRectF(centre - QPointF(0.5 * side, 0.35 * side), QSizeF(side, 0.7 * side))};
 }
 
+BinGeometry geometryFor(const QRectF &bin, const QImage &artwork)
+{
+    BinGeometry geometry(bin);
+    geometry.useArtwork(artwork);
+    return geometry;
+}
+
 } // namespace
 
-OverlayRenderer::OverlayRenderer(int iconSide)
+OverlayRenderer::OverlayRenderer(int iconSide, const QImage &binArtwork)
     : m_iconSide(std::max(1, iconSide))
     , m_frameSize(layoutFor(m_iconSide).frame)
-    , m_geometry(layoutFor(m_iconSide).bin)
+    , m_geometry(geometryFor(layoutFor(m_iconSide).bin, binArtwork))
     , m_coating(m_geometry, m_iconSide)
     , m_tentacle(m_geometry, m_frameSize)
     , m_binInside(m_frameSize, QImage::Format_ARGB32_Premultiplied)
     , m_binWall(m_frameSize, QImage::Format_ARGB32_Premultiplied)
 {
     // The bin never changes: paint it once.
-    const BinPainting bin(m_geometry);
+    const BinPainting bin(m_geometry, binArtwork);
     for (auto [image, paintPart] : {std::pair{&m_binInside, &BinPainting::paintInside},
                                     std::pair{&m_binWall, &BinPainting::paintWall}}) {
         if (image->isNull())

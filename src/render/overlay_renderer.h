@@ -20,8 +20,9 @@
 class OverlayRenderer
 {
 public:
-    // Sides below 1 count as 1.
-    explicit OverlayRenderer(int iconSide);
+    // Sides below 1 count as 1. binArtwork, when not null, is the picture
+    // drawn as the bin (BinGeometry::useArtwork) instead of the built-in pail.
+    explicit OverlayRenderer(int iconSide, const QImage &binArtwork = QImage());
     OverlayRenderer(const OverlayRenderer &) = delete;
     OverlayRenderer &operator=(const OverlayRenderer &) = delete;
 

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -87,6 +89,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         settings().setValue(QStringLiteral("welcomeAtStartup"), false);
@@ -96,6 +99,7 @@ public:
 
     QString path(const char *name) const { return m_home.filePath(QString::fromLatin1(name)); }
     QProcessEnvironment environment() const { return m_process.processEnvironment(); }
+    void setEnvironment(const QProcessEnvironment &env) { m_process.setProcessEnvironment(env); }
     std::unique_ptr<QSettings> store() const
     {
         return std::make_unique<QSettings>(path("config") + QStringLiteral("/Brindlemoor/dregwell.conf"),
@@ -255,6 +259,7 @@ private slots:
     void idle_noWakeUps();
     void drop_movesFilesToTheTrash();
     void trash_raisesTheFillAndEmpties();
+    void look_followsTheIconTheme();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
@@ -460,6 +465,55 @@ void DesktopTest::trash_raisesTheFillAndEmpties()
     QTRY_VERIFY_WITH_TIMEOUT(QDir(trash + QStringLiteral("/files")).isEmpty()
                                  && QDir(trash + QStringLiteral("/info")).isEmpty(),
                              kTimeoutMs);
+}
+
+// The most frequent fully opaque colour of an image: a flat icon's main colour.
+QRgb mainColour(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return best;
+}
+
+int pixelsNear(const QImage &image, QRgb colour)
+{
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            near += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
+                        + std::abs(qBlue(p) - qBlue(colour)) < 12;
+        }
+    return near;
+}
+
+void DesktopTest::look_followsTheIconTheme()
+{
+    // The GNOME desktop's theme (Adwaita) has a trash icon; the bare session
+    // none, and then the built-in pail shows.
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("user-trash"));
+    QVERIFY(!themed.isNull());
+    const QRgb iconColour = mainColour(themed.pixmap(96, 96).toImage());
+    for (bool gnome : {true, false}) {
+        Toy toy;
+        QProcessEnvironment env = toy.environment();
+        if (gnome)
+            env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        else
+            env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        toy.setEnvironment(env);
+        QVERIFY(toy.start());
+        const int near = pixelsNear(grab(toy.geometry()), iconColour);
+        QVERIFY2(gnome ? near > 500 : near == 0, qPrintable(QString::number(near)));
+    }
 }
 
 void DesktopTest::placement_survivesRestart()
