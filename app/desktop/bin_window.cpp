@@ -30,10 +30,10 @@ constexpr int kShapeMinAlpha = 128;
 constexpr int kCompositorCheckFrames = 60;
 
 // The bin's opaque pixels: where the window takes the pointer.
-QRegion binRegion(const BinGeometry &artwork)
+QRegion binRegion(const BinGeometry &geometry)
 {
-    const QRect box = artwork.silhouette().boundingRect().toAlignedRect();
-    const QByteArray mask = artwork.silhouetteMask(QRectF(box), box.width(), box.height());
+    const QRect box = geometry.silhouette().boundingRect().toAlignedRect();
+    const QByteArray mask = geometry.silhouetteMask(QRectF(box), box.width(), box.height());
     QRegion region;
     for (int y = 0; y < box.height(); ++y) {
         const char *row = mask.constData() + qsizetype(y) * box.width();
@@ -90,7 +90,6 @@ void BinWindow::setSide(int side)
     const QPoint centre = binCentre();
     rebuild(side);
     setBinCentre(centre);
-    updateShapes();
     wake();
 }
 
@@ -100,7 +99,6 @@ void BinWindow::setElements(OverlayElements elements)
         return;
     m_elements = elements;
     rebuild(side());
-    updateShapes();
     wake();
 }
 
@@ -156,6 +154,7 @@ void BinWindow::rebuild(int side)
     setFixedSize(m_renderer->frameSize());
     m_boundingRuns.clear();
     renderForShape();
+    updateShapes();
     update();
 }
 

@@ -6,6 +6,7 @@
 #include "power_source.h"
 
 #include <overlay_elements.h>
+#include <overlay_renderer.h>
 #include <trash_actions.h>
 #include <trash_fill.h>
 
@@ -41,6 +42,18 @@ QImage themedBin(bool full, int side, qreal ratio)
     if (icon.isNull())
         return {};
     return icon.pixmap(QSize(side, side), 2 * ratio).toImage();
+}
+
+// The theme's trash icon, or the built-in pail drawn bare.
+QIcon trayIcon(bool full)
+{
+    constexpr int kSide = 64;
+    const QImage themed = themedBin(full, kSide, 1);
+    if (!themed.isNull())
+        return QIcon(QPixmap::fromImage(themed));
+    const OverlayRenderer pail(kSide);
+    const QRect bin = pail.geometry().silhouette().boundingRect().toAlignedRect();
+    return QIcon(QPixmap::fromImage(pail.render(OverlayFrame()).copy(bin)));
 }
 
 quint32 chooseSeed(quint32 seed)
@@ -83,7 +96,7 @@ DesktopToy::DesktopToy(const Options &options)
         m_bin->firstFrameShown = [](qint64 ms) { QTextStream(stderr) << "first frame after " << ms << " ms\n"; };
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("user-trash")), this);
+        m_tray = new QSystemTrayIcon(trayIcon(false), this);
         m_tray->setToolTip(QStringLiteral("dregwell"));
         m_tray->setContextMenu(&m_menu);
         m_tray->show();
@@ -266,8 +279,7 @@ void DesktopToy::showUsage(const dregwell::TrashUsage &usage)
         applyArtwork();
     applyFill();
     if (m_tray)
-        m_tray->setIcon(QIcon::fromTheme(usage.entries > 0 ? QStringLiteral("user-trash-full")
-                                                           : QStringLiteral("user-trash")));
+        m_tray->setIcon(trayIcon(usage.entries > 0));
 }
 
 void DesktopToy::applyArtwork()
