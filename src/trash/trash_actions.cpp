@@ -471,10 +471,7 @@ TrashEmptyResult emptyTrash(const TrashLocations &locations)
 {
     TrashEmptyResult total;
     for (const TrashDirectory &directory : findTrashDirectories(locations)) {
-        const TrashEmptyResult one = emptyTrashDirectory(directory);
-        total.removedEntries += one.removedEntries;
-        total.removedOrphans += one.removedOrphans;
-        total.errors += one.errors;
+        total += emptyTrashDirectory(directory);
     }
     return total;
 }

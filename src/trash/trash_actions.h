@@ -50,6 +50,13 @@ struct TrashEmptyResult
     qint64 removedEntries = 0;  // entries of files/ removed with their info files
     qint64 removedOrphans = 0;  // info files whose entry was already gone
     QStringList errors;         // what stayed, and why
+    TrashEmptyResult &operator+=(const TrashEmptyResult &o)
+    {
+        removedEntries += o.removedEntries;
+        removedOrphans += o.removedOrphans;
+        errors += o.errors;
+        return *this;
+    }
     bool operator==(const TrashEmptyResult &o) const
     {
         return removedEntries == o.removedEntries && removedOrphans == o.removedOrphans

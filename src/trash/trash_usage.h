@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace dregwell {
 
@@ -73,7 +75,20 @@ public:
 
 private:
     friend bool measureTrashDirectory(const TrashDirectory &, TrashSizeCache &,
-                                      const MeasureControl &, TrashDirectoryUsage *);
+                                      const MeasureControl &, TrashDirectoryUsage *,
+                                      const QSet<QByteArray> *);
+public:
+    struct NewEntry
+    {
+        QByteArray name;
+        quint64 inode = 0;
+        bool maybeDirectory = false;
+    };
+
+private:
+    static bool relist(int filesFd, TrashSizeCache &cache, std::vector<NewEntry> *fresh, int *error);
+    static void recheckNames(int filesFd, const QSet<QByteArray> &names, TrashSizeCache &cache,
+                             std::vector<NewEntry> *fresh);
     struct SharedInode
     {
         quint64 inode = 0;
@@ -82,6 +97,7 @@ private:
     struct Entry
     {
         quint64 inode = 0;
+        quint32 seenPass = 0;         // the last measurement that listed it
         qint64 ownBytes = 0;          // everything but files with several links
         QList<SharedInode> shared;    // files with several links, each once
         QStringList errors;
@@ -96,6 +112,7 @@ private:
     qint64 totalBytes() const { return m_ownBytes + m_sharedBytes; }
     QStringList errors() const;  // of every entry, sorted
 
+    quint32 m_pass = 0;
     quint64 m_filesDevice = 0;
     quint64 m_filesInode = 0;
     QHash<QByteArray, Entry> m_entries;
@@ -120,8 +137,12 @@ private:
 //   from its .trashinfo's: ignored, the directory is walked instead;
 // - names with newlines or invalid UTF-8: measured like any other (errors name them lossily);
 // - a tree deeper than kMaxDepth directories: counted down to that depth, an error.
+//
+// `names`, when given, are the only names of files/ that changed (as a watcher reports
+// them): only those are looked at, and files/ is not listed at all.
 bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cache,
-                           const MeasureControl &control, TrashDirectoryUsage *usage);
+                           const MeasureControl &control, TrashDirectoryUsage *usage,
+                           const QSet<QByteArray> *names = nullptr);
 
 // Deeper directories are not descended into (each level holds one open descriptor).
 inline constexpr int kMaxDepth = 256;
