@@ -159,6 +159,7 @@ private:
         const QList<TrashDirectory> found = findTrashDirectories(now, &rejected);
 
         bool anything = rejected != m_rejected;
+        m_totalsStale = m_totalsStale || anything;
         m_rejected = rejected;
         QSet<QString> foundPaths;
         for (const TrashDirectory &directory : found) {
@@ -178,7 +179,7 @@ private:
                 ++it;
             } else {
                 it = m_trashes.erase(it);
-                anything = true;
+                anything = m_totalsStale = true;
             }
         }
         updateWatches();
@@ -283,8 +284,9 @@ private:
             watched.measured = true;
             measuredAny = true;
         }
-        if (!measuredAny && m_announced)
+        if (!measuredAny && m_announced && !m_totalsStale)
             return;
+        m_totalsStale = false;
         TrashUsage usage;
         usage.errors = m_rejected;
         for (const auto &[path, watched] : m_trashes) {
@@ -324,6 +326,7 @@ private:
     QSocketNotifier *m_mountNotifier = nullptr;
     TrashUsage m_lastUsage;
     bool m_announced = false;
+    bool m_totalsStale = false;  // a trash directory went away, or the rejected ones changed
 };
 
 TrashMonitor::TrashMonitor(QObject *parent) : TrashMonitor(TrashLocations(), parent) {}

@@ -23,10 +23,14 @@ class TrashWorker;
 // 1. finds the trash directories (findTrashDirectories), and again every kRescanInterval
 //    and whenever the mount table changes (/proc/self/mountinfo), so new trash directories
 //    and mounted or unmounted volumes are seen within a second;
-// 2. watches files/ and info/ of each (QFileSystemWatcher) and also compares their inode
-//    and modification time at each rescan, so a change by any program is noticed;
-// 3. measures what changed: a directory that changed is listed and only its new entries
-//    are measured (TrashSizeCache), kCoalesceDelay after the last change of a burst;
+// 2. watches each trash directory and its files/ (inotify, which names every entry that
+//    comes or goes) and also compares the inode and modification time of files/ at each
+//    rescan, so a change by any program is noticed even if a watch event was lost;
+// 3. measures what changed, kCoalesceDelay after the last change of a burst: only the
+//    entries the watch named are looked at (TrashSizeCache keeps the others' sizes); after
+//    a lost event, a new trash directory or a changed files/ seen by the rescan, files/ is
+//    listed again and still only its new entries are measured. info/ is not watched: the
+//    numbers come from files/ alone;
 // 4. emits usageChanged when the totals, the directories or the errors differ from the
 //    last announcement (and always after the first measurement).
 class TrashMonitor : public QObject
@@ -58,7 +62,7 @@ public:
     void empty();
     void empty(const dregwell::TrashDirectory &directory);
 
-    // How often trash directories are looked for and files/, info/ are compared.
+    // How often trash directories are looked for and files/ is compared.
     static constexpr int kRescanInterval = 500;  // ms
     // How long a burst of changes may go on before it is measured.
     static constexpr int kCoalesceDelay = 50;    // ms
