@@ -42,8 +42,10 @@ struct TrashMoveResult
 //   whose trash cannot be made: NoTrashForVolume. Nothing is copied across devices (a copy
 //   of a large tree could fail half-way and would be slow), so nothing changes;
 // - a trash directory or its files/ or info/ that is a symbolic link: Failed, never followed;
-// - names with newlines or invalid UTF-8 are kept as they are; Path= is percent-encoded.
+// - names with newlines or invalid UTF-8 are kept as they are; Path= is percent-encoded
+//   (moveNativePathToTrash takes such a path, which a QString cannot hold, as bytes).
 TrashMoveResult moveToTrash(const QString &path, const TrashLocations &locations = {});
+TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocations &locations = {});
 
 struct TrashEmptyResult
 {

@@ -33,6 +33,13 @@ class TrashWorker;
 //    numbers come from files/ alone;
 // 4. emits usageChanged when the totals, the directories or the errors differ from the
 //    last announcement (and always after the first measurement).
+//
+// Bad input: a trash directory that is a symbolic link (or whose files/ or info/ is) or
+// that belongs to another user is not measured, and named in usage().errors; unreadable
+// parts are counted as far as readable and named there too (measureTrashDirectory says
+// what each odd entry gets); a volume that is unmounted takes its trash out of the totals;
+// when inotify is unavailable or out of watches, the rescan still notices every change,
+// within kRescanInterval plus the measurement.
 class TrashMonitor : public QObject
 {
     Q_OBJECT

@@ -205,8 +205,6 @@ private:
     bool m_cancelled = false;
 };
 
-using NewEntry = TrashSizeCache::NewEntry;
-
 // Calls `entry(name, inode, maybeDirectory)` for each name in files/ and returns how many
 // there were, or -1 with `error` set when the listing failed.
 template<typename EntryFunction>
@@ -246,6 +244,13 @@ QHash<QByteArray, DirectorySize> readDirectorySizes(int trashFd)
 }
 
 } // namespace
+
+struct TrashSizeCache::NewEntry
+{
+    QByteArray name;
+    quint64 inode = 0;
+    bool maybeDirectory = false;
+};
 
 namespace trash_fs {
 
@@ -331,43 +336,42 @@ QStringList TrashSizeCache::errors() const
 
 // Lists files/: known names are looked up without copying them, so a listing of known
 // entries allocates nothing; names no longer listed are forgotten.
-bool TrashSizeCache::relist(int filesFd, TrashSizeCache &cache, std::vector<NewEntry> *fresh, int *error)
+bool TrashSizeCache::relist(int filesFd, std::vector<NewEntry> *fresh, int *error)
 {
-    const quint32 pass = ++cache.m_pass;
+    const quint32 pass = ++m_pass;
     qsizetype known = 0;
     const bool listed = listEntries(filesFd, [&](const char *name, quint64 inode, bool maybeDirectory) {
-        const auto it = cache.m_entries.find(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
-        if (it != cache.m_entries.end() && it->inode == inode) {
+        const auto it = m_entries.find(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
+        if (it != m_entries.end() && it->inode == inode) {
             it->seenPass = pass;
             ++known;
             return;
         }
         fresh->push_back({QByteArray(name), inode, maybeDirectory});
     }, error) >= 0;
-    if (known != cache.m_entries.size()) {
+    if (known != m_entries.size()) {
         QList<QByteArray> gone;
-        for (auto it = cache.m_entries.cbegin(); it != cache.m_entries.cend(); ++it) {
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
             if (it->seenPass != pass)
                 gone.append(it.key());
         }
         for (const QByteArray &name : gone)
-            cache.remove(name);
+            remove(name);
     }
     return listed;
 }
 
 // Looks at the named entries only: each is kept, forgotten or measured anew.
-void TrashSizeCache::recheckNames(int filesFd, const QSet<QByteArray> &names, TrashSizeCache &cache,
-                                  std::vector<NewEntry> *fresh)
+void TrashSizeCache::recheckNames(int filesFd, const QSet<QByteArray> &names, std::vector<NewEntry> *fresh)
 {
     for (const QByteArray &name : names) {
         struct stat st;
         if (!isUsableName(name) || ::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            cache.remove(name);
+            remove(name);
             continue;
         }
-        const auto it = cache.m_entries.constFind(name);
-        if (it != cache.m_entries.constEnd() && it->inode == quint64(st.st_ino))
+        const auto it = m_entries.constFind(name);
+        if (it != m_entries.constEnd() && it->inode == quint64(st.st_ino))
             continue;
         fresh->push_back({name, quint64(st.st_ino), S_ISDIR(st.st_mode)});
     }
@@ -404,14 +408,14 @@ bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cach
     }
 
     // Keep what is known, forget what is gone, measure what is new.
-    std::vector<NewEntry> fresh;
+    std::vector<TrashSizeCache::NewEntry> fresh;
     if (names) {
-        TrashSizeCache::recheckNames(filesFd.get(), *names, cache, &fresh);
-    } else if (int listError = 0; !TrashSizeCache::relist(filesFd.get(), cache, &fresh, &listError)) {
+        cache.recheckNames(filesFd.get(), *names, &fresh);
+    } else if (int listError = 0; !cache.relist(filesFd.get(), &fresh, &listError)) {
         result.errors.append(trash_fs::errorText(trashPath + "/files", listError));
     }
     bool freshDirectories = false;
-    for (const NewEntry &entry : fresh)
+    for (const TrashSizeCache::NewEntry &entry : fresh)
         freshDirectories = freshDirectories || entry.maybeDirectory;
 
     MeasureRun run(control);

@@ -23,7 +23,8 @@ struct TrashDirectoryUsage
 {
     TrashDirectory directory;
     qint64 bytes = 0;
-    qint64 entries = 0;   // names in files/, orphans (no info file) included
+    qint64 entries = 0;   // names in files/ (orphans without an info file too; info files
+                          // without their entry count for nothing)
     QStringList errors;   // what could not be read; those parts are counted as far as read
     bool operator==(const TrashDirectoryUsage &o) const
     {
@@ -62,8 +63,9 @@ struct MeasureControl
 
 // The sizes of one trash directory's entries, kept between measurements so that the next
 // one measures only entries it has not seen: an entry is known by its name and inode number
-// (free from the directory listing), so one more trashed file costs one directory listing
-// of files/ plus the measuring of that file. A known entry is not measured again: trashed
+// (free from the directory listing), so one more trashed file costs one listing of files/
+// plus the measuring of that file, or only the latter when the names that changed are
+// given (measureTrashDirectory's `names`). A known entry is not measured again: trashed
 // items are not expected to change inside the trash (the same assumption directorysizes
 // makes); clear() forces a full measurement.
 class TrashSizeCache
@@ -77,18 +79,9 @@ private:
     friend bool measureTrashDirectory(const TrashDirectory &, TrashSizeCache &,
                                       const MeasureControl &, TrashDirectoryUsage *,
                                       const QSet<QByteArray> *);
-public:
-    struct NewEntry
-    {
-        QByteArray name;
-        quint64 inode = 0;
-        bool maybeDirectory = false;
-    };
-
-private:
-    static bool relist(int filesFd, TrashSizeCache &cache, std::vector<NewEntry> *fresh, int *error);
-    static void recheckNames(int filesFd, const QSet<QByteArray> &names, TrashSizeCache &cache,
-                             std::vector<NewEntry> *fresh);
+    struct NewEntry;  // a name to measure
+    bool relist(int filesFd, std::vector<NewEntry> *fresh, int *error);
+    void recheckNames(int filesFd, const QSet<QByteArray> &names, std::vector<NewEntry> *fresh);
     struct SharedInode
     {
         quint64 inode = 0;

@@ -118,6 +118,7 @@ private slots:
     void find_rejectsLinksAndBadSharedTrash();
 
     void measure_matchesDuForWhatToolsTrashed();
+    void measure_oddNamesLikeAnyOther();
     void measure_usesOnlyValidDirectorySizes();
     void measure_unreadableSubtreeCountsWhatItCanRead();
     void measure_fileVanishingWhileMeasured();
@@ -337,6 +338,11 @@ void TstTrash::find_rejectsLinksAndBadSharedTrash()
     QStringList rejected;
     QCOMPARE(findTrashDirectories(sandbox.locations(), &rejected), QList<TrashDirectory>());
     QCOMPARE(rejected.size(), 3);
+    // Measured anyway, a linked trash gives nothing but an error.
+    TrashSandbox::writeFile(elsewhere + "/files/big", QByteArray(100000, 'b'));
+    const TrashDirectoryUsage linked = measure(homeTrashOf(sandbox));
+    QCOMPARE(linked.bytes, qint64(0));
+    QCOMPARE(linked.errors.size(), 1);
 
     // A shared .Trash that is itself a link to a sticky directory is not used either.
     QDir(sandbox.volume() + "/.Trash").removeRecursively();
@@ -375,12 +381,55 @@ void TstTrash::measure_matchesDuForWhatToolsTrashed()
     TrashDirectoryUsage again;
     QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), cache, {}, &again));
     QCOMPARE(again, usage);
+    // An orphan info file counts for nothing; an orphan file counts as an entry.
     TrashSandbox::writeFile(sandbox.home() + "/three", QByteArray(9000, '3'));
     QCOMPARE(sandbox.run("trash-put", {sandbox.home() + "/three"}), 0);
     QVERIFY(QFile::remove(sandbox.homeTrash() + "/files/one.txt"));
+    TrashSandbox::writeFile(sandbox.homeTrash() + "/files/orphan", QByteArray(3000, 'o'));
+    TrashSizeCache named = cache;
     QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), cache, {}, &again));
-    QCOMPARE(again.entries, qint64(5));
+    QCOMPARE(again.entries, qint64(6));
     QCOMPARE(again.bytes, sandbox.duOfEntries(sandbox.homeTrash()));
+
+    // Told which names changed, as the watch tells it, the update agrees without listing.
+    TrashDirectoryUsage byName;
+    const QSet<QByteArray> changed{"three", "one.txt", "orphan", "never-there"};
+    QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), named, {}, &byName, &changed));
+    QCOMPARE(byName, again);
+}
+
+void TstTrash::measure_oddNamesLikeAnyOther()
+{
+    // Names no QString holds: they reach the tools through a shell glob, never as arguments
+    // (trash-cli cannot trash invalid UTF-8 at all, so gio takes that one).
+    TrashSandbox sandbox;
+    const QByteArray odd = QFile::encodeName(sandbox.home()) + "/odd/";
+    const QList<QByteArray> names{"bad\xff\xfe utf-8", "new\nline", "tab\tand%25"};
+    QDir().mkpath(QFile::decodeName(odd) + "gio");
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray path = odd + (i == 0 ? "gio/" : "") + names[i];
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "0123456789", size_t(3 + 3 * i)), ssize_t(3 + 3 * i));
+        ::close(fd);
+    }
+    QCOMPARE(sandbox.run("sh", {"-c", "cd odd/gio && gio trash *"}), 0);
+    QCOMPARE(sandbox.run("sh", {"-c", "cd odd && trash-put new*"}), 0);
+    const TrashMoveResult moved = moveNativePathToTrash(odd + names[2], sandbox.locations());
+    QVERIFY2(moved.isMoved(), qPrintable(moved.error));
+    QCOMPARE(moved.name, names[2]);
+    QCOMPARE(parseTrashInfo(readAll(sandbox.homeTrash() + "/info/" + QFile::decodeName(names[2]) + ".trashinfo")).path,
+             odd + names[2]);
+
+    const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
+    QCOMPARE(usage.entries, qint64(3));
+    QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
+    QCOMPARE(usage.bytes, sandbox.duOfEntries(sandbox.homeTrash()));
+
+    const TrashEmptyResult emptied = emptyTrashDirectory(homeTrashOf(sandbox));
+    QVERIFY2(emptied.errors.isEmpty(), qPrintable(emptied.errors.join('\n')));
+    QCOMPARE(emptied.removedEntries, qint64(3));
+    QCOMPARE(measure(homeTrashOf(sandbox)).entries, qint64(0));
 }
 
 void TstTrash::measure_usesOnlyValidDirectorySizes()
