@@ -248,17 +248,17 @@ void TstTrash::fill_mapsSizeThresholdAndDensity_data()
 
     using T = Settings::Threshold;
     using D = Settings::Density;
-    QTest::newRow("empty") << qint64(0) << T::OneMB << D::Relative << 0.0f << 0;
-    QTest::newRow("negative") << qint64(-5) << T::OneMB << D::TooMany << 0.0f << 0;
-    QTest::newRow("1 byte short of 1 MB") << qint64(999999) << T::OneMB << D::Relative << 0.0f << 0;
+    QTest::newRow("empty") << qint64(0) << T::OneMB << D::Relative << 0.0f << 6;
+    QTest::newRow("negative") << qint64(-5) << T::OneMB << D::TooMany << 0.0f << 24;
+    QTest::newRow("1 byte short of 1 MB") << qint64(999999) << T::OneMB << D::Relative << 0.0f << 6;
     QTest::newRow("at 1 MB") << qint64(1000000) << T::OneMB << D::Relative << kFirstFlyLevel << 6;
     QTest::newRow("at 10 MB") << qint64(10000000) << T::OneMB << D::Relative << 1.0f << 6;
     QTest::newRow("far past 10x") << qint64(1000) * 1000 * 1000 * 1000 << T::OneMB << D::Relative << 1.0f << 6;
     QTest::newRow("huge") << std::numeric_limits<qint64>::max() << T::FiveGB << D::Relative << 1.0f << 6;
     QTest::newRow("100 MB is decimal") << qint64(100) * 1000 * 1000 << T::HundredMB << D::Relative
                                        << kFirstFlyLevel << 6;
-    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots << 0.0f << 0;
-    QTest::newRow("below 1 GB") << qint64(999) * 1000 * 1000 << T::OneGB << D::Few << 0.0f << 0;
+    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots << 0.0f << 12;
+    QTest::newRow("below 1 GB") << qint64(999) * 1000 * 1000 << T::OneGB << D::Few << 0.0f << 3;
     QTest::newRow("5 GB, few") << qint64(5) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f << 3;
     QTest::newRow("50 GB, few") << qint64(50) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f << 3;
     QTest::newRow("1 GB, lots") << qint64(1000) * 1000 * 1000 << T::OneGB << D::Lots << 0.7f << 12;
