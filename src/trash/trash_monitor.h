@@ -49,8 +49,8 @@ public:
     // where to look (the user's trash by default).
     explicit TrashMonitor(QObject *parent = nullptr);
     explicit TrashMonitor(const TrashLocations &locations, QObject *parent = nullptr);
-    // Cancels what runs, stops the worker thread and waits for it (an emptying under way
-    // finishes its current entry first).
+    // Cancels a measurement under way, stops the worker thread and waits for it (an
+    // emptying under way runs to its end first).
     ~TrashMonitor() override;
 
     // The last announced usage; empty until the first usageChanged.
