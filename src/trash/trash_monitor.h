@@ -78,7 +78,8 @@ signals:
     // The new totals: bytes (disk usage) and entries of all trash directories, each
     // directory's share, and what could not be read.
     void usageChanged(const dregwell::TrashUsage &usage);
-    // Files visited and bytes seen so far by the measurement under way (now and then).
+    // Files visited and bytes seen so far in the trash directory being measured (every few
+    // thousand files; counted again from 0 for each directory, hard links not yet merged).
     void progress(qint64 files, qint64 bytes);
     void measurementCancelled();
     void emptied(const dregwell::TrashEmptyResult &result);
