@@ -746,11 +746,15 @@ void TstTrash::empty_refusesATrashWhosePartsAreLinks()
 void TstTrash::monitor_noticesToolsTrashingAndEmptying()
 {
     TrashSandbox sandbox;
+    // A shared trash without the sticky bit is named among the errors, never measured.
+    TrashSandbox::writeFile(sandbox.volume() + "/.Trash/" + uid() + "/files/unsafe", QByteArray(4000, 'u'));
     TrashMonitor monitor(sandbox.locations());
     QSignalSpy changed(&monitor, &TrashMonitor::usageChanged);
     QVERIFY(changed.wait(kSignalTimeoutMs));
     QCOMPARE(monitor.usage().entries, qint64(0));
     QCOMPARE(monitor.usage().bytes, qint64(0));
+    QCOMPARE(monitor.usage().errors.size(), 1);
+    QVERIFY2(monitor.usage().errors.first().contains("sticky"), qPrintable(monitor.usage().errors.first()));
 
     // The first trashing ever makes the home trash: the monitor finds it.
     TrashSandbox::writeFile(sandbox.home() + "/a.bin", QByteArray(40000, 'a'));
