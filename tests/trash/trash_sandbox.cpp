@@ -48,8 +48,11 @@ TrashSandbox::~TrashSandbox()
         else
             qputenv(variable.constData(), value);
     }
-    // Let the temporary directory remove what tests left unwritable.
+    // Remove also what tests left unwritable or named in bytes no QString holds (which the
+    // temporary directory's own removal would leave behind).
     QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path()});
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--one-file-system"),
+                                             QStringLiteral("--"), m_dir.path()});
     --g_liveSandboxes;
 }
 
