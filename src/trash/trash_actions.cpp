@@ -7,9 +7,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
+#include <climits>
 #include <dirent.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -35,6 +35,30 @@ TrashMoveResult failure(TrashMoveResult::Status status, const QString &why)
     result.status = status;
     result.error = why;
     return result;
+}
+
+// `path` made absolute against the working directory, with ".", ".." and repeated or
+// trailing slashes taken out by their text alone (a ".." after a link goes up the path as
+// written), for any bytes.
+QByteArray absoluteCleanPath(const QByteArray &path)
+{
+    QByteArray full = path;
+    if (!full.startsWith('/')) {
+        char cwd[PATH_MAX];
+        full = (::getcwd(cwd, sizeof cwd) ? QByteArray(cwd) : QByteArray("/")) + '/' + full;
+    }
+    QList<QByteArray> parts;
+    for (const QByteArray &part : full.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return '/' + parts.join('/');
 }
 
 bool isOwnRealDirectory(const QByteArray &path)
@@ -354,9 +378,14 @@ void dropDirectorySizesOfRemoved(int trashFd, int filesFd, const QByteArray &tra
 
 TrashMoveResult moveToTrash(const QString &path, const TrashLocations &locations)
 {
-    if (path.isEmpty())
+    return moveNativePathToTrash(QFile::encodeName(path), locations);
+}
+
+TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocations &locations)
+{
+    if (path.isEmpty() || path.contains('\0'))
         return failure(TrashMoveResult::Status::NotFound, QLatin1String("no path given"));
-    const QByteArray absolute = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray absolute = absoluteCleanPath(path);
     struct stat st;
     if (absolute == "/" || ::lstat(absolute.constData(), &st) != 0)
         return failure(TrashMoveResult::Status::NotFound, trash_fs::errorText(absolute, ENOENT));
@@ -471,10 +500,7 @@ TrashEmptyResult emptyTrash(const TrashLocations &locations)
 {
     TrashEmptyResult total;
     for (const TrashDirectory &directory : findTrashDirectories(locations)) {
-        const TrashEmptyResult one = emptyTrashDirectory(directory);
-        total.removedEntries += one.removedEntries;
-        total.removedOrphans += one.removedOrphans;
-        total.errors += one.errors;
+        total += emptyTrashDirectory(directory);
     }
     return total;
 }

@@ -42,14 +42,23 @@ struct TrashMoveResult
 //   whose trash cannot be made: NoTrashForVolume. Nothing is copied across devices (a copy
 //   of a large tree could fail half-way and would be slow), so nothing changes;
 // - a trash directory or its files/ or info/ that is a symbolic link: Failed, never followed;
-// - names with newlines or invalid UTF-8 are kept as they are; Path= is percent-encoded.
+// - names with newlines or invalid UTF-8 are kept as they are; Path= is percent-encoded
+//   (moveNativePathToTrash takes such a path, which a QString cannot hold, as bytes).
 TrashMoveResult moveToTrash(const QString &path, const TrashLocations &locations = {});
+TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocations &locations = {});
 
 struct TrashEmptyResult
 {
     qint64 removedEntries = 0;  // entries of files/ removed with their info files
     qint64 removedOrphans = 0;  // info files whose entry was already gone
     QStringList errors;         // what stayed, and why
+    TrashEmptyResult &operator+=(const TrashEmptyResult &o)
+    {
+        removedEntries += o.removedEntries;
+        removedOrphans += o.removedOrphans;
+        errors += o.errors;
+        return *this;
+    }
     bool operator==(const TrashEmptyResult &o) const
     {
         return removedEntries == o.removedEntries && removedOrphans == o.removedOrphans

@@ -40,18 +40,19 @@ qint64 thresholdBytes(Settings::Threshold threshold)
 TrashFill trashFill(qint64 bytes, Settings::Threshold threshold, Settings::Density density)
 {
     const qint64 start = thresholdBytes(threshold);
-    if (bytes < start)
-        return {};
+    const bool shows = bytes >= start;
     switch (density) {
     case Settings::Density::Few:
-        return {kFew.level, kFew.maxFlies};
+        return {shows ? kFew.level : 0.0f, kFew.maxFlies};
     case Settings::Density::Lots:
-        return {kLots.level, kLots.maxFlies};
+        return {shows ? kLots.level : 0.0f, kLots.maxFlies};
     case Settings::Density::TooMany:
-        return {kTooMany.level, kTooMany.maxFlies};
+        return {shows ? kTooMany.level : 0.0f, kTooMany.maxFlies};
     case Settings::Density::Relative:
         break;
     }
+    if (!shows)
+        return {0.0f, kRelativeMaxFlies};
     const double decades = std::log10(double(bytes) / double(start));
     const double level = kFirstFlyLevel + (1.0 - kFirstFlyLevel) * decades;
     return {float(std::min(1.0, level)), kRelativeMaxFlies};

@@ -12,11 +12,12 @@ namespace dregwell {
 // it as
 //     scene.setFill(fill.level);
 //     tuning.maxFlies = fill.maxFlies;   // FlySim::Tuning, minFlies stays 1
-// whenever the usage or the settings change.
+// whenever the usage or the settings change (tuning being the swarm's public FlySim::tuning,
+// which the scene that owns the swarm has to let its owner set).
 struct TrashFill
 {
     float level = 0.0f;  // 0 .. 1
-    int maxFlies = 0;    // the swarm's cap; 0 below the threshold
+    int maxFlies = 0;    // the swarm's cap, at least 1 (the swarm's minFlies) for every density
     bool operator==(const TrashFill &o) const { return level == o.level && maxFlies == o.maxFlies; }
 };
 
@@ -26,7 +27,8 @@ struct TrashFill
 qint64 thresholdBytes(Settings::Threshold threshold);
 
 // The fill for a trash of `bytes` (disk usage):
-// - below the threshold: level 0, no flies;
+// - below the threshold: level 0, so no fly (the density's cap is still given, so that the
+//   swarm's cap never drops below its minimum while it empties);
 // - from the threshold on, `Relative`: the level grows with the logarithm of the size, from
 //   kFirstFlyLevel at the threshold (the swarm's first fly) to 1 at ten times the threshold
 //   and beyond: level = kFirstFlyLevel + (1 - kFirstFlyLevel) * log10(bytes / threshold),

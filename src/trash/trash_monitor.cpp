@@ -3,16 +3,16 @@
 
 #include "trash_fs_p.h"
 
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace dregwell {
 
@@ -50,10 +50,11 @@ public:
 
     void start()
     {
-        m_watcher = new QFileSystemWatcher(this);
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
-            markChanged(path);
-        });
+        m_inotify = trash_fs::UniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (m_inotify.isValid()) {
+            m_inotifyNotifier = new QSocketNotifier(m_inotify.get(), QSocketNotifier::Read, this);
+            connect(m_inotifyNotifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
+        }
         m_coalesce = new QTimer(this);
         m_coalesce->setSingleShot(true);
         m_coalesce->setInterval(TrashMonitor::kCoalesceDelay);
@@ -70,11 +71,12 @@ public:
 
     void shutdown()
     {
-        delete m_watcher;
+        delete m_inotifyNotifier;
         delete m_coalesce;
         delete m_rescan;
         delete m_mountNotifier;
-        m_watcher = nullptr;
+        m_inotifyNotifier = nullptr;
+        m_inotify.reset();
         m_coalesce = m_rescan = nullptr;
         m_mountNotifier = nullptr;
         m_mountTable.reset();
@@ -84,7 +86,7 @@ public:
     {
         for (auto &[path, watched] : m_trashes) {
             watched.cache.clear();
-            watched.changed = true;
+            watched.changed = watched.relist = true;
         }
         m_announced = false;
         rescan();
@@ -100,11 +102,8 @@ public:
             if (only && !(watched.directory == *only))
                 continue;
             known = true;
-            const TrashEmptyResult one = emptyTrashDirectory(watched.directory);
-            result.removedEntries += one.removedEntries;
-            result.removedOrphans += one.removedOrphans;
-            result.errors += one.errors;
-            watched.changed = true;
+            result += emptyTrashDirectory(watched.directory);
+            watched.changed = watched.relist = true;
         }
         if (!known)
             result.errors.append(only->path + QLatin1String(": not a trash directory of the user"));
@@ -120,8 +119,10 @@ private:
         TrashDirectory directory;
         TrashSizeCache cache;
         TrashDirectoryUsage usage;
-        DirectoryStamp files, info;
-        bool changed = true;
+        DirectoryStamp files;
+        QSet<QByteArray> changedNames;  // of files/, as the watch reported them
+        bool changed = true;            // measure it
+        bool relist = true;             // ... listing files/ (else only changedNames)
         bool measured = false;
     };
 
@@ -158,6 +159,7 @@ private:
         const QList<TrashDirectory> found = findTrashDirectories(now, &rejected);
 
         bool anything = rejected != m_rejected;
+        m_totalsStale = m_totalsStale || anything;
         m_rejected = rejected;
         QSet<QString> foundPaths;
         for (const TrashDirectory &directory : found) {
@@ -165,13 +167,10 @@ private:
             auto [it, added] = m_trashes.try_emplace(directory.path);
             Watched &watched = it->second;
             const DirectoryStamp files = stampOf(directory.filesPath());
-            const DirectoryStamp info = stampOf(directory.infoPath());
-            if (added || !(watched.directory == directory) || files != watched.files
-                || info != watched.info) {
+            if (added || !(watched.directory == directory) || files != watched.files) {
                 watched.directory = directory;
                 watched.files = files;
-                watched.info = info;
-                watched.changed = true;
+                watched.changed = watched.relist = true;
                 anything = true;
             }
         }
@@ -180,7 +179,7 @@ private:
                 ++it;
             } else {
                 it = m_trashes.erase(it);
-                anything = true;
+                anything = m_totalsStale = true;
             }
         }
         updateWatches();
@@ -188,40 +187,70 @@ private:
             m_coalesce->start();
     }
 
+    // A watch on the trash directory (files/ made or removed, directorysizes replaced) and
+    // one on files/ that names each entry that comes or goes. Adding a watch again for the
+    // same directory keeps its descriptor, so this runs at every rescan.
     void updateWatches()
     {
-        QSet<QString> wanted;
-        for (const auto &[path, watched] : m_trashes) {
-            for (const QString &dir : {path, watched.directory.filesPath(), watched.directory.infoPath()}) {
-                if (QFileInfo(dir).isDir())
-                    wanted.insert(dir);
-            }
+        if (!m_inotify.isValid())
+            return;
+        constexpr uint32_t kTrashEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+                                          | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF
+                                          | IN_ONLYDIR | IN_DONT_FOLLOW;
+        constexpr uint32_t kFilesEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+                                          | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+        m_watches.clear();
+        for (auto &[path, watched] : m_trashes) {
+            const QByteArray trash = QFile::encodeName(path);
+            const int trashWatch = ::inotify_add_watch(m_inotify.get(), trash.constData(), kTrashEvents);
+            if (trashWatch >= 0)
+                m_watches.insert(trashWatch, {path, false});
+            const int filesWatch = ::inotify_add_watch(m_inotify.get(), (trash + "/files").constData(), kFilesEvents);
+            if (filesWatch >= 0)
+                m_watches.insert(filesWatch, {path, true});
         }
-        QStringList stale;
-        const QStringList current = m_watcher->directories();
-        for (const QString &dir : current) {
-            if (!wanted.contains(dir))
-                stale.append(dir);
-        }
-        if (!stale.isEmpty())
-            m_watcher->removePaths(stale);
-        const QSet<QString> have(current.cbegin(), current.cend());
-        QStringList missing;
-        for (const QString &dir : wanted) {
-            if (!have.contains(dir))
-                missing.append(dir);
-        }
-        if (!missing.isEmpty())
-            m_watcher->addPaths(missing);
     }
 
-    void markChanged(const QString &path)
+    void readEvents()
     {
-        for (auto &[trashPath, watched] : m_trashes) {
-            if (path == trashPath || path.startsWith(trashPath + QLatin1Char('/')))
-                watched.changed = true;
+        alignas(struct inotify_event) char buffer[16384];
+        bool any = false;
+        for (;;) {
+            const ssize_t got = ::read(m_inotify.get(), buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(struct inotify_event) + event->len);
+                any = true;
+                noteEvent(*event);
+            }
         }
-        m_coalesce->start();
+        if (any)
+            m_coalesce->start();
+    }
+
+    void noteEvent(const struct inotify_event &event)
+    {
+        if (event.mask & IN_Q_OVERFLOW) {
+            for (auto &[path, watched] : m_trashes)
+                watched.relist = watched.changed = true;
+            return;
+        }
+        const auto watch = m_watches.constFind(event.wd);
+        if (watch == m_watches.constEnd())
+            return;
+        const auto trash = m_trashes.find(watch->trashPath);
+        if (trash == m_trashes.end())
+            return;
+        Watched &watched = trash->second;
+        watched.changed = true;
+        const bool named = watch->isFiles && event.len > 0
+                           && (event.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
+        if (named)
+            watched.changedNames.insert(QByteArray(event.name));
+        else
+            watched.relist = true;
     }
 
     void measureChanged()
@@ -241,8 +270,11 @@ private:
                 continue;
             // Stamps taken before measuring: a change during it is seen at the next rescan.
             watched.files = stampOf(watched.directory.filesPath());
-            watched.info = stampOf(watched.directory.infoPath());
-            if (!measureTrashDirectory(watched.directory, watched.cache, control, &watched.usage)) {
+            const QSet<QByteArray> names = std::exchange(watched.changedNames, {});
+            const bool relist = std::exchange(watched.relist, false);
+            if (!measureTrashDirectory(watched.directory, watched.cache, control, &watched.usage,
+                                       relist ? nullptr : &names)) {
+                watched.relist = true;
                 QMetaObject::invokeMethod(m_monitor, [monitor = m_monitor] {
                     emit monitor->measurementCancelled();
                 }, Qt::QueuedConnection);
@@ -252,8 +284,9 @@ private:
             watched.measured = true;
             measuredAny = true;
         }
-        if (!measuredAny && m_announced)
+        if (!measuredAny && m_announced && !m_totalsStale)
             return;
+        m_totalsStale = false;
         TrashUsage usage;
         usage.errors = m_rejected;
         for (const auto &[path, watched] : m_trashes) {
@@ -280,12 +313,20 @@ private:
     QStringList m_topDirs;
     QByteArray m_lastMountTable;
     std::optional<trash_fs::UniqueFd> m_mountTable;
-    QFileSystemWatcher *m_watcher = nullptr;
+    struct Watch
+    {
+        QString trashPath;
+        bool isFiles = false;
+    };
+    trash_fs::UniqueFd m_inotify;
+    QSocketNotifier *m_inotifyNotifier = nullptr;
+    QHash<int, Watch> m_watches;
     QTimer *m_coalesce = nullptr;
     QTimer *m_rescan = nullptr;
     QSocketNotifier *m_mountNotifier = nullptr;
     TrashUsage m_lastUsage;
     bool m_announced = false;
+    bool m_totalsStale = false;  // a trash directory went away, or the rejected ones changed
 };
 
 TrashMonitor::TrashMonitor(QObject *parent) : TrashMonitor(TrashLocations(), parent) {}

@@ -23,12 +23,23 @@ class TrashWorker;
 // 1. finds the trash directories (findTrashDirectories), and again every kRescanInterval
 //    and whenever the mount table changes (/proc/self/mountinfo), so new trash directories
 //    and mounted or unmounted volumes are seen within a second;
-// 2. watches files/ and info/ of each (QFileSystemWatcher) and also compares their inode
-//    and modification time at each rescan, so a change by any program is noticed;
-// 3. measures what changed: a directory that changed is listed and only its new entries
-//    are measured (TrashSizeCache), kCoalesceDelay after the last change of a burst;
+// 2. watches each trash directory and its files/ (inotify, which names every entry that
+//    comes or goes) and also compares the inode and modification time of files/ at each
+//    rescan, so a change by any program is noticed even if a watch event was lost;
+// 3. measures what changed, kCoalesceDelay after the last change of a burst: only the
+//    entries the watch named are looked at (TrashSizeCache keeps the others' sizes); after
+//    a lost event, a new trash directory or a changed files/ seen by the rescan, files/ is
+//    listed again and still only its new entries are measured. info/ is not watched: the
+//    numbers come from files/ alone;
 // 4. emits usageChanged when the totals, the directories or the errors differ from the
 //    last announcement (and always after the first measurement).
+//
+// Bad input: a trash directory that is a symbolic link (or whose files/ or info/ is) or
+// that belongs to another user is not measured, and named in usage().errors; unreadable
+// parts are counted as far as readable and named there too (measureTrashDirectory says
+// what each odd entry gets); a volume that is unmounted takes its trash out of the totals;
+// when inotify is unavailable or out of watches, the rescan still notices every change,
+// within kRescanInterval plus the measurement.
 class TrashMonitor : public QObject
 {
     Q_OBJECT
@@ -38,8 +49,8 @@ public:
     // where to look (the user's trash by default).
     explicit TrashMonitor(QObject *parent = nullptr);
     explicit TrashMonitor(const TrashLocations &locations, QObject *parent = nullptr);
-    // Cancels what runs, stops the worker thread and waits for it (an emptying under way
-    // finishes its current entry first).
+    // Cancels a measurement under way, stops the worker thread and waits for it (an
+    // emptying under way runs to its end first).
     ~TrashMonitor() override;
 
     // The last announced usage; empty until the first usageChanged.
@@ -58,7 +69,7 @@ public:
     void empty();
     void empty(const dregwell::TrashDirectory &directory);
 
-    // How often trash directories are looked for and files/, info/ are compared.
+    // How often trash directories are looked for and files/ is compared.
     static constexpr int kRescanInterval = 500;  // ms
     // How long a burst of changes may go on before it is measured.
     static constexpr int kCoalesceDelay = 50;    // ms
@@ -67,7 +78,8 @@ signals:
     // The new totals: bytes (disk usage) and entries of all trash directories, each
     // directory's share, and what could not be read.
     void usageChanged(const dregwell::TrashUsage &usage);
-    // Files visited and bytes seen so far by the measurement under way (now and then).
+    // Files visited and bytes seen so far in the trash directory being measured (every few
+    // thousand files; counted again from 0 for each directory, hard links not yet merged).
     void progress(qint64 files, qint64 bytes);
     void measurementCancelled();
     void emptied(const dregwell::TrashEmptyResult &result);

@@ -33,6 +33,11 @@ bool isDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
+bool isUsableName(const QByteArray &name)
+{
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\0') && !isDotOrDotDot(name.constData());
+}
+
 // What every thread of one measurement shares.
 struct MeasureRun
 {
@@ -200,40 +205,31 @@ private:
     bool m_cancelled = false;
 };
 
-struct NewEntry
-{
-    QByteArray name;
-    quint64 inode = 0;
-    bool maybeDirectory = false;
-};
-
-// Lists files/, keeping what is known and returning what is new; the count of names goes
-// to `names`. False when the listing itself failed.
-bool listEntries(int filesFd, std::vector<NewEntry> *fresh, qint64 *names, int *error)
+// Calls `entry(name, inode, maybeDirectory)` for each name in files/ and returns how many
+// there were, or -1 with `error` set when the listing failed.
+template<typename EntryFunction>
+qint64 listEntries(int filesFd, EntryFunction entry, int *error)
 {
     DIR *dir = ::fdopendir(::dup(filesFd));
     if (!dir) {
         *error = errno;
-        return false;
+        return -1;
     }
-    *names = 0;
-    bool ok = true;
+    qint64 names = 0;
     for (;;) {
         errno = 0;
         const dirent *child = ::readdir(dir);
         if (!child) {
-            ok = errno == 0;
             *error = errno;
             break;
         }
         if (isDotOrDotDot(child->d_name))
             continue;
-        ++*names;
-        fresh->push_back({QByteArray(child->d_name), quint64(child->d_ino),
-                          child->d_type == DT_DIR || child->d_type == DT_UNKNOWN});
+        ++names;
+        entry(child->d_name, quint64(child->d_ino), child->d_type == DT_DIR || child->d_type == DT_UNKNOWN);
     }
     ::closedir(dir);
-    return ok;
+    return *error == 0 ? names : -1;
 }
 
 QHash<QByteArray, DirectorySize> readDirectorySizes(int trashFd)
@@ -248,6 +244,13 @@ QHash<QByteArray, DirectorySize> readDirectorySizes(int trashFd)
 }
 
 } // namespace
+
+struct TrashSizeCache::NewEntry
+{
+    QByteArray name;
+    quint64 inode = 0;
+    bool maybeDirectory = false;
+};
 
 namespace trash_fs {
 
@@ -331,8 +334,52 @@ QStringList TrashSizeCache::errors() const
     return all;
 }
 
+// Lists files/: known names are looked up without copying them, so a listing of known
+// entries allocates nothing; names no longer listed are forgotten.
+bool TrashSizeCache::relist(int filesFd, std::vector<NewEntry> *fresh, int *error)
+{
+    const quint32 pass = ++m_pass;
+    qsizetype known = 0;
+    const bool listed = listEntries(filesFd, [&](const char *name, quint64 inode, bool maybeDirectory) {
+        const auto it = m_entries.find(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
+        if (it != m_entries.end() && it->inode == inode) {
+            it->seenPass = pass;
+            ++known;
+            return;
+        }
+        fresh->push_back({QByteArray(name), inode, maybeDirectory});
+    }, error) >= 0;
+    if (known != m_entries.size()) {
+        QList<QByteArray> gone;
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            if (it->seenPass != pass)
+                gone.append(it.key());
+        }
+        for (const QByteArray &name : gone)
+            remove(name);
+    }
+    return listed;
+}
+
+// Looks at the named entries only: each is kept, forgotten or measured anew.
+void TrashSizeCache::recheckNames(int filesFd, const QSet<QByteArray> &names, std::vector<NewEntry> *fresh)
+{
+    for (const QByteArray &name : names) {
+        struct stat st;
+        if (!isUsableName(name) || ::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            remove(name);
+            continue;
+        }
+        const auto it = m_entries.constFind(name);
+        if (it != m_entries.constEnd() && it->inode == quint64(st.st_ino))
+            continue;
+        fresh->push_back({name, quint64(st.st_ino), S_ISDIR(st.st_mode)});
+    }
+}
+
 bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cache,
-                           const MeasureControl &control, TrashDirectoryUsage *usage)
+                           const MeasureControl &control, TrashDirectoryUsage *usage,
+                           const QSet<QByteArray> *names)
 {
     TrashDirectoryUsage result;
     result.directory = directory;
@@ -360,31 +407,16 @@ bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cach
         cache.m_filesInode = quint64(filesSt.st_ino);
     }
 
-    std::vector<NewEntry> listed;
-    int listError = 0;
-    if (!listEntries(filesFd.get(), &listed, &result.entries, &listError))
-        result.errors.append(trash_fs::errorText(trashPath + "/files", listError));
-
     // Keep what is known, forget what is gone, measure what is new.
-    QSet<QByteArray> present;
-    present.reserve(qsizetype(listed.size()));
-    std::vector<NewEntry> fresh;
+    std::vector<TrashSizeCache::NewEntry> fresh;
+    if (names) {
+        cache.recheckNames(filesFd.get(), *names, &fresh);
+    } else if (int listError = 0; !cache.relist(filesFd.get(), &fresh, &listError)) {
+        result.errors.append(trash_fs::errorText(trashPath + "/files", listError));
+    }
     bool freshDirectories = false;
-    for (NewEntry &entry : listed) {
-        present.insert(entry.name);
-        const auto known = cache.m_entries.constFind(entry.name);
-        if (known != cache.m_entries.constEnd() && known->inode == entry.inode)
-            continue;
+    for (const TrashSizeCache::NewEntry &entry : fresh)
         freshDirectories = freshDirectories || entry.maybeDirectory;
-        fresh.push_back(std::move(entry));
-    }
-    QList<QByteArray> gone;
-    for (auto it = cache.m_entries.cbegin(); it != cache.m_entries.cend(); ++it) {
-        if (!present.contains(it.key()))
-            gone.append(it.key());
-    }
-    for (const QByteArray &name : gone)
-        cache.remove(name);
 
     MeasureRun run(control);
     run.device = filesSt.st_dev;
@@ -427,6 +459,7 @@ bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cach
     if (run.cancelled())
         return false;
 
+    result.entries = cache.m_entries.size();
     result.bytes = cache.totalBytes();
     result.errors += cache.errors();
     *usage = result;

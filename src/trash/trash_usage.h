@@ -7,10 +7,12 @@
 #include <QHash>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace dregwell {
 
@@ -21,7 +23,8 @@ struct TrashDirectoryUsage
 {
     TrashDirectory directory;
     qint64 bytes = 0;
-    qint64 entries = 0;   // names in files/, orphans (no info file) included
+    qint64 entries = 0;   // names in files/ (orphans without an info file too; info files
+                          // without their entry count for nothing)
     QStringList errors;   // what could not be read; those parts are counted as far as read
     bool operator==(const TrashDirectoryUsage &o) const
     {
@@ -60,8 +63,9 @@ struct MeasureControl
 
 // The sizes of one trash directory's entries, kept between measurements so that the next
 // one measures only entries it has not seen: an entry is known by its name and inode number
-// (free from the directory listing), so one more trashed file costs one directory listing
-// of files/ plus the measuring of that file. A known entry is not measured again: trashed
+// (free from the directory listing), so one more trashed file costs one listing of files/
+// plus the measuring of that file, or only the latter when the names that changed are
+// given (measureTrashDirectory's `names`). A known entry is not measured again: trashed
 // items are not expected to change inside the trash (the same assumption directorysizes
 // makes); clear() forces a full measurement.
 class TrashSizeCache
@@ -73,7 +77,11 @@ public:
 
 private:
     friend bool measureTrashDirectory(const TrashDirectory &, TrashSizeCache &,
-                                      const MeasureControl &, TrashDirectoryUsage *);
+                                      const MeasureControl &, TrashDirectoryUsage *,
+                                      const QSet<QByteArray> *);
+    struct NewEntry;  // a name to measure
+    bool relist(int filesFd, std::vector<NewEntry> *fresh, int *error);
+    void recheckNames(int filesFd, const QSet<QByteArray> &names, std::vector<NewEntry> *fresh);
     struct SharedInode
     {
         quint64 inode = 0;
@@ -82,6 +90,7 @@ private:
     struct Entry
     {
         quint64 inode = 0;
+        quint32 seenPass = 0;         // the last measurement that listed it
         qint64 ownBytes = 0;          // everything but files with several links
         QList<SharedInode> shared;    // files with several links, each once
         QStringList errors;
@@ -96,6 +105,7 @@ private:
     qint64 totalBytes() const { return m_ownBytes + m_sharedBytes; }
     QStringList errors() const;  // of every entry, sorted
 
+    quint32 m_pass = 0;
     quint64 m_filesDevice = 0;
     quint64 m_filesInode = 0;
     QHash<QByteArray, Entry> m_entries;
@@ -120,8 +130,12 @@ private:
 //   from its .trashinfo's: ignored, the directory is walked instead;
 // - names with newlines or invalid UTF-8: measured like any other (errors name them lossily);
 // - a tree deeper than kMaxDepth directories: counted down to that depth, an error.
+//
+// `names`, when given, are the only names of files/ that changed (as a watcher reports
+// them): only those are looked at, and files/ is not listed at all.
 bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cache,
-                           const MeasureControl &control, TrashDirectoryUsage *usage);
+                           const MeasureControl &control, TrashDirectoryUsage *usage,
+                           const QSet<QByteArray> *names = nullptr);
 
 // Deeper directories are not descended into (each level holds one open descriptor).
 inline constexpr int kMaxDepth = 256;

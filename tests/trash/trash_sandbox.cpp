@@ -17,11 +17,16 @@ const char *const kVariables[][2] = {
 };
 const QByteArray kUnset("\0", 1);
 constexpr int kToolTimeoutMs = 60000;
+// Two at once would restore each other's environment out of order, pointing later tools
+// at the real home.
+int g_liveSandboxes = 0;
 
 } // namespace
 
 TrashSandbox::TrashSandbox()
 {
+    if (g_liveSandboxes++ != 0)
+        qFatal("only one temporary home may live at a time");
     if (!m_dir.isValid())
         qFatal("cannot create a temporary home: %s", qPrintable(m_dir.errorString()));
     for (const auto &[variable, sub] : kVariables) {
@@ -43,8 +48,12 @@ TrashSandbox::~TrashSandbox()
         else
             qputenv(variable.constData(), value);
     }
-    // Let the temporary directory remove what tests left unwritable.
+    // Remove also what tests left unwritable or named in bytes no QString holds (which the
+    // temporary directory's own removal would leave behind).
     QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path()});
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--one-file-system"),
+                                             QStringLiteral("--"), m_dir.path()});
+    --g_liveSandboxes;
 }
 
 QString TrashSandbox::path(const QString &relative) const

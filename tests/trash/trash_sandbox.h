@@ -12,7 +12,7 @@
 // A private home for one test: HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME and
 // XDG_RUNTIME_DIR point into a fresh temporary directory for as long as it lives (in this
 // process and in the tools it runs), so nothing touches the real trash. "volume" is a
-// directory of its own that stands for a volume's top directory.
+// directory of its own that stands for a volume's top directory. Only one lives at a time.
 class TrashSandbox
 {
 public:

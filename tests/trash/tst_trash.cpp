@@ -118,6 +118,7 @@ private slots:
     void find_rejectsLinksAndBadSharedTrash();
 
     void measure_matchesDuForWhatToolsTrashed();
+    void measure_oddNamesLikeAnyOther();
     void measure_usesOnlyValidDirectorySizes();
     void measure_unreadableSubtreeCountsWhatItCanRead();
     void measure_fileVanishingWhileMeasured();
@@ -247,17 +248,17 @@ void TstTrash::fill_mapsSizeThresholdAndDensity_data()
 
     using T = Settings::Threshold;
     using D = Settings::Density;
-    QTest::newRow("empty") << qint64(0) << T::OneMB << D::Relative << 0.0f << 0;
-    QTest::newRow("negative") << qint64(-5) << T::OneMB << D::TooMany << 0.0f << 0;
-    QTest::newRow("1 byte short of 1 MB") << qint64(999999) << T::OneMB << D::Relative << 0.0f << 0;
+    QTest::newRow("empty") << qint64(0) << T::OneMB << D::Relative << 0.0f << 6;
+    QTest::newRow("negative") << qint64(-5) << T::OneMB << D::TooMany << 0.0f << 24;
+    QTest::newRow("1 byte short of 1 MB") << qint64(999999) << T::OneMB << D::Relative << 0.0f << 6;
     QTest::newRow("at 1 MB") << qint64(1000000) << T::OneMB << D::Relative << kFirstFlyLevel << 6;
     QTest::newRow("at 10 MB") << qint64(10000000) << T::OneMB << D::Relative << 1.0f << 6;
     QTest::newRow("far past 10x") << qint64(1000) * 1000 * 1000 * 1000 << T::OneMB << D::Relative << 1.0f << 6;
     QTest::newRow("huge") << std::numeric_limits<qint64>::max() << T::FiveGB << D::Relative << 1.0f << 6;
     QTest::newRow("100 MB is decimal") << qint64(100) * 1000 * 1000 << T::HundredMB << D::Relative
                                        << kFirstFlyLevel << 6;
-    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots << 0.0f << 0;
-    QTest::newRow("below 1 GB") << qint64(999) * 1000 * 1000 << T::OneGB << D::Few << 0.0f << 0;
+    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots << 0.0f << 12;
+    QTest::newRow("below 1 GB") << qint64(999) * 1000 * 1000 << T::OneGB << D::Few << 0.0f << 3;
     QTest::newRow("5 GB, few") << qint64(5) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f << 3;
     QTest::newRow("50 GB, few") << qint64(50) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f << 3;
     QTest::newRow("1 GB, lots") << qint64(1000) * 1000 * 1000 << T::OneGB << D::Lots << 0.7f << 12;
@@ -337,6 +338,11 @@ void TstTrash::find_rejectsLinksAndBadSharedTrash()
     QStringList rejected;
     QCOMPARE(findTrashDirectories(sandbox.locations(), &rejected), QList<TrashDirectory>());
     QCOMPARE(rejected.size(), 3);
+    // Measured anyway, a linked trash gives nothing but an error.
+    TrashSandbox::writeFile(elsewhere + "/files/big", QByteArray(100000, 'b'));
+    const TrashDirectoryUsage linked = measure(homeTrashOf(sandbox));
+    QCOMPARE(linked.bytes, qint64(0));
+    QCOMPARE(linked.errors.size(), 1);
 
     // A shared .Trash that is itself a link to a sticky directory is not used either.
     QDir(sandbox.volume() + "/.Trash").removeRecursively();
@@ -375,12 +381,55 @@ void TstTrash::measure_matchesDuForWhatToolsTrashed()
     TrashDirectoryUsage again;
     QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), cache, {}, &again));
     QCOMPARE(again, usage);
+    // An orphan info file counts for nothing; an orphan file counts as an entry.
     TrashSandbox::writeFile(sandbox.home() + "/three", QByteArray(9000, '3'));
     QCOMPARE(sandbox.run("trash-put", {sandbox.home() + "/three"}), 0);
     QVERIFY(QFile::remove(sandbox.homeTrash() + "/files/one.txt"));
+    TrashSandbox::writeFile(sandbox.homeTrash() + "/files/orphan", QByteArray(3000, 'o'));
+    TrashSizeCache named = cache;
     QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), cache, {}, &again));
-    QCOMPARE(again.entries, qint64(5));
+    QCOMPARE(again.entries, qint64(6));
     QCOMPARE(again.bytes, sandbox.duOfEntries(sandbox.homeTrash()));
+
+    // Told which names changed, as the watch tells it, the update agrees without listing.
+    TrashDirectoryUsage byName;
+    const QSet<QByteArray> changed{"three", "one.txt", "orphan", "never-there"};
+    QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), named, {}, &byName, &changed));
+    QCOMPARE(byName, again);
+}
+
+void TstTrash::measure_oddNamesLikeAnyOther()
+{
+    // Names no QString holds: they reach the tools through a shell glob, never as arguments
+    // (trash-cli cannot trash invalid UTF-8 at all, so gio takes that one).
+    TrashSandbox sandbox;
+    const QByteArray odd = QFile::encodeName(sandbox.home()) + "/odd/";
+    const QList<QByteArray> names{"bad\xff\xfe utf-8", "new\nline", "tab\tand%25"};
+    QDir().mkpath(QFile::decodeName(odd) + "gio");
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray path = odd + (i == 0 ? "gio/" : "") + names[i];
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "0123456789", size_t(3 + 3 * i)), ssize_t(3 + 3 * i));
+        ::close(fd);
+    }
+    QCOMPARE(sandbox.run("sh", {"-c", "cd odd/gio && gio trash *"}), 0);
+    QCOMPARE(sandbox.run("sh", {"-c", "cd odd && trash-put new*"}), 0);
+    const TrashMoveResult moved = moveNativePathToTrash(odd + names[2], sandbox.locations());
+    QVERIFY2(moved.isMoved(), qPrintable(moved.error));
+    QCOMPARE(moved.name, names[2]);
+    QCOMPARE(parseTrashInfo(readAll(sandbox.homeTrash() + "/info/" + QFile::decodeName(names[2]) + ".trashinfo")).path,
+             odd + names[2]);
+
+    const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
+    QCOMPARE(usage.entries, qint64(3));
+    QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
+    QCOMPARE(usage.bytes, sandbox.duOfEntries(sandbox.homeTrash()));
+
+    const TrashEmptyResult emptied = emptyTrashDirectory(homeTrashOf(sandbox));
+    QVERIFY2(emptied.errors.isEmpty(), qPrintable(emptied.errors.join('\n')));
+    QCOMPARE(emptied.removedEntries, qint64(3));
+    QCOMPARE(measure(homeTrashOf(sandbox)).entries, qint64(0));
 }
 
 void TstTrash::measure_usesOnlyValidDirectorySizes()
@@ -697,11 +746,15 @@ void TstTrash::empty_refusesATrashWhosePartsAreLinks()
 void TstTrash::monitor_noticesToolsTrashingAndEmptying()
 {
     TrashSandbox sandbox;
+    // A shared trash without the sticky bit is named among the errors, never measured.
+    TrashSandbox::writeFile(sandbox.volume() + "/.Trash/" + uid() + "/files/unsafe", QByteArray(4000, 'u'));
     TrashMonitor monitor(sandbox.locations());
     QSignalSpy changed(&monitor, &TrashMonitor::usageChanged);
     QVERIFY(changed.wait(kSignalTimeoutMs));
     QCOMPARE(monitor.usage().entries, qint64(0));
     QCOMPARE(monitor.usage().bytes, qint64(0));
+    QCOMPARE(monitor.usage().errors.size(), 1);
+    QVERIFY2(monitor.usage().errors.first().contains("sticky"), qPrintable(monitor.usage().errors.first()));
 
     // The first trashing ever makes the home trash: the monitor finds it.
     TrashSandbox::writeFile(sandbox.home() + "/a.bin", QByteArray(40000, 'a'));
