@@ -1,4 +1,6 @@
 #include "fly_sim.h"
+#include "fly_sim_p.h"
+#include "flow_noise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,55 +86,6 @@ float wrapAngle(float a)
     while (a < -kPi)
         a += kTwoPi;
     return a;
-}
-
-// floor(v) as a wrapped 32-bit integer; the noise hash wraps anyway, and this
-// keeps huge coordinates from an undefined float-to-int conversion.
-quint32 wrappedFloor(float v)
-{
-    const float f = std::floor(v);
-    if (std::abs(f) < 2147483648.0f)
-        return quint32(qint32(f));
-    if (!std::isfinite(f))
-        return 0;
-    return quint32(qint64(std::fmod(double(f), 4294967296.0)));
-}
-
-float noiseHash(quint32 v)
-{
-    v ^= v >> 13;
-    v *= 1274126177u;
-    v ^= v >> 16;
-    return float(v & 0xFFFFFFu) / 16777216.0f;
-}
-
-float smootherstep(float t)
-{
-    return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f);
-}
-
-// One coordinate of a noise sample: its lattice cell and the smoothed position within it.
-struct NoiseAxis
-{
-    quint32 cell;
-    float smooth;
-};
-
-inline NoiseAxis noiseAxis(float v)
-{
-    return {wrappedFloor(v), smootherstep(v - std::floor(v))};
-}
-
-inline float noiseAt(NoiseAxis x, NoiseAxis y, quint32 seed)
-{
-    const quint32 h = x.cell * 374761393u + y.cell * 668265263u - seed * 2048144777u;
-    const float c00 = noiseHash(h);
-    const float c10 = noiseHash(h + 374761393u);
-    const float c01 = noiseHash(h + 668265263u);
-    const float c11 = noiseHash(h + 1043026656u);
-    const float a = c00 + x.smooth * (c10 - c00);
-    const float b = c01 + x.smooth * (c11 - c01);
-    return a + y.smooth * (b - a);
 }
 
 } // namespace
@@ -920,12 +873,12 @@ inline QPointF FlySim::flowAt(const QPointF &pos) const
     const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
     // The curl of the noise: a field without sources or sinks, so flies do not bunch up.
     // The four samples share x and y, so each coordinate's cell is found once.
-    const NoiseAxis atX = noiseAxis(x);
-    const NoiseAxis atY = noiseAxis(y);
-    const float yPlus = noiseAt(atX, noiseAxis(y + 0.75f), 1);
-    const float yMinus = noiseAt(atX, noiseAxis(y - 0.75f), 1);
-    const float xPlus = noiseAt(noiseAxis(x + 0.75f), atY, 1);
-    const float xMinus = noiseAt(noiseAxis(x - 0.75f), atY, 1);
+    const flowNoise::Axis atX = flowNoise::axis(x);
+    const flowNoise::Axis atY = flowNoise::axis(y);
+    const float yPlus = flowNoise::at(atX, flowNoise::axis(y + 0.75f), 1);
+    const float yMinus = flowNoise::at(atX, flowNoise::axis(y - 0.75f), 1);
+    const float xPlus = flowNoise::at(flowNoise::axis(x + 0.75f), atY, 1);
+    const float xMinus = flowNoise::at(flowNoise::axis(x - 0.75f), atY, 1);
     const float a = (yPlus - yMinus) / 1.5f;
     const float b = -(xPlus - xMinus) / 1.5f;
     return QPointF(a, b);
@@ -977,9 +930,4 @@ inline float FlySim::nextUniform()
     s ^= s << 5;
     m_rng = s;
     return float(s & 0xFFFFFFu) / 16777216.0f;
-}
-
-float FlySim::valueNoise(float x, float y, quint32 seed)
-{
-    return noiseAt(noiseAxis(x), noiseAxis(y), seed);
 }

@@ -148,33 +148,12 @@ public:
     };
     Tuning tuning;
 
+    // The implementation's and the tests' view of the swarm: fly_sim_p.h.
+    class TestAccess;
+
 private:
-    friend class TstFlyEdges;
-
-    // Shared by every fly's update within one step.
-    struct Frame
-    {
-        float dt;
-        float scale;
-        QPointF centre;
-        float halfW, halfH;
-        float rx, ryUp, ryDown;
-        float sepDist;
-    };
-
-    // One fly's flags and wishes, carried from stage to stage of its update.
-    struct FlyState
-    {
-        bool fading = false;
-        bool onArt = false;
-        bool crawling = false;
-        bool held = false;
-        bool frozen = false;
-        bool belowGuard = false; // kept out from under the bin
-        float base = 0.0f;
-        float speed = 0.0f;
-        QPointF desired;         // desired velocity
-    };
+    struct Frame;    // shared by every fly's update within one step
+    struct FlyState; // one fly's flags and wishes, from stage to stage
 
     // The step, in order.
     void scatterFromPointer();
@@ -228,7 +207,6 @@ private:
     float iconScale() const;
     static float lerp(float a, float b, float u) { return a + u * (b - a); }
     static float smoothstep(float t) { return (3.0f - 2.0f * t) * (t * t); }
-    static float valueNoise(float x, float y, quint32 seed);
 
     QList<Fly> m_flies;
     QRectF m_binRect;

@@ -1,5 +1,7 @@
 #include "fake_bin_silhouette.h"
+#include "flow_noise.h"
 #include "fly_sim.h"
+#include "fly_sim_p.h"
 
 #include <QMessageLogger>
 #include <QObject>
@@ -10,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+
+using Access = FlySim::TestAccess;
 
 namespace {
 
@@ -29,16 +33,9 @@ FlySim fullSwarm(quint32 seed, int steps)
     return s;
 }
 
-bool sameFly(const Fly &a, const Fly &b)
-{
-    return a.id == b.id && a.pos == b.pos && a.vel == b.vel && a.heading == b.heading
-        && a.mode == b.mode && a.alpha == b.alpha && a.crawlPhase == b.crawlPhase
-        && a.holdTimer == b.holdTimer && a.inFront == b.inFront;
-}
-
 bool sameFlies(const QList<Fly> &a, const QList<Fly> &b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameFly);
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), Access::sameFly);
 }
 
 bool allFinite(const Fly &fly)
@@ -66,35 +63,34 @@ quint32 xorshift(quint32 s)
     return s;
 }
 
+// A one-fly swarm (the fill asks for exactly one) whose fly crawls on the
+// bin's centre with every random interruption turned off.
+FlySim crawlerOnBin()
+{
+    FlySim s(4242);
+    s.setBinRect(kBin);
+    s.setFill(0.03f);
+    Access::setFill(s, 0.03f);
+    s.tuning.startleChance = 0.0f;
+    s.tuning.twitchChance = 0.0f;
+    s.tuning.pauseChance = 0.0f;
+    Fly fly;
+    fly.pos = kBin.center();
+    fly.mode = Fly::Crawling;
+    fly.crawlPhase = Fly::Walk;
+    fly.modeTimer = 30.0f;
+    fly.gaitTimer = 30.0f;
+    fly.alpha = 1.0f;
+    fly.target = fly.pos;
+    Access::addFly(s, fly);
+    return s;
+}
+
 } // namespace
 
 class TstFlyEdges : public QObject
 {
     Q_OBJECT
-
-    // A one-fly swarm (the fill asks for exactly one) whose fly crawls on the
-    // bin's centre with every random interruption turned off.
-    static FlySim crawlerOnBin()
-    {
-        FlySim s(4242);
-        s.setBinRect(kBin);
-        s.setFill(0.03f);
-        s.m_fill = 0.03f;
-        s.tuning.startleChance = 0.0f;
-        s.tuning.twitchChance = 0.0f;
-        s.tuning.pauseChance = 0.0f;
-        Fly fly;
-        fly.id = s.m_nextId++;
-        fly.pos = kBin.center();
-        fly.mode = Fly::Crawling;
-        fly.crawlPhase = Fly::Walk;
-        fly.modeTimer = 30.0f;
-        fly.gaitTimer = 30.0f;
-        fly.alpha = 1.0f;
-        fly.target = fly.pos;
-        s.m_flies.append(fly);
-        return s;
-    }
 
 private slots:
     void seed_zeroActsAsOne();
@@ -133,9 +129,8 @@ void TstFlyEdges::seed_zeroActsAsOne()
 {
     const FlySim zero = fullSwarm(0, 300);
     const FlySim one = fullSwarm(1, 300);
-    QCOMPARE(zero.m_rng, one.m_rng);
     QVERIFY(!zero.flies().isEmpty());
-    QVERIFY(sameFlies(zero.flies(), one.flies()));
+    QVERIFY(Access::sameState(zero, one));
 }
 
 void TstFlyEdges::setFill_isClamped_data()
@@ -157,8 +152,8 @@ void TstFlyEdges::setFill_isClamped()
     FlySim s(1);
     s.setFill(0.7f);
     s.setFill(level);
-    QCOMPARE(s.m_targetFill, stored);
-    QCOMPARE(s.m_fill, 0.0f);
+    QCOMPARE(Access::targetFill(s), stored);
+    QCOMPARE(Access::fill(s), 0.0f);
 }
 
 void TstFlyEdges::setBinRect_carriesTheFlies_data()
@@ -184,11 +179,11 @@ void TstFlyEdges::setBinRect_carriesTheFlies()
     s.setBinRect(rect);
     QCOMPARE(s.flies().size(), before.size());
     if (k == 0.0) {
-        QCOMPARE(s.m_binRect, kBin);
+        QCOMPARE(Access::binRect(s), kBin);
         QVERIFY(sameFlies(s.flies(), before));
         return;
     }
-    QCOMPARE(s.m_binRect, rect);
+    QCOMPARE(Access::binRect(s), rect);
     for (qsizetype i = 0; i < before.size(); ++i) {
         const Fly &now = s.flies()[i];
         QVERIFY(near(now.pos - rect.center(), (before[i].pos - kBin.center()) * k));
@@ -215,8 +210,8 @@ void TstFlyEdges::setPointer_nonFiniteIsIgnored()
     s.setPointer(QPointF(10, 20), true);
     s.setPointer(QPointF(qQNaN(), 20), false);
     s.setPointer(QPointF(10, -qInf()), false);
-    QCOMPARE(s.m_pointer, QPointF(10, 20));
-    QVERIFY(s.m_pointerPresent);
+    QCOMPARE(Access::pointer(s), QPointF(10, 20));
+    QVERIFY(Access::pointerPresent(s));
 }
 
 void TstFlyEdges::step_timeIncrement_data()
@@ -239,12 +234,9 @@ void TstFlyEdges::step_timeIncrement()
     FlySim s = fullSwarm(31, 100);
     const FlySim before = s;
     s.step(dt);
-    QCOMPARE(s.m_time, before.m_time + advance);
-    if (advance == 0.0f) {
-        QCOMPARE(s.m_rng, before.m_rng);
-        QCOMPARE(s.m_fill, before.m_fill);
-        QVERIFY(sameFlies(s.flies(), before.flies()));
-    }
+    QCOMPARE(Access::time(s), Access::time(before) + advance);
+    if (advance == 0.0f)
+        QVERIFY(Access::sameState(s, before));
 }
 
 void TstFlyEdges::targetCount_followsTheFill_data()
@@ -264,8 +256,8 @@ void TstFlyEdges::targetCount_followsTheFill()
     QFETCH(float, fill);
     QFETCH(int, count);
     FlySim s(1);
-    s.m_fill = fill;
-    QCOMPARE(s.targetCount(), count);
+    Access::setFill(s, fill);
+    QCOMPARE(Access::targetCount(s), count);
 }
 
 void TstFlyEdges::isIdle_untilTheLastFlyHasGone()
@@ -317,16 +309,16 @@ void TstFlyEdges::artworkMask_invalidMeansNoMask()
         s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
         s.setArtworkMask(mask, width, height);
     }
-    QCOMPARE(s.m_maskWidth, 0);
-    QCOMPARE(s.m_maskHeight, 0);
-    QVERIFY(s.m_opaqueCells.isEmpty());
+    QCOMPARE(Access::maskWidth(s), 0);
+    QCOMPARE(Access::maskHeight(s), 0);
+    QVERIFY(Access::opaqueCells(s).isEmpty());
     for (double x = 495; x <= 545; x += 2.5) {
         for (double y = 495; y <= 533; y += 2.5)
             QCOMPARE(s.isOnArtwork(QPointF(x, y)), kBin.contains(QPointF(x, y)));
     }
-    const quint32 rng = s.m_rng;
-    QCOMPARE(s.pickLandingSpot(), kBin.center());
-    QCOMPARE(s.m_rng, rng);
+    const quint32 rng = Access::randomState(s);
+    QCOMPARE(Access::pickLandingSpot(s), kBin.center());
+    QCOMPARE(Access::randomState(s), rng);
 }
 
 void TstFlyEdges::artworkMask_interiorCells_data()
@@ -344,12 +336,12 @@ void TstFlyEdges::artworkMask_interiorCells()
     FlySim s(3);
     s.setBinRect(kBin);
     s.setArtworkMask(QByteArray(side * side, 1), side, side);
-    QCOMPARE(s.m_opaqueCells.size(), qsizetype(side * side));
-    QCOMPARE(s.m_interiorCells, interior);
-    const quint32 rng = s.m_rng;
-    const QPointF spot = s.pickLandingSpot();
+    QCOMPARE(Access::opaqueCells(s).size(), qsizetype(side * side));
+    QCOMPARE(Access::interiorCells(s), interior);
+    const quint32 rng = Access::randomState(s);
+    const QPointF spot = Access::pickLandingSpot(s);
     QVERIFY(s.isOnArtwork(spot));
-    QVERIFY(s.m_rng != rng);
+    QVERIFY(Access::randomState(s) != rng);
     if (side == 3)
         QVERIFY(QRectF(kBin.x() + 40.0 / 3, kBin.y() + 28.0 / 3, 40.0 / 3, 28.0 / 3).contains(spot));
 }
@@ -394,8 +386,8 @@ void TstFlyEdges::setMode_drawsExactlyTwice()
     Fly fly;
     fly.mode = Fly::Mode(from);
     fly.crawlPhase = Fly::Preflight;
-    s.setMode(fly, Fly::Mode(to));
-    QCOMPARE(s.m_rng, xorshift(xorshift(2024)));
+    Access::setMode(s, fly, Fly::Mode(to));
+    QCOMPARE(Access::randomState(s), xorshift(xorshift(2024)));
     QCOMPARE(int(fly.mode), to);
     QCOMPARE(fly.crawlPhase, Fly::Settle);
     QCOMPARE(fly.takeoffTimer, from == Fly::Crawling && to == Fly::Flying ? s.tuning.takeoffTime : 0.0f);
@@ -420,17 +412,17 @@ void TstFlyEdges::preflight_lastCrawlerWalksOn()
 {
     QFETCH(bool, anotherCrawler);
     FlySim s = crawlerOnBin();
-    Fly &fly = s.m_flies.first();
+    Fly &fly = Access::flies(s).first();
     fly.crawlPhase = Fly::Preflight;
     fly.holdTimer = 0.12f;
     if (anotherCrawler) {
         Fly other = fly;
-        other.id = s.m_nextId++;
         other.pos += QPointF(8, 0);
         other.crawlPhase = Fly::Walk;
         other.holdTimer = 0.0f;
-        s.m_flies.append(other);
-        s.m_fill = s.m_targetFill = 0.15f;
+        Access::addFly(s, other);
+        s.setFill(0.15f);
+        Access::setFill(s, 0.15f);
     }
     const QPointF start = s.flies().first().pos;
     for (int i = 0; i < 2; ++i) {
@@ -450,8 +442,8 @@ void TstFlyEdges::preflight_lastCrawlerWalksOn()
 void TstFlyEdges::freeze_holdsTheFlyStill()
 {
     FlySim s = crawlerOnBin();
-    s.m_flies.first().freezeTimer = 0.28f;
-    s.m_flies.first().vel = QPointF(4, 1);
+    Access::flies(s).first().freezeTimer = 0.28f;
+    Access::flies(s).first().vel = QPointF(4, 1);
     const QPointF start = s.flies().first().pos;
     for (int i = 0; i < 5; ++i) {
         s.step(kStep);
@@ -473,7 +465,7 @@ void TstFlyEdges::degenerate_noDivisionByZero()
     for (const QRectF &rect : {kBin, QRectF()}) {
         FlySim s = crawlerOnBin();
         s.setBinRect(rect);
-        Fly &fly = s.m_flies.first();
+        Fly &fly = Access::flies(s).first();
         fly.pos = rect.center();
         fly.target = fly.pos;
         fly.mode = Fly::Flying;
@@ -490,7 +482,7 @@ void TstFlyEdges::degenerate_noDivisionByZero()
 void TstFlyEdges::heading_farOffAngleStillTurns()
 {
     FlySim s = fullSwarm(12, 100);
-    for (Fly &fly : s.m_flies)
+    for (Fly &fly : Access::flies(s))
         fly.heading = 3.0e9f;
     s.step(kStep);
     for (const Fly &fly : s.flies())
@@ -500,7 +492,7 @@ void TstFlyEdges::heading_farOffAngleStillTurns()
 void TstFlyEdges::valueNoise_hugeCoordinates()
 {
     for (const float v : {0.0f, -0.5f, 1.0e5f, -3.0e9f, 3.0e9f, 1.0e30f, -1.0e38f}) {
-        const float n = FlySim::valueNoise(v, -v, 1);
+        const float n = flowNoise::valueNoise(v, -v, 1);
         QVERIFY2(n >= 0.0f && n < 1.0f, qPrintable(QString::number(v)));
     }
 }
