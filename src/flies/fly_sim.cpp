@@ -14,6 +14,14 @@ constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
 // Far beyond any screen; larger coordinates would overflow the single-precision speeds.
 constexpr double kMaxCoordinate = 1e6;
+// A late frame moves the swarm by this much time at most, so no fly jumps far.
+constexpr float kLongestStep = 0.1f;
+// Lengths and ellipse axes up to this give no direction worth dividing by.
+constexpr float kLengthFloor = 0.001f;
+// The containment normal is built from axes already floored; its own floor is finer.
+constexpr float kNormalFloor = 0.0001f;
+// A take-off ramp shorter than this counts as this long, so its progress stays finite.
+constexpr float kShortestRamp = 0.001f;
 
 // float(hypot(x, y)), the length every threshold is compared with. The square
 // root is several times cheaper; it is within 3 double ulps of hypot, so both
@@ -42,13 +50,13 @@ QPointF unitAt(float angle)
 QPointF normalisedOr(const QPointF &v, const QPointF &fallback)
 {
     const float len = length(v);
-    return len > 0.001f ? v / len : fallback;
+    return len > kLengthFloor ? v / len : fallback;
 }
 
 // Unit direction of v, whose length is len, or the way angle points when v is too short to tell.
 QPointF directionOr(const QPointF &v, float len, float angle)
 {
-    return len > 0.001f ? v / len : unitAt(angle);
+    return len > kLengthFloor ? v / len : unitAt(angle);
 }
 
 QPointF directionOr(const QPointF &v, float angle)
@@ -197,7 +205,7 @@ void FlySim::step(float dt)
 {
     if (!std::isfinite(dt))
         return;
-    dt = std::clamp(dt, 0.0f, 0.1f);
+    dt = std::clamp(dt, 0.0f, kLongestStep);
     if (dt <= 0.0f)
         return;
     m_time += dt;
@@ -571,7 +579,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
     const float fromCentre = length(rel);
 
     // Fades happen away from the bin: a fading fly inside the ellipse is pushed out.
-    if (st.fading && r < 1.0f && fromCentre > 0.001f) {
+    if (st.fading && r < 1.0f && fromCentre > kLengthFloor) {
         const float t = std::min((1.0f - r) / 0.12f, 1.0f);
         vd = rel / fromCentre * st.speed * 1.25f * t + vd * (1.0f - 0.88f * t);
     }
@@ -579,7 +587,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
     if (fly.landing && !fly.leaving) {
         const QPointF toTarget = fly.target - fly.pos;
         const float distance = length(toTarget);
-        if (distance > 0.001f)
+        if (distance > kLengthFloor)
             vd = toTarget / distance * st.speed * 0.9 + vd * 0.35;
     }
 
@@ -591,11 +599,11 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
         const QPointF home = fly.target - fly.pos;
         const float homeDistance = length(home);
-        if (!onArtwork(probe) && homeDistance > 0.001f)
+        if (!onArtwork(probe) && homeDistance > kLengthFloor)
             vd = home / homeDistance * st.speed;
     }
 
-    if (fromCentre > 0.001f) {
+    if (fromCentre > kLengthFloor) {
         const QPointF outward = rel / fromCentre;
         if (!st.fading)
             vd -= outward * st.speed * tuning.centerPull * std::min(r, 1.0f);
@@ -625,7 +633,7 @@ inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
     if (!(reach > distance))
         return;
     const float closeness = 1.0f - distance / reach;
-    const QPointF away = distance > 0.001f ? d / distance : unitAt(fly.heading);
+    const QPointF away = directionOr(d, distance, fly.heading);
     st.desired += away * f.scale * tuning.flySpeed * tuning.pointerPush * closeness;
     if (st.crawling && closeness > 0.55f) {
         setMode(fly, Fly::Flying);
@@ -645,7 +653,7 @@ inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
         if (QPointF::dotProduct(d, d) >= farEnough)
             return;
         const float distance = length(d);
-        if (distance > 0.001f && distance < f.sepDist)
+        if (distance > kLengthFloor && distance < f.sepDist)
             push += d / distance * (f.sepDist - distance);
     };
     // The flies before this one, then those after it: no test for itself in the loop.
@@ -711,7 +719,7 @@ inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) c
         fly.pos = f.centre + rel * 1.15f / r;
         QPointF normal(u / r / ax, w / r / ay);
         const float normalLength = length(normal);
-        if (normalLength > 0.0001f) {
+        if (normalLength > kNormalFloor) {
             normal /= normalLength;
             const double outward = QPointF::dotProduct(fly.vel, normal);
             if (outward > 0.0)
@@ -852,7 +860,7 @@ inline float FlySim::flightRamp(Fly &fly, const Frame &f)
     float factor = 1.0f;
     if (fly.takeoffTimer > 0.0f) {
         fly.takeoffTimer -= f.dt;
-        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(tuning.takeoffTime, 0.001f),
+        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(tuning.takeoffTime, kShortestRamp),
                                    0.0f, 1.0f);
         factor = smoothstep(t) * (1.0f - tuning.takeoffSpeed) + tuning.takeoffSpeed;
     }
@@ -889,7 +897,7 @@ inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool craw
 {
     const float k = crawling ? 1.0f : tuning.orbitScale;
     const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;
-    return {std::max(k * f.rx, 0.001f), std::max(k * ry, 0.001f)};
+    return {std::max(k * f.rx, kLengthFloor), std::max(k * ry, kLengthFloor)};
 }
 
 inline float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
