@@ -59,13 +59,15 @@ QPointF directionOr(const QPointF &v, float len, float angle)
     return len > kLengthFloor ? v / len : unitAt(angle);
 }
 
-QPointF directionOr(const QPointF &v, float angle)
+// directionOr for a v whose coordinates are single-precision values, divided in single precision.
+QPointF singleDirectionOr(const QPointF &v, float angle)
 {
-    return directionOr(v, length(v), angle);
+    const float len = length(v);
+    return len > kLengthFloor ? QPointF(float(v.x()) / len, float(v.y()) / len) : unitAt(angle);
 }
 
 // Unit direction of v, tilted upward by lift: the way a startled fly shoots off.
-QPointF upAndAway(const QPointF &v, const QPointF &fallback, double lift)
+QPointF upAndAway(const QPointF &v, const QPointF &fallback, float lift)
 {
     QPointF d = normalisedOr(v, fallback);
     d.ry() -= lift;
@@ -244,8 +246,8 @@ void FlySim::scatterFromPointer()
         fly.landing = false;
         fly.scatterTimer = drawIn(tuning.scatterMin, tuning.scatterMax);
         setMode(fly, Fly::Flying);
-        launch(fly, upAndAway(fly.pos - m_pointer, unitAt(fly.heading), 0.55),
-               tuning.flySpeed * scale * tuning.scatterSpeed);
+        launch(fly, upAndAway(fly.pos - m_pointer, unitAt(fly.heading), 0.55f), scale,
+               tuning.scatterSpeed);
     }
 }
 
@@ -514,10 +516,10 @@ inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
     st.frozen = fly.freezeTimer > 0.0f;
     if (st.frozen)
         return;
-    const QPointF away = upAndAway(fly.pos - f.centre, QPointF(0.0, -1.0), 1.8);
+    const QPointF away = upAndAway(fly.pos - f.centre, QPointF(0.0, -1.0), 1.8f);
     setMode(fly, Fly::Flying);
     fly.landing = false;
-    launch(fly, away, tuning.flySpeed * f.scale * tuning.boltSpeed);
+    launch(fly, away, f.scale, tuning.boltSpeed);
 }
 
 inline void FlySim::updateGait(Fly &fly, const Frame &f)
@@ -564,7 +566,7 @@ inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
         wish = unitAt(fly.walkAngle);
         rate = 6.0f;
     } else {
-        wish = directionOr(flowAt(fly.pos), fly.heading);
+        wish = singleDirectionOr(flowAt(fly.pos), fly.heading);
         rate = 1.9f;
     }
     fly.dir += (wish - fly.dir) * std::min(rate * f.dt, 1.0f);
@@ -588,7 +590,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
         const QPointF toTarget = fly.target - fly.pos;
         const float distance = length(toTarget);
         if (distance > kLengthFloor)
-            vd = toTarget / distance * st.speed * 0.9 + vd * 0.35;
+            vd = toTarget / distance * st.speed * 0.9f + vd * 0.35f;
     }
 
     // A crawler never walks off the artwork: at the edge it heads back to where it landed.
@@ -662,7 +664,7 @@ inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
         keepApartFrom(*other);
     for (const Fly *other = &fly + 1; other != flies + m_flies.size(); ++other)
         keepApartFrom(*other);
-    st.desired += push * st.speed * 0.35;
+    st.desired += push * st.speed * 0.35f;
     const float response = st.crawling ? 3.0f : 5.0f;
     fly.vel += (st.desired - fly.vel) * std::min(response * f.dt, 1.0f);
 }
@@ -703,26 +705,26 @@ inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) c
 
     // A flier that slows to a hover looks stalled; keep it moving along its way.
     if (!st.crawling && !st.frozen) {
-        const float slowest = 0.45f * st.speed;
-        if (pace < slowest)
-            fly.vel = directionOr(fly.vel, pace, fly.heading) * slowest;
+        if (pace < 0.45f * st.speed)
+            fly.vel = directionOr(fly.vel, pace, fly.heading) * 0.45f * st.speed;
     }
 
     fly.pos += fly.vel * f.dt;
 
     const QPointF rel = fly.pos - f.centre;
     const auto [ax, ay] = ellipseAxes(rel, st.crawling, f);
-    const float u = float(rel.x()) / ax;
-    const float w = float(rel.y()) / ay;
+    const float u = float(rel.x() / ax);
+    const float w = float(rel.y() / ay);
     const float r = std::sqrt(u * u + w * w);
     if (r > 1.15f) {
         fly.pos = f.centre + rel * 1.15f / r;
-        QPointF normal(u / r / ax, w / r / ay);
-        const float normalLength = length(normal);
+        const float nx = u / r / ax;
+        const float ny = w / r / ay;
+        const float normalLength = length(QPointF(nx, ny));
         if (normalLength > kNormalFloor) {
-            normal /= normalLength;
-            const double outward = QPointF::dotProduct(fly.vel, normal);
-            if (outward > 0.0)
+            const QPointF normal(nx / normalLength, ny / normalLength);
+            const float outward = float(QPointF::dotProduct(fly.vel, normal));
+            if (outward > 0.0f)
                 fly.vel -= normal * outward;
         }
     }
@@ -818,10 +820,10 @@ void FlySim::decideLanding(Fly &fly)
         fly.target = pickLandingSpot();
 }
 
-void FlySim::launch(Fly &fly, const QPointF &direction, float speed)
+void FlySim::launch(Fly &fly, const QPointF &direction, float scale, float boost)
 {
     fly.dir = direction;
-    fly.vel = direction * speed;
+    fly.vel = direction * tuning.flySpeed * scale * boost;
     fly.bolting = true;
     fly.boltTimer = tuning.boltTime;
 }
@@ -903,8 +905,8 @@ inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool craw
 inline float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
 {
     const auto [ax, ay] = ellipseAxes(rel, crawling, f);
-    const float u = float(rel.x()) / ax;
-    const float w = float(rel.y()) / ay;
+    const float u = float(rel.x() / ax);
+    const float w = float(rel.y() / ay);
     return std::sqrt(u * u + w * w);
 }
 

@@ -190,7 +190,7 @@ private:
     void chooseDepth(Fly &fly, const Frame &f);
     void setMode(Fly &fly, Fly::Mode mode);  // draws exactly twice
     void decideLanding(Fly &fly);
-    void launch(Fly &fly, const QPointF &direction, float speed);
+    void launch(Fly &fly, const QPointF &direction, float scale, float boost); // at flySpeed x boost
     QPointF pickLandingSpot();
     bool onArtwork(const QPointF &p) const;  // isOnArtwork, inlined for the step
     float flightRamp(Fly &fly, const Frame &f);
