@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using Access = FlySim::TestAccess;
@@ -54,6 +55,43 @@ bool near(const QPointF &a, const QPointF &b)
 {
     return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
 }
+
+// FNV-1a over the bits of every field of every fly, the clock and the random state.
+class Fingerprint
+{
+public:
+    template <typename T>
+    void add(const T &value)
+    {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (const unsigned char b : bytes)
+            m_hash = (m_hash ^ b) * 1099511628211ull;
+    }
+    void add(const QPointF &p)
+    {
+        add(p.x());
+        add(p.y());
+    }
+    void add(const FlySim &s)
+    {
+        add(Access::time(s));
+        add(Access::randomState(s));
+        for (const Fly &f : s.flies()) {
+            add(f.id), add(f.pos), add(f.vel), add(f.heading), add(f.animPhase);
+            add(f.sizeScale), add(qint32(f.mode)), add(f.modeTimer), add(f.retiring);
+            add(f.retireTime), add(f.alpha), add(f.leaving), add(f.inFront), add(f.approaching);
+            add(f.landing), add(f.dir), add(f.target), add(f.walkAngle), add(f.takeoffTimer);
+            add(f.roamer), add(f.gait), add(f.gaitTimer), add(f.freezeTimer), add(f.bolting);
+            add(f.holdTimer), add(qint32(f.crawlPhase)), add(f.boltTimer), add(f.scatterTimer);
+            add(f.onBin), add(f.clipToBin);
+        }
+    }
+    quint64 value() const { return m_hash; }
+
+private:
+    quint64 m_hash = 14695981039346656037ull;
+};
 
 quint32 xorshift(quint32 s)
 {
@@ -118,6 +156,8 @@ private slots:
     void degenerate_noDivisionByZero();
     void heading_farOffAngleStillTurns();
     void valueNoise_hugeCoordinates();
+    void regression_tenMinutesGiveKnownSwarm_data();
+    void regression_tenMinutesGiveKnownSwarm();
     void flySize_followsTheIcon_data();
     void flySize_followsTheIcon();
     void flySizeOverride_readOncePerProcess_data();
@@ -495,6 +535,54 @@ void TstFlyEdges::valueNoise_hugeCoordinates()
         const float n = flowNoise::valueNoise(v, -v, 1);
         QVERIFY2(n >= 0.0f && n < 1.0f, qPrintable(QString::number(v)));
     }
+}
+
+// Pins the arithmetic of ten minutes on the artwork at two frame rates, with
+// the fill and the pointer changing: a faster or longer-lived swarm must give
+// the same bits.
+void TstFlyEdges::regression_tenMinutesGiveKnownSwarm_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("busy"); // else a full bin and no pointer: the flies stay all along
+    QTest::addColumn<quint64>("known");
+    QTest::newRow("60 Hz, busy") << 60 << 12345u << true << quint64(0xf6632ce56887e1be);
+    QTest::newRow("240 Hz, busy") << 240 << 7u << true << quint64(0xc2b86c4f4d56051b);
+    QTest::newRow("60 Hz, steady") << 60 << 99u << false << quint64(0x6c503fb9665095ef);
+    QTest::newRow("240 Hz, steady") << 240 << 12345u << false << quint64(0xa22da03b00c6d2c7);
+}
+
+void TstFlyEdges::regression_tenMinutesGiveKnownSwarm()
+{
+    QFETCH(int, hz);
+    QFETCH(quint32, seed);
+    QFETCH(bool, busy);
+    QFETCH(quint64, known);
+    FlySim s(seed);
+    s.setBinRect(kBin);
+    s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
+    const float dt = 1.0f / float(hz);
+    Fingerprint print;
+    for (int second = 0; second < 600; ++second) {
+        if (busy) {
+            s.setFill(second % 37 < 25 ? 1.0f : 0.2f);
+            if (second % 23 == 11)
+                s.setPointer(kBin.center() + QPointF(second % 7, 0), true);
+            else if (second % 23 == 12)
+                s.setPointer(kBin.center() + QPointF(44, -6), true);
+            else if (second % 23 == 14)
+                s.setPointer(QPointF(-9999, -9999), false);
+        } else if (second == 0) {
+            s.setFill(1.0f);
+        }
+        for (int frame = 0; frame < hz; ++frame) {
+            s.step(dt);
+            print.add(s);
+        }
+    }
+    QVERIFY(!s.flies().isEmpty());
+    QVERIFY(Access::time(s) > 599.0f);
+    QCOMPARE(QString::number(print.value(), 16), QString::number(known, 16));
 }
 
 void TstFlyEdges::flySize_followsTheIcon_data()
