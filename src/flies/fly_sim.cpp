@@ -1,6 +1,7 @@
 #include "fly_sim.h"
 #include "fly_sim_p.h"
 #include "flow_noise.h"
+#include "fly_angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
+using flyAngles::kTwoPi;
 // Far beyond any screen; larger coordinates would overflow the single-precision speeds.
 constexpr double kMaxCoordinate = 1e6;
 // A late frame moves the swarm by this much time at most, so no fly jumps far.
@@ -82,20 +82,6 @@ bool isFinite(const QPointF &p)
 double largerSide(const QRectF &r)
 {
     return std::max(r.width(), r.height());
-}
-
-// Brings an angle difference into [-pi, pi]. Headings accumulate every turn, so
-// far-off values are first reduced in one go: stepping by 2 pi would stall once
-// 2 pi is below the float spacing.
-float wrapAngle(float a)
-{
-    if (!(std::abs(a) < 1e6f))
-        a = std::isfinite(a) ? std::remainder(a, kTwoPi) : 0.0f;
-    while (a > kPi)
-        a -= kTwoPi;
-    while (a < -kPi)
-        a += kTwoPi;
-    return a;
 }
 
 } // namespace
@@ -211,6 +197,14 @@ void FlySim::step(float dt)
     if (dt <= 0.0f)
         return;
     m_time += dt;
+    // The noise repeats only after 2^32 cells, far beyond a float clock, so no
+    // period keeps the flow continuous: past the bound the field goes back to
+    // the pattern of kClockBound before, which the fliers' smoothed steering
+    // takes as a gust once in 68 minutes.
+    if (!(m_time < kClockBound)) {
+        m_time = std::isfinite(m_time) ? std::fmod(m_time, kClockBound) : 0.0f;
+        m_clockRebased = true;
+    }
     m_fill += std::min(dt * tuning.fillRate, 1.0f) * (m_targetFill - m_fill);
 
     scatterFromPointer();
@@ -739,12 +733,21 @@ inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) c
 inline void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
 {
     if (length(fly.vel) > 0.12f * st.base) {
-        const float a = wrapAngle(std::atan2(float(fly.vel.y()), float(fly.vel.x())) - fly.heading);
+        const float a = flyAngles::wrapped(std::atan2(float(fly.vel.y()), float(fly.vel.x()))
+                                           - fly.heading);
         const float turn = f.dt * (st.crawling ? tuning.crawlTurnRate : tuning.flyTurnRate);
         fly.heading += qBound(-turn, a, turn);
     }
     if (!st.held && !st.frozen)
         fly.animPhase += f.dt * (st.crawling ? 9.0f : 40.0f);
+    // Kept within a turn from the clock's first rebase on, the heading costs
+    // the turn's reduction no more than in the first minute.
+    const float headingBound = m_clockRebased ? flyAngles::kPi : Fly::kHeadingBound;
+    const float phaseBound = m_clockRebased ? flyAngles::kPi : Fly::kPhaseBound;
+    if (!(std::abs(fly.heading) <= headingBound))
+        fly.heading = flyAngles::withoutWholeTurns(fly.heading);
+    if (!(std::abs(fly.animPhase) <= phaseBound))
+        fly.animPhase = flyAngles::withoutWholeTurns(fly.animPhase);
 }
 
 // ---- Behaviours the stages share --------------------------------------------

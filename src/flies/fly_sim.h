@@ -20,8 +20,8 @@ struct Fly
     quint32 id = 0;            // 1, 2, 3 ... in spawn order; never reused
     QPointF pos;
     QPointF vel;               // px/s
-    float heading = 0.0f;      // body facing; turns toward vel
-    float animPhase = 0.0f;    // wings 40 rad/s in flight, legs 9 rad/s crawling
+    float heading = 0.0f;      // body facing; turns toward vel; within kHeadingBound
+    float animPhase = 0.0f;    // wings 40 rad/s in flight, legs 9 rad/s crawling; within kPhaseBound
     float sizeScale = 1.0f;    // drawn once in [0.9, 1.1)
     Mode mode = Flying;
     float modeTimer = 0.0f;    // seconds left of the flight bout or crawl stay
@@ -47,6 +47,14 @@ struct Fly
     float scatterTimer = 0.0f; // pointer on the bin: seconds until the fly leaves
     bool onBin = false;        // crawled on the artwork last step: draw over the bin
     bool clipToBin = false;    // crawled off the artwork last step: clip to the silhouette
+
+    // An angle that passes its bound loses its whole turns (to [-pi, pi]), so
+    // its single precision stays fine for the body's turn and the wing beat
+    // however long the fly lives; no fly reaches them in its first ten minutes.
+    // From the swarm clock's first rebase on (FlySim::kClockBound), the bound
+    // of both is one half turn, pi.
+    static constexpr float kHeadingBound = 4096.0f;  // rad
+    static constexpr float kPhaseBound = 32768.0f;   // rad
 };
 
 // The swarm of flies around the desktop's rubbish-bin icon. A plain value:
@@ -85,8 +93,13 @@ public:
     bool isOnArtwork(const QPointF &p) const;
 
     // Advances the swarm by dt seconds, at most 0.1. Does nothing for a dt of
-    // 0 or less or one that is not finite.
+    // 0 or less or one that is not finite. Runs for weeks: the swarm's clock
+    // goes back by kClockBound each time it reaches it, and the flies' angles
+    // stay within their bounds.
     void step(float dt);
+    // Above the first hour, and where a float clock still counts a 60 or 240 Hz
+    // frame within 0.4%; from 2^15 s on it would count them 6% short.
+    static constexpr float kClockBound = 4096.0f; // s
 
     // The flies in spawn order.
     const QList<Fly> &flies() const { return m_flies; }
@@ -217,6 +230,7 @@ private:
     QList<int> m_opaqueCells;
     QList<int> m_interiorCells;
     float m_time = 0.0f;
+    bool m_clockRebased = false; // m_time has gone back by kClockBound at least once
     float m_fill = 0.0f;
     float m_targetFill = 0.0f;
     QPointF m_pointer;

@@ -86,7 +86,7 @@ public:
             && a.m_mask == b.m_mask && a.m_maskWidth == b.m_maskWidth
             && a.m_maskHeight == b.m_maskHeight && a.m_opaqueCells == b.m_opaqueCells
             && a.m_interiorCells == b.m_interiorCells && sameBits(a.m_time, b.m_time)
-            && sameBits(a.m_fill, b.m_fill) && sameBits(a.m_targetFill, b.m_targetFill)
+            && a.m_clockRebased == b.m_clockRebased && sameBits(a.m_fill, b.m_fill) && sameBits(a.m_targetFill, b.m_targetFill)
             && sameBits(a.m_pointer, b.m_pointer) && a.m_pointerPresent == b.m_pointerPresent
             && a.m_pointerOnBin == b.m_pointerOnBin && a.m_rng == b.m_rng
             && a.m_nextId == b.m_nextId;
@@ -112,11 +112,11 @@ public:
 
     // What the header promises of every swarm after any sequence of calls, or
     // nullptr when it all holds: finite state, fill levels and opacities in
-    // 0..1, enumerators only.
+    // 0..1, enumerators only, the clock and the angles within their bounds.
     static const char *brokenInvariant(const FlySim &s)
     {
-        if (!std::isfinite(s.m_time))
-            return "the clock is not finite";
+        if (!finiteIn(s.m_time, 0.0f, kClockBound))
+            return "the clock is beyond its bound or not finite";
         if (!finiteIn(s.m_fill, 0.0f, 1.0f) || !finiteIn(s.m_targetFill, 0.0f, 1.0f))
             return "a fill level outside 0..1";
         if (!isFinite(s.m_pointer))
@@ -135,8 +135,9 @@ public:
             }
             if (!finiteIn(fly.alpha, 0.0f, 1.0f))
                 return "a fly's opacity outside 0..1";
-            if (!std::isfinite(fly.heading) || !std::isfinite(fly.animPhase))
-                return "a fly's heading or animation phase is not finite";
+            if (!finiteIn(fly.heading, -Fly::kHeadingBound, Fly::kHeadingBound)
+                || !finiteIn(fly.animPhase, -Fly::kPhaseBound, Fly::kPhaseBound))
+                return "a fly's heading or animation phase is beyond its bound";
             if ((fly.mode != Fly::Flying && fly.mode != Fly::Crawling)
                 || (fly.crawlPhase != Fly::Settle && fly.crawlPhase != Fly::Walk
                     && fly.crawlPhase != Fly::Preflight))

@@ -99,21 +99,27 @@ void aWeekIn(FlySim &s)
     }
 }
 
-// Just short of the bounds beyond which the clock and the angles lose their
-// precision: the first frames of the run cross them.
+// Just short of the bounds beyond which the clock and the angles would lose
+// their precision: the first frames of the run cross them.
 void nearTheClockBound(FlySim &s)
 {
-    Access::setTime(s, 65535.9f);
+    Access::setTime(s, FlySim::kClockBound - 0.1f);
 }
 
 void nearTheAngleBounds(FlySim &s)
 {
     float sign = 1.0f;
     for (Fly &fly : Access::flies(s)) {
-        fly.heading = sign * 4095.0f + fly.heading;
-        fly.animPhase += 32767.0f;
+        fly.heading = sign * (Fly::kHeadingBound - 4.0f) + fly.heading / 1024.0f;
+        fly.animPhase = Fly::kPhaseBound - 4.0f + fly.animPhase / 1024.0f;
         sign = -sign;
     }
+}
+
+void nearAllBounds(FlySim &s)
+{
+    nearTheClockBound(s);
+    nearTheAngleBounds(s);
 }
 
 template <void (*Frame)(FlySim &, long long), void (*Start)(FlySim &) = firstMinute>
@@ -139,5 +145,6 @@ BENCHMARK(swarmStep<churningFrame>)->Name("BM_ChurningSwarmStep");
 BENCHMARK(swarmStep<steadyFrame, aWeekIn>)->Name("BM_FullSwarmStepAWeekIn");
 BENCHMARK(swarmStep<steadyFrame, nearTheClockBound>)->Name("BM_FullSwarmStepAcrossTheClockBound");
 BENCHMARK(swarmStep<steadyFrame, nearTheAngleBounds>)->Name("BM_FullSwarmStepAcrossTheAngleBounds");
+BENCHMARK(swarmStep<steadyFrame, nearAllBounds>)->Name("BM_FullSwarmStepAcrossAllBounds");
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "fake_bin_silhouette.h"
 #include "flow_noise.h"
+#include "fly_angles.h"
 #include "fly_sim.h"
 #include "fly_sim_p.h"
 
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -154,7 +156,11 @@ private slots:
     void preflight_lastCrawlerWalksOn();
     void freeze_holdsTheFlyStill();
     void degenerate_noDivisionByZero();
-    void heading_farOffAngleStillTurns();
+    void clock_runsOnPastItsBound_data();
+    void clock_runsOnPastItsBound();
+    void angles_keepTurningPastTheirBounds_data();
+    void angles_keepTurningPastTheirBounds();
+    void wrapped_stepsAsTheTurnByTurnLoop();
     void valueNoise_hugeCoordinates();
     void regression_tenMinutesGiveKnownSwarm_data();
     void regression_tenMinutesGiveKnownSwarm();
@@ -519,14 +525,173 @@ void TstFlyEdges::degenerate_noDivisionByZero()
     }
 }
 
-void TstFlyEdges::heading_farOffAngleStillTurns()
+void TstFlyEdges::clock_runsOnPastItsBound_data()
 {
-    FlySim s = fullSwarm(12, 100);
-    for (Fly &fly : Access::flies(s))
-        fly.heading = 3.0e9f;
-    s.step(kStep);
-    for (const Fly &fly : s.flies())
-        QVERIFY(std::abs(fly.heading - 3.0e9f) <= 256.0f);
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<float>("start");
+    for (const int hz : {60, 240}) {
+        const QByteArray rate = QByteArray::number(hz) + " Hz, ";
+        QTest::newRow(rate + "just short of the bound") << hz << FlySim::kClockBound - 0.05f;
+        // Where a clock that only grows counts frames 6% short, and where it stops.
+        QTest::newRow(rate + "2^16 s") << hz << 65536.0f;
+        QTest::newRow(rate + "2^19 s") << hz << 524288.0f;
+    }
+}
+
+// The clock must count every frame as in the first hour (within 0.5%), up to
+// its bound, across it and on.
+void TstFlyEdges::clock_runsOnPastItsBound()
+{
+    QFETCH(int, hz);
+    QFETCH(float, start);
+    FlySim s = fullSwarm(21, 200);
+    Access::setTime(s, start);
+    const float dt = 1.0f / float(hz);
+    int rebased = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float before = Access::time(s);
+        s.step(dt);
+        const float counted = Access::time(s) - before;
+        if (counted < 0.0f) {
+            ++rebased;
+            continue;
+        }
+        QVERIFY2(std::abs(counted - dt) <= 0.005f * dt, "a frame is miscounted");
+        QCOMPARE(Access::brokenInvariant(s), nullptr);
+    }
+    QCOMPARE(rebased, 1);
+    // From the rebase on, the angles keep within a half turn.
+    for (const Fly &fly : s.flies()) {
+        QVERIFY(std::abs(fly.heading) <= flyAngles::kPi);
+        QVERIFY(std::abs(fly.animPhase) <= flyAngles::kPi);
+    }
+}
+
+void TstFlyEdges::angles_keepTurningPastTheirBounds_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<bool>("heading"); // else the animation phase
+    QTest::addColumn<double>("start");
+    for (const int hz : {60, 240}) {
+        const QByteArray rate = QByteArray::number(hz) + " Hz, ";
+        // Just short of the bound, and the values a week of flight would give
+        // if they only ever grew: there a body stops turning and legs stop moving.
+        QTest::newRow(rate + "heading near its bound") << hz << true << Fly::kHeadingBound - 0.5;
+        QTest::newRow(rate + "heading after a week") << hz << true << 1.0e7;
+        QTest::newRow(rate + "phase near its bound") << hz << false << Fly::kPhaseBound - 6.0;
+        QTest::newRow(rate + "phase after a week") << hz << false << 4.2e6;
+    }
+}
+
+// Fliers must turn at their full rate toward their velocity and beat their
+// wings 40 rad/s, and crawlers move their legs 9 rad/s, frame by frame, as in
+// the first minute, while their angles cross the bounds and after. Headings
+// start at +-start with the velocity a quarter turn further out, so the body
+// turns across the bound; phases start at start plus their own, less whole turns.
+void TstFlyEdges::angles_keepTurningPastTheirBounds()
+{
+    QFETCH(int, hz);
+    QFETCH(bool, heading);
+    QFETCH(double, start);
+    constexpr double kTurn = 6.283185307179586;
+    const float dt = 1.0f / float(hz);
+    FlySim s = fullSwarm(17, 300);
+    double sign = 1.0;
+    for (Fly &fly : Access::flies(s)) {
+        if (heading) {
+            fly.heading = float(sign * start);
+            const double out = fly.heading + sign * kTurn / 4;
+            const double pace = std::hypot(fly.vel.x(), fly.vel.y());
+            fly.dir = QPointF(std::cos(out), std::sin(out));
+            fly.vel = fly.dir * pace;
+        } else {
+            fly.animPhase = float(start + std::remainder(double(fly.animPhase), kTurn));
+        }
+        sign = -sign;
+    }
+    const float maxTurn = dt * s.tuning.flyTurnRate;
+    // Near its bound a heading carries the rounding of today's long turn
+    // reduction, up to 0.007 rad, which the first ten minutes must keep.
+    const double turnTolerance = std::max(0.03 * maxTurn, 0.01);
+    const float wingBeat = dt * 40.0f;
+    const float legStep = dt * 9.0f;
+    int fliersSeen = 0;
+    int crawlersWalking = 0;
+    int crossed = 0;
+    for (int frame = 0; frame < hz / 2; ++frame) {
+        const QList<Fly> before = s.flies();
+        s.step(dt);
+        QCOMPARE(Access::brokenInvariant(s), nullptr);
+        // The first frame takes a week's turns off; from then on every frame counts.
+        if (frame == 0 && start > 1e6)
+            continue;
+        const float base = (Access::fill(s) * 0.35f + 0.65f) * s.tuning.flySpeed;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const Fly &was = before[i];
+            const Fly &is = s.flies()[i];
+            const float wasAngle = heading ? was.heading : was.animPhase;
+            const float isAngle = heading ? is.heading : is.animPhase;
+            crossed += std::abs(isAngle) < std::abs(wasAngle) - 3.0f ? 1 : 0;
+            const double moved = std::remainder(double(isAngle) - wasAngle, kTurn);
+            if (!heading && was.mode == Fly::Crawling && is.mode == Fly::Crawling) {
+                // Still while the fly holds still.
+                QVERIFY2(moved == 0.0 || std::abs(moved - legStep) <= 0.03 * legStep,
+                         "the legs do not move as they should");
+                crawlersWalking += moved != 0.0 ? 1 : 0;
+                continue;
+            }
+            if (was.mode != Fly::Flying || is.mode != Fly::Flying || is.leaving)
+                continue;
+            if (heading) {
+                if (std::hypot(is.vel.x(), is.vel.y()) <= 0.12 * base)
+                    continue;
+                const double off = std::remainder(std::atan2(is.vel.y(), is.vel.x()) - was.heading, kTurn);
+                const double wanted = std::clamp(off, -double(maxTurn), double(maxTurn));
+                QVERIFY2(std::abs(moved - wanted) <= turnTolerance, "the body does not turn as it should");
+            } else {
+                QVERIFY2(std::abs(moved - wingBeat) <= 0.03 * wingBeat, "the wings do not beat as they should");
+            }
+            ++fliersSeen;
+        }
+    }
+    QVERIFY(fliersSeen > 0);
+    QVERIFY(heading || crawlersWalking > 0);
+    QVERIFY2(start > 1e6 || crossed > 0, "no angle crossed its bound");
+}
+
+// The reduction of a turn must give the bits of stepping by 2 pi turn by turn,
+// which the first ten minutes were computed with: around every binade's edge,
+// around a half turn, and spread over the headings a long run reaches.
+void TstFlyEdges::wrapped_stepsAsTheTurnByTurnLoop()
+{
+    const auto stepped = [](float a) {
+        if (!(std::abs(a) < 1e6f))
+            a = std::isfinite(a) ? std::remainder(a, flyAngles::kTwoPi) : 0.0f;
+        while (a > flyAngles::kPi)
+            a -= flyAngles::kTwoPi;
+        while (a < -flyAngles::kPi)
+            a += flyAngles::kTwoPi;
+        return a;
+    };
+    QList<float> angles;
+    for (float edge = flyAngles::kPi; edge < 20000.0f; edge = edge < 4.0f ? 4.0f : 2.0f * edge) {
+        float a = edge;
+        for (int i = 0; i < 2000; ++i)
+            a = std::nextafter(a, 0.0f);
+        for (int i = 0; i < 4000; ++i, a = std::nextafter(a, 1e9f))
+            angles << a << -a;
+    }
+    quint32 r = 1;
+    for (int i = 0; i < 20000; ++i) {
+        r = xorshift(r);
+        angles << (float(r) / 4294967296.0f - 0.5f) * 9000.0f;
+    }
+    angles << 0.0f << -0.0f << 999999.9f << 1e6f << kNaN << kInf;
+    for (const float a : angles) {
+        const float want = stepped(a);
+        const float got = flyAngles::wrapped(a);
+        QVERIFY2(std::memcmp(&want, &got, sizeof got) == 0, qPrintable(QString::number(a, 'a')));
+    }
 }
 
 void TstFlyEdges::valueNoise_hugeCoordinates()
