@@ -196,6 +196,7 @@ void FlySim::step(float dt)
     dt = std::clamp(dt, 0.0f, kLongestStep);
     if (dt <= 0.0f)
         return;
+    m_inRange = inRange(tuning);
     m_time += dt;
     // The noise repeats only after 2^32 cells, far beyond a float clock, so no
     // period keeps the flow continuous: past the bound the field goes back to
@@ -205,7 +206,7 @@ void FlySim::step(float dt)
         m_time = std::isfinite(m_time) ? std::fmod(m_time, kClockBound) : 0.0f;
         m_clockRebased = true;
     }
-    m_fill += std::min(dt * tuning.fillRate, 1.0f) * (m_targetFill - m_fill);
+    m_fill += std::min(dt * m_inRange.fillRate, 1.0f) * (m_targetFill - m_fill);
 
     scatterFromPointer();
     assignLanding();
@@ -227,6 +228,41 @@ void FlySim::step(float dt)
 
 // ---- The step ---------------------------------------------------------------
 
+FlySim::Tuning FlySim::inRange(const Tuning &t)
+{
+    const auto clamp = [](float &v, Tuning::Range r) {
+        v = v >= r.lowest ? std::min(v, r.highest) : r.lowest;
+    };
+    Tuning u = t;
+    u.maxFlies = std::clamp(u.maxFlies, 0, Tuning::kFlies);
+    u.minFlies = std::clamp(u.minFlies, 0, u.maxFlies);
+    u.minOnBin = std::clamp(u.minOnBin, 0, Tuning::kFlies);
+    u.maxOnBin = std::clamp(u.maxOnBin, 0, Tuning::kFlies);
+    for (float *time : {&u.fadeTime, &u.takeoffTime, &u.roamMin, &u.roamMax, &u.crawlMin,
+                        &u.crawlMax, &u.flightMin, &u.flightMax, &u.settleMin, &u.settleMax,
+                        &u.preflightMin, &u.preflightMax, &u.pauseMin, &u.pauseMax,
+                        &u.freezeMin, &u.freezeMax, &u.boltTime, &u.scatterMin, &u.scatterMax})
+        clamp(*time, Tuning::kTime);
+    for (float *chance : {&u.roamerChance, &u.landChance, &u.pauseChance, &u.twitchChance,
+                          &u.startleChance, &u.jitterChance, &u.frontChance})
+        clamp(*chance, Tuning::kChance);
+    for (float *share : {&u.takeoffSpeed, &u.approachSpeed})
+        clamp(*share, Tuning::kShare);
+    for (float *speed : {&u.crawlSpeed, &u.flySpeed, &u.twitchSpeed, &u.jitterSpeed})
+        clamp(*speed, Tuning::kSpeed);
+    for (float *rate : {&u.walkWander, &u.crawlTurnRate, &u.flyTurnRate, &u.fillRate})
+        clamp(*rate, Tuning::kRate);
+    for (float *factor : {&u.orbitScale, &u.boltSpeed, &u.scatterSpeed, &u.pointerPush,
+                          &u.pointerBoost, &u.overArtSpeed, &u.centerPull})
+        clamp(*factor, Tuning::kFactor);
+    for (float *extent : {&u.approachRadius, &u.pointerRadius, &u.orbitX, &u.orbitUp, &u.orbitDown})
+        clamp(*extent, Tuning::kExtent);
+    clamp(u.separation, Tuning::kSeparation);
+    clamp(u.noiseScale, Tuning::kNoiseScale);
+    clamp(u.noiseDrift, Tuning::kNoiseDrift);
+    return u;
+}
+
 void FlySim::scatterFromPointer()
 {
     m_pointerOnBin = m_pointerPresent && !m_binRect.isEmpty() && m_binRect.contains(m_pointer);
@@ -238,10 +274,10 @@ void FlySim::scatterFromPointer()
             continue;
         fly.freezeTimer = 0.0f;
         fly.landing = false;
-        fly.scatterTimer = drawIn(tuning.scatterMin, tuning.scatterMax);
+        fly.scatterTimer = drawIn(m_inRange.scatterMin, m_inRange.scatterMax);
         setMode(fly, Fly::Flying);
         launch(fly, upAndAway(fly.pos - m_pointer, unitAt(fly.heading), 0.55f), scale,
-               tuning.scatterSpeed);
+               m_inRange.scatterSpeed);
     }
 }
 
@@ -254,7 +290,7 @@ void FlySim::assignLanding()
         if (!fly.leaving && (fly.mode == Fly::Crawling || fly.landing))
             ++taken;
     }
-    if (taken >= std::min<qsizetype>(tuning.maxOnBin, m_flies.size()))
+    if (taken >= std::min<qsizetype>(m_inRange.maxOnBin, m_flies.size()))
         return;
 
     const QPointF centre = m_binRect.center();
@@ -286,9 +322,9 @@ int FlySim::targetCount() const
 {
     if (m_fill < 0.02f)
         return 0;
-    const long n = std::lround(std::pow(m_fill, 0.7f) * float(tuning.maxFlies - tuning.minFlies))
-        + tuning.minFlies;
-    return int(std::max<long>(tuning.minFlies, std::min<long>(n, tuning.maxFlies)));
+    const long n = std::lround(std::pow(m_fill, 0.7f) * float(m_inRange.maxFlies - m_inRange.minFlies))
+        + m_inRange.minFlies;
+    return int(std::max<long>(m_inRange.minFlies, std::min<long>(n, m_inRange.maxFlies)));
 }
 
 void FlySim::retireExcess(int n)
@@ -315,7 +351,7 @@ bool FlySim::needsAnotherFly(int n) const
 {
     const auto live = std::count_if(m_flies.cbegin(), m_flies.cend(),
                                     [](const Fly &fly) { return !fly.leaving; });
-    return !m_pointerOnBin && live < n && m_flies.size() < tuning.maxFlies;
+    return !m_pointerOnBin && live < n && m_flies.size() < m_inRange.maxFlies;
 }
 
 void FlySim::spawnFly()
@@ -327,8 +363,8 @@ void FlySim::spawnFly()
     // A ring outside the bin, never just below it: flies fade in away from the artwork.
     const auto ringPoint = [&](float theta) {
         return centre
-            + QPointF(std::cos(theta) * hw * 2.0f * tuning.orbitX * 0.95f,
-                      std::sin(theta) * hh * 2.0f * tuning.orbitUp * 0.95f);
+            + QPointF(std::cos(theta) * hw * 2.0f * m_inRange.orbitX * 0.95f,
+                      std::sin(theta) * hh * 2.0f * m_inRange.orbitUp * 0.95f);
     };
     const auto rejected = [&](const QPointF &p) {
         return m_binRect.contains(p) || underBin(p, scale, m_binRect.bottom());
@@ -347,16 +383,16 @@ void FlySim::spawnFly()
     fly.pos = p;
     fly.heading = theta;
     fly.dir = unitAt(theta);
-    fly.vel = unitAt(theta) * tuning.flySpeed * scale * 0.4f;
+    fly.vel = unitAt(theta) * m_inRange.flySpeed * scale * 0.4f;
     fly.animPhase = kTwoPi * nextUniform();
     fly.sizeScale = drawIn(0.9f, 1.1f);
-    fly.roamer = chance(tuning.roamerChance);
-    fly.modeTimer = fly.roamer ? drawIn(tuning.roamMin, tuning.roamMax)
-                               : drawIn(tuning.flightMin, tuning.flightMax);
-    fly.landing = chance(tuning.landChance);
+    fly.roamer = chance(m_inRange.roamerChance);
+    fly.modeTimer = fly.roamer ? drawIn(m_inRange.roamMin, m_inRange.roamMax)
+                               : drawIn(m_inRange.flightMin, m_inRange.flightMax);
+    fly.landing = chance(m_inRange.landChance);
     if (fly.landing) {
         fly.target = pickLandingSpot();
-        fly.modeTimer = drawIn(tuning.flightMin, tuning.flightMax) * 0.5f;
+        fly.modeTimer = drawIn(m_inRange.flightMin, m_inRange.flightMax) * 0.5f;
     }
     m_flies.append(fly);
 }
@@ -369,10 +405,10 @@ FlySim::Frame FlySim::frame(float dt) const
     f.centre = m_binRect.center();
     f.halfW = halfWidth(f.scale);
     f.halfH = halfHeight(f.scale);
-    f.rx = 2.0f * f.halfW * tuning.orbitX;
-    f.ryUp = 2.0f * f.halfH * tuning.orbitUp;
-    f.ryDown = 2.0f * f.halfH * tuning.orbitDown;
-    f.sepDist = f.scale * tuning.separation;
+    f.rx = 2.0f * f.halfW * m_inRange.orbitX;
+    f.ryUp = 2.0f * f.halfH * m_inRange.orbitUp;
+    f.ryDown = 2.0f * f.halfH * m_inRange.orbitDown;
+    f.sepDist = f.scale * m_inRange.separation;
     return f;
 }
 
@@ -444,7 +480,7 @@ inline void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
 {
     st.fading = fly.leaving || fly.alpha < 0.995f;
     const float goal = fly.leaving ? 0.0f : 1.0f;
-    const float change = f.dt / tuning.fadeTime;
+    const float change = f.dt / m_inRange.fadeTime;
     fly.alpha = goal > fly.alpha ? std::min(fly.alpha + change, goal)
                                  : std::max(fly.alpha - change, goal);
 }
@@ -465,7 +501,7 @@ inline void FlySim::changeMode(Fly &fly, const FlyState &st)
     if (fly.mode == Fly::Crawling) {
         if (fly.modeTimer <= 0.0f && fly.crawlPhase != Fly::Preflight) {
             fly.crawlPhase = Fly::Preflight;
-            fly.holdTimer = drawIn(tuning.preflightMin, tuning.preflightMax);
+            fly.holdTimer = drawIn(m_inRange.preflightMin, m_inRange.preflightMax);
         }
         return;
     }
@@ -497,8 +533,8 @@ inline void FlySim::maybeStartle(Fly &fly, const FlyState &st)
 {
     if (!st.crawling || fly.leaving || fly.freezeTimer > 0.0f || fly.bolting)
         return;
-    if (chance(tuning.startleChance))
-        fly.freezeTimer = drawIn(tuning.freezeMin, tuning.freezeMax);
+    if (chance(m_inRange.startleChance))
+        fly.freezeTimer = drawIn(m_inRange.freezeMin, m_inRange.freezeMax);
 }
 
 inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
@@ -513,7 +549,7 @@ inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
     const QPointF away = upAndAway(fly.pos - f.centre, QPointF(0.0, -1.0), 1.8f);
     setMode(fly, Fly::Flying);
     fly.landing = false;
-    launch(fly, away, f.scale, tuning.boltSpeed);
+    launch(fly, away, f.scale, m_inRange.boltSpeed);
 }
 
 inline void FlySim::updateGait(Fly &fly, const Frame &f)
@@ -530,10 +566,10 @@ inline void FlySim::updateGait(Fly &fly, const Frame &f)
 inline void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
 {
     if (st.crawling) {
-        st.base = f.scale * tuning.crawlSpeed;
+        st.base = f.scale * m_inRange.crawlSpeed;
         st.speed = st.base * fly.gait;
     } else {
-        st.base = (m_fill * 0.35f + 0.65f) * tuning.flySpeed * f.scale;
+        st.base = (m_fill * 0.35f + 0.65f) * m_inRange.flySpeed * f.scale;
         st.speed = fly.leaving ? st.base : flightRamp(fly, f) * st.base;
     }
     if (st.held || st.frozen)
@@ -543,12 +579,12 @@ inline void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
         if (fly.boltTimer <= 0.0f)
             fly.bolting = false;
         else if (!st.frozen)
-            st.speed *= std::min(fly.boltTimer / tuning.boltTime, 1.0f)
-                    * (tuning.boltSpeed * 0.8f - 1.0f)
+            st.speed *= std::min(fly.boltTimer / m_inRange.boltTime, 1.0f)
+                    * (m_inRange.boltSpeed * 0.8f - 1.0f)
                 + 1.0f;
     }
     if (!st.crawling && !fly.leaving && st.onArt)
-        st.speed *= tuning.overArtSpeed;
+        st.speed *= m_inRange.overArtSpeed;
 }
 
 inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
@@ -556,7 +592,7 @@ inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
     QPointF wish;
     float rate;
     if (st.crawling) {
-        fly.walkAngle += (nextUniform() - 0.5f) * tuning.walkWander * f.dt;
+        fly.walkAngle += (nextUniform() - 0.5f) * m_inRange.walkWander * f.dt;
         wish = unitAt(fly.walkAngle);
         rate = 6.0f;
     } else {
@@ -602,7 +638,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
     if (fromCentre > kLengthFloor) {
         const QPointF outward = rel / fromCentre;
         if (!st.fading)
-            vd -= outward * st.speed * tuning.centerPull * std::min(r, 1.0f);
+            vd -= outward * st.speed * m_inRange.centerPull * std::min(r, 1.0f);
         if (r > 1.0f)
             vd -= outward * st.speed * std::min((r - 1.0f) * 5.0f + 1.0f, 3.2f);
     }
@@ -625,18 +661,18 @@ inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
         return;
     const QPointF d = fly.pos - m_pointer;
     const float distance = length(d);
-    const float reach = 2.0f * f.halfW * tuning.pointerRadius;
+    const float reach = 2.0f * f.halfW * m_inRange.pointerRadius;
     if (!(reach > distance))
         return;
     const float closeness = 1.0f - distance / reach;
     const QPointF away = directionOr(d, distance, fly.heading);
-    st.desired += away * f.scale * tuning.flySpeed * tuning.pointerPush * closeness;
+    st.desired += away * f.scale * m_inRange.flySpeed * m_inRange.pointerPush * closeness;
     if (st.crawling && closeness > 0.55f) {
         setMode(fly, Fly::Flying);
         fly.onBin = false;
     }
     if (closeness > 0.0f)
-        st.speed = std::max(f.scale * tuning.flySpeed * tuning.pointerBoost * closeness, st.speed);
+        st.speed = std::max(f.scale * m_inRange.flySpeed * m_inRange.pointerBoost * closeness, st.speed);
 }
 
 inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
@@ -670,19 +706,19 @@ inline void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
             fly.vel = QPointF();
             return;
         }
-        if (!chance(tuning.twitchChance))
+        if (!chance(m_inRange.twitchChance))
             return;
         const float sign = nextUniform() < 0.5f ? -1.0f : 1.0f;
         const float sideways = nextUniform();
-        fly.vel += QPointF(sign * tuning.twitchSpeed * f.scale,
-                           (sideways * 0.5f - 0.25f) * tuning.twitchSpeed * f.scale);
+        fly.vel += QPointF(sign * m_inRange.twitchSpeed * f.scale,
+                           (sideways * 0.5f - 0.25f) * m_inRange.twitchSpeed * f.scale);
         return;
     }
-    if (chance((m_fill + 0.4f) * tuning.jitterChance)) {
+    if (chance((m_fill + 0.4f) * m_inRange.jitterChance)) {
         const float ky = nextUniform();
         const float kx = nextUniform();
-        fly.vel += QPointF((2.0f * kx - 1.0f) * tuning.jitterSpeed * f.scale,
-                           (2.0f * ky - 1.0f) * tuning.jitterSpeed * f.scale);
+        fly.vel += QPointF((2.0f * kx - 1.0f) * m_inRange.jitterSpeed * f.scale,
+                           (2.0f * ky - 1.0f) * m_inRange.jitterSpeed * f.scale);
     }
     if (st.held || st.frozen)
         fly.vel = QPointF();
@@ -735,7 +771,7 @@ inline void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f)
     if (length(fly.vel) > 0.12f * st.base) {
         const float a = flyAngles::wrapped(std::atan2(float(fly.vel.y()), float(fly.vel.x()))
                                            - fly.heading);
-        const float turn = f.dt * (st.crawling ? tuning.crawlTurnRate : tuning.flyTurnRate);
+        const float turn = f.dt * (st.crawling ? m_inRange.crawlTurnRate : m_inRange.flyTurnRate);
         fly.heading += qBound(-turn, a, turn);
     }
     if (!st.held && !st.frozen)
@@ -762,8 +798,8 @@ inline void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
             else if (fly.crawlPhase == Fly::Preflight)
                 endPreflight(fly);
         }
-    } else if (fly.crawlPhase == Fly::Walk && chance(tuning.pauseChance)) {
-        fly.holdTimer = drawIn(tuning.pauseMin, tuning.pauseMax);
+    } else if (fly.crawlPhase == Fly::Walk && chance(m_inRange.pauseChance)) {
+        fly.holdTimer = drawIn(m_inRange.pauseMin, m_inRange.pauseMax);
     }
     st.held = fly.holdTimer > 0.0f;
 }
@@ -774,9 +810,9 @@ void FlySim::endPreflight(Fly &fly)
         return &other != &fly && !other.leaving && other.mode == Fly::Crawling;
     });
     // The last fly on the bin stays, so the bin is rarely left bare.
-    if (otherCrawlers < tuning.minOnBin && !m_pointerOnBin) {
+    if (otherCrawlers < m_inRange.minOnBin && !m_pointerOnBin) {
         fly.crawlPhase = Fly::Walk;
-        fly.modeTimer = drawIn(tuning.crawlMin, tuning.crawlMax);
+        fly.modeTimer = drawIn(m_inRange.crawlMin, m_inRange.crawlMax);
         return;
     }
     setMode(fly, Fly::Flying);
@@ -789,25 +825,25 @@ inline void FlySim::chooseDepth(Fly &fly, const Frame &f)
     if (approaching == fly.approaching)
         return;
     fly.approaching = approaching;
-    const float frontChance = tuning.frontChance * (fly.roamer ? 0.35f : 1.0f);
+    const float frontChance = m_inRange.frontChance * (fly.roamer ? 0.35f : 1.0f);
     fly.inFront = (approaching && !fly.landing) ? chance(frontChance) : true;
 }
 
 void FlySim::setMode(Fly &fly, Fly::Mode mode)
 {
     if (mode == Fly::Flying && fly.mode == Fly::Crawling)
-        fly.takeoffTimer = tuning.takeoffTime;
+        fly.takeoffTimer = m_inRange.takeoffTime;
     fly.mode = mode;
     const float u = nextUniform();
     fly.crawlPhase = Fly::Settle;
     if (mode == Fly::Crawling) {
         fly.roamer = false;
-        fly.modeTimer = lerp(tuning.crawlMin, tuning.crawlMax, u);
-        fly.holdTimer = drawIn(tuning.settleMin, tuning.settleMax);
+        fly.modeTimer = lerp(m_inRange.crawlMin, m_inRange.crawlMax, u);
+        fly.holdTimer = drawIn(m_inRange.settleMin, m_inRange.settleMax);
     } else {
-        fly.roamer = tuning.roamerChance > u;
-        fly.modeTimer = fly.roamer ? drawIn(tuning.roamMin, tuning.roamMax)
-                                   : drawIn(tuning.flightMin, tuning.flightMax);
+        fly.roamer = m_inRange.roamerChance > u;
+        fly.modeTimer = fly.roamer ? drawIn(m_inRange.roamMin, m_inRange.roamMax)
+                                   : drawIn(m_inRange.flightMin, m_inRange.flightMax);
         fly.holdTimer = 0.0f;
     }
 }
@@ -818,7 +854,7 @@ void FlySim::decideLanding(Fly &fly)
         fly.landing = false;
         return;
     }
-    fly.landing = chance(tuning.landChance);
+    fly.landing = chance(m_inRange.landChance);
     if (fly.landing)
         fly.target = pickLandingSpot();
 }
@@ -826,9 +862,9 @@ void FlySim::decideLanding(Fly &fly)
 void FlySim::launch(Fly &fly, const QPointF &direction, float scale, float boost)
 {
     fly.dir = direction;
-    fly.vel = direction * tuning.flySpeed * scale * boost;
+    fly.vel = direction * m_inRange.flySpeed * scale * boost;
     fly.bolting = true;
-    fly.boltTimer = tuning.boltTime;
+    fly.boltTimer = m_inRange.boltTime;
 }
 
 QPointF FlySim::pickLandingSpot()
@@ -865,16 +901,16 @@ inline float FlySim::flightRamp(Fly &fly, const Frame &f)
     float factor = 1.0f;
     if (fly.takeoffTimer > 0.0f) {
         fly.takeoffTimer -= f.dt;
-        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(tuning.takeoffTime, kShortestRamp),
+        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(m_inRange.takeoffTime, kShortestRamp),
                                    0.0f, 1.0f);
-        factor = smoothstep(t) * (1.0f - tuning.takeoffSpeed) + tuning.takeoffSpeed;
+        factor = smoothstep(t) * (1.0f - m_inRange.takeoffSpeed) + m_inRange.takeoffSpeed;
     }
     if (fly.landing) {
         const float distance = length(fly.target - fly.pos);
-        const float slowRadius = 2.0f * f.halfW * tuning.approachRadius;
+        const float slowRadius = 2.0f * f.halfW * m_inRange.approachRadius;
         if (slowRadius > distance) {
             const float t = std::clamp(distance / std::max(slowRadius, 1.0f), 0.0f, 1.0f);
-            factor *= smoothstep(t) * (1.0f - tuning.approachSpeed) + tuning.approachSpeed;
+            factor *= smoothstep(t) * (1.0f - m_inRange.approachSpeed) + m_inRange.approachSpeed;
         }
     }
     return factor;
@@ -882,8 +918,8 @@ inline float FlySim::flightRamp(Fly &fly, const Frame &f)
 
 inline QPointF FlySim::flowAt(const QPointF &pos) const
 {
-    const float x = float(pos.x()) * tuning.noiseScale + tuning.noiseDrift * m_time;
-    const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
+    const float x = float(pos.x()) * m_inRange.noiseScale + m_inRange.noiseDrift * m_time;
+    const float y = float(pos.y()) * m_inRange.noiseScale - 0.6f * m_inRange.noiseDrift * m_time;
     // The curl of the noise: a field without sources or sinks, so flies do not bunch up.
     // The four samples share x and y, so each coordinate's cell is found once.
     const flowNoise::Axis atX = flowNoise::axis(x);
@@ -900,7 +936,7 @@ inline QPointF FlySim::flowAt(const QPointF &pos) const
 inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling,
                                                    const Frame &f) const
 {
-    const float k = crawling ? 1.0f : tuning.orbitScale;
+    const float k = crawling ? 1.0f : m_inRange.orbitScale;
     const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;
     return {std::max(k * f.rx, kLengthFloor), std::max(k * ry, kLengthFloor)};
 }

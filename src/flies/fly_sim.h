@@ -108,56 +108,79 @@ public:
     bool isIdle() const;
 
     // Tuning for a 40-pixel icon; distances and speeds scale with the icon.
-    // The owner may change it between steps; the values are taken as they are.
+    // The owner may change it between steps. Each step works from a copy in
+    // which every value is brought into its range below (the nearer end; NaN
+    // the lower end; minFlies also at most maxFlies); the record itself stays
+    // as the owner wrote it. Ranges: kFlies 0..100 flies; kChance and kShare
+    // 0..1; kTime 0..3600 s; kSpeed 0..10000 px/s; kRate 0..1000 per s (turn
+    // rates, the crawl's wander, the fill's rate); kFactor 0..100; kExtent
+    // 0..100 icon widths or heights; separation 0..1000 px; noiseScale 0..10
+    // 1/px; noiseDrift -100..100 1/s.
     struct Tuning
     {
-        int minFlies = 1;             // fewest flies while the fill is at least 0.02
-        int maxFlies = 6;
-        float fadeTime = 0.4f;        // s
-        float crawlSpeed = 9.0f;      // px/s
-        float flySpeed = 350.0f;      // px/s at a full bin
-        float takeoffTime = 0.55f;    // s of take-off speed ramp
-        float takeoffSpeed = 0.38f;   // speed share at the start of the ramp
-        float approachSpeed = 0.4f;   // speed share at the landing spot
-        float approachRadius = 1.1f;  // icon widths
-        float roamerChance = 0.3f;
-        float roamMin = 2.6f, roamMax = 8.0f;         // s, roamer bout
-        float crawlMin = 5.0f, crawlMax = 13.0f;      // s, crawl stay
-        float flightMin = 0.5f, flightMax = 2.6f;     // s, ordinary flight bout
-        float landChance = 0.95f;
-        int minOnBin = 1;             // a preflight walks on if fewer others crawl
-        int maxOnBin = 3;             // cap on crawlers plus landers
-        float settleMin = 0.3f, settleMax = 0.85f;    // s, hold after landing
-        float preflightMin = 0.25f, preflightMax = 0.75f; // s, hold before take-off
-        float pauseChance = 0.012f;   // per step
-        float pauseMin = 0.2f, pauseMax = 0.8f;       // s
-        float walkWander = 3.0f;      // rad/s
-        float twitchChance = 0.02f;   // per step
-        float twitchSpeed = 8.0f;     // px/s
-        float crawlTurnRate = 2.2f;   // rad/s
-        float flyTurnRate = 6.0f;     // rad/s
-        float orbitScale = 1.25f;     // fliers' ellipse over the crawlers'
-        float noiseScale = 0.055f;    // 1/px
-        float noiseDrift = 0.35f;     // 1/s
-        float separation = 6.0f;      // px
-        float startleChance = 0.002f; // per step
-        float freezeMin = 0.35f, freezeMax = 1.1f;    // s
-        float boltSpeed = 1.45f;      // of flySpeed
-        float boltTime = 0.75f;       // s
-        float scatterMin = 0.3f, scatterMax = 0.65f;  // s
-        float scatterSpeed = 1.9f;    // of flySpeed
-        float pointerRadius = 0.85f;  // icon widths
-        float pointerPush = 3.2f;
-        float pointerBoost = 1.8f;
-        float jitterChance = 0.005f;  // per step
-        float jitterSpeed = 24.0f;    // px/s
-        float fillRate = 0.9f;        // 1/s
-        float frontChance = 0.6f;
-        float overArtSpeed = 0.6f;
-        float orbitX = 0.55f;         // icon widths
-        float orbitUp = 0.78f;        // icon heights
-        float orbitDown = 0.42f;      // icon heights
-        float centerPull = 0.6f;
+        int minFlies = 1;             // kFlies; fewest flies while the fill is at least 0.02
+        int maxFlies = 6;             // kFlies
+        float fadeTime = 0.4f;        // kTime
+        float crawlSpeed = 9.0f;      // kSpeed
+        float flySpeed = 350.0f;      // kSpeed, at a full bin
+        float takeoffTime = 0.55f;    // kTime, of take-off speed ramp
+        float takeoffSpeed = 0.38f;   // kShare of the speed at the start of the ramp
+        float approachSpeed = 0.4f;   // kShare of the speed at the landing spot
+        float approachRadius = 1.1f;  // kExtent, icon widths
+        float roamerChance = 0.3f;    // kChance
+        float roamMin = 2.6f, roamMax = 8.0f;         // kTime, roamer bout
+        float crawlMin = 5.0f, crawlMax = 13.0f;      // kTime, crawl stay
+        float flightMin = 0.5f, flightMax = 2.6f;     // kTime, ordinary flight bout
+        float landChance = 0.95f;     // kChance
+        int minOnBin = 1;             // kFlies; a preflight walks on if fewer others crawl
+        int maxOnBin = 3;             // kFlies; cap on crawlers plus landers
+        float settleMin = 0.3f, settleMax = 0.85f;    // kTime, hold after landing
+        float preflightMin = 0.25f, preflightMax = 0.75f; // kTime, hold before take-off
+        float pauseChance = 0.012f;   // kChance, per step
+        float pauseMin = 0.2f, pauseMax = 0.8f;       // kTime
+        float walkWander = 3.0f;      // kRate, rad/s
+        float twitchChance = 0.02f;   // kChance, per step
+        float twitchSpeed = 8.0f;     // kSpeed
+        float crawlTurnRate = 2.2f;   // kRate, rad/s
+        float flyTurnRate = 6.0f;     // kRate, rad/s
+        float orbitScale = 1.25f;     // kFactor, fliers' ellipse over the crawlers'
+        float noiseScale = 0.055f;    // 1/px, 0..10
+        float noiseDrift = 0.35f;     // 1/s, -100..100
+        float separation = 6.0f;      // px, 0..1000
+        float startleChance = 0.002f; // kChance, per step
+        float freezeMin = 0.35f, freezeMax = 1.1f;    // kTime
+        float boltSpeed = 1.45f;      // kFactor, of flySpeed
+        float boltTime = 0.75f;       // kTime
+        float scatterMin = 0.3f, scatterMax = 0.65f;  // kTime
+        float scatterSpeed = 1.9f;    // kFactor, of flySpeed
+        float pointerRadius = 0.85f;  // kExtent, icon widths
+        float pointerPush = 3.2f;     // kFactor
+        float pointerBoost = 1.8f;    // kFactor
+        float jitterChance = 0.005f;  // kChance, per step
+        float jitterSpeed = 24.0f;    // kSpeed
+        float fillRate = 0.9f;        // kRate, 1/s
+        float frontChance = 0.6f;     // kChance
+        float overArtSpeed = 0.6f;    // kFactor
+        float orbitX = 0.55f;         // kExtent, icon widths
+        float orbitUp = 0.78f;        // kExtent, icon heights
+        float orbitDown = 0.42f;      // kExtent, icon heights
+        float centerPull = 0.6f;      // kFactor
+
+        struct Range
+        {
+            float lowest, highest;
+        };
+        static constexpr int kFlies = 100;
+        static constexpr Range kChance{0.0f, 1.0f};
+        static constexpr Range kShare{0.0f, 1.0f};
+        static constexpr Range kTime{0.0f, 3600.0f};
+        static constexpr Range kSpeed{0.0f, 10000.0f};
+        static constexpr Range kRate{0.0f, 1000.0f};
+        static constexpr Range kFactor{0.0f, 100.0f};
+        static constexpr Range kExtent{0.0f, 100.0f};
+        static constexpr Range kSeparation{0.0f, 1000.0f};
+        static constexpr Range kNoiseScale{0.0f, 10.0f};
+        static constexpr Range kNoiseDrift{-100.0f, 100.0f};
     };
     Tuning tuning;
 
@@ -169,6 +192,7 @@ private:
     struct FlyState; // one fly's flags and wishes, from stage to stage
 
     // The step, in order.
+    static Tuning inRange(const Tuning &t);
     void scatterFromPointer();
     void assignLanding();
     int targetCount() const;
@@ -231,6 +255,7 @@ private:
     QList<int> m_interiorCells;
     float m_time = 0.0f;
     bool m_clockRebased = false; // m_time has gone back by kClockBound at least once
+    Tuning m_inRange;            // tuning as the step uses it, each value in its range
     float m_fill = 0.0f;
     float m_targetFill = 0.0f;
     QPointF m_pointer;

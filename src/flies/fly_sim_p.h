@@ -71,6 +71,9 @@ public:
     static const QList<int> &opaqueCells(const FlySim &s) { return s.m_opaqueCells; }
     static const QList<int> &interiorCells(const FlySim &s) { return s.m_interiorCells; }
 
+    // The tuning the last step worked from, each value brought into its range.
+    static const Tuning &tuningInUse(const FlySim &s) { return s.m_inRange; }
+
     static int targetCount(const FlySim &s) { return s.targetCount(); }
     static QPointF pickLandingSpot(FlySim &s) { return s.pickLandingSpot(); }
     static void setMode(FlySim &s, Fly &fly, Fly::Mode mode) { s.setMode(fly, mode); }

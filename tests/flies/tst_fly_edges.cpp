@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 using Access = FlySim::TestAccess;
@@ -95,6 +97,74 @@ private:
     quint64 m_hash = 14695981039346656037ull;
 };
 
+template <typename T>
+struct TuningField
+{
+    const char *name;
+    T FlySim::Tuning::*member;
+};
+
+const TuningField<int> kIntTuning[] = {
+    {"minFlies", &FlySim::Tuning::minFlies},
+    {"maxFlies", &FlySim::Tuning::maxFlies},
+    {"minOnBin", &FlySim::Tuning::minOnBin},
+    {"maxOnBin", &FlySim::Tuning::maxOnBin},
+};
+
+const TuningField<float> kFloatTuning[] = {
+    {"fadeTime", &FlySim::Tuning::fadeTime},
+    {"crawlSpeed", &FlySim::Tuning::crawlSpeed},
+    {"flySpeed", &FlySim::Tuning::flySpeed},
+    {"takeoffTime", &FlySim::Tuning::takeoffTime},
+    {"takeoffSpeed", &FlySim::Tuning::takeoffSpeed},
+    {"approachSpeed", &FlySim::Tuning::approachSpeed},
+    {"approachRadius", &FlySim::Tuning::approachRadius},
+    {"roamerChance", &FlySim::Tuning::roamerChance},
+    {"roamMin", &FlySim::Tuning::roamMin},
+    {"roamMax", &FlySim::Tuning::roamMax},
+    {"crawlMin", &FlySim::Tuning::crawlMin},
+    {"crawlMax", &FlySim::Tuning::crawlMax},
+    {"flightMin", &FlySim::Tuning::flightMin},
+    {"flightMax", &FlySim::Tuning::flightMax},
+    {"landChance", &FlySim::Tuning::landChance},
+    {"settleMin", &FlySim::Tuning::settleMin},
+    {"settleMax", &FlySim::Tuning::settleMax},
+    {"preflightMin", &FlySim::Tuning::preflightMin},
+    {"preflightMax", &FlySim::Tuning::preflightMax},
+    {"pauseChance", &FlySim::Tuning::pauseChance},
+    {"pauseMin", &FlySim::Tuning::pauseMin},
+    {"pauseMax", &FlySim::Tuning::pauseMax},
+    {"walkWander", &FlySim::Tuning::walkWander},
+    {"twitchChance", &FlySim::Tuning::twitchChance},
+    {"twitchSpeed", &FlySim::Tuning::twitchSpeed},
+    {"crawlTurnRate", &FlySim::Tuning::crawlTurnRate},
+    {"flyTurnRate", &FlySim::Tuning::flyTurnRate},
+    {"orbitScale", &FlySim::Tuning::orbitScale},
+    {"noiseScale", &FlySim::Tuning::noiseScale},
+    {"noiseDrift", &FlySim::Tuning::noiseDrift},
+    {"separation", &FlySim::Tuning::separation},
+    {"startleChance", &FlySim::Tuning::startleChance},
+    {"freezeMin", &FlySim::Tuning::freezeMin},
+    {"freezeMax", &FlySim::Tuning::freezeMax},
+    {"boltSpeed", &FlySim::Tuning::boltSpeed},
+    {"boltTime", &FlySim::Tuning::boltTime},
+    {"scatterMin", &FlySim::Tuning::scatterMin},
+    {"scatterMax", &FlySim::Tuning::scatterMax},
+    {"scatterSpeed", &FlySim::Tuning::scatterSpeed},
+    {"pointerRadius", &FlySim::Tuning::pointerRadius},
+    {"pointerPush", &FlySim::Tuning::pointerPush},
+    {"pointerBoost", &FlySim::Tuning::pointerBoost},
+    {"jitterChance", &FlySim::Tuning::jitterChance},
+    {"jitterSpeed", &FlySim::Tuning::jitterSpeed},
+    {"fillRate", &FlySim::Tuning::fillRate},
+    {"frontChance", &FlySim::Tuning::frontChance},
+    {"overArtSpeed", &FlySim::Tuning::overArtSpeed},
+    {"orbitX", &FlySim::Tuning::orbitX},
+    {"orbitUp", &FlySim::Tuning::orbitUp},
+    {"orbitDown", &FlySim::Tuning::orbitDown},
+    {"centerPull", &FlySim::Tuning::centerPull},
+};
+
 quint32 xorshift(quint32 s)
 {
     s ^= s << 13;
@@ -164,6 +234,8 @@ private slots:
     void valueNoise_hugeCoordinates();
     void regression_tenMinutesGiveKnownSwarm_data();
     void regression_tenMinutesGiveKnownSwarm();
+    void tuning_hostileValuesCannotBreakTheSwarm_data();
+    void tuning_hostileValuesCannotBreakTheSwarm();
     void flySize_followsTheIcon_data();
     void flySize_followsTheIcon();
     void flySizeOverride_readOncePerProcess_data();
@@ -748,6 +820,61 @@ void TstFlyEdges::regression_tenMinutesGiveKnownSwarm()
     QVERIFY(!s.flies().isEmpty());
     QVERIFY(Access::time(s) > 599.0f);
     QCOMPARE(QString::number(print.value(), 16), QString::number(known, 16));
+}
+
+void TstFlyEdges::tuning_hostileValuesCannotBreakTheSwarm_data()
+{
+    QTest::addColumn<int>("field"); // into kIntTuning, or past it into kFloatTuning
+    QTest::addColumn<double>("value");
+    constexpr int kIntFields = int(std::size(kIntTuning));
+    for (int i = 0; i < kIntFields; ++i) {
+        for (const double v : {-1.0, double(INT_MIN), double(INT_MAX), 1000.0})
+            QTest::addRow("%s = %.0f", kIntTuning[i].name, v) << i << v;
+    }
+    for (int i = 0; i < int(std::size(kFloatTuning)); ++i) {
+        for (const double v : {double(kNaN), double(kInf), -double(kInf), -1.0, 1e30})
+            QTest::addRow("%s = %g", kFloatTuning[i].name, v) << kIntFields + i << v;
+    }
+}
+
+// One tuning value set to something no owner should write, through a run
+// that fills, empties, scatters and rebuilds the swarm: every step keeps the
+// promised invariants, and the record stays as written.
+void TstFlyEdges::tuning_hostileValuesCannotBreakTheSwarm()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    FlySim s(77);
+    s.setBinRect(kBin);
+    s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
+    constexpr int kIntFields = int(std::size(kIntTuning));
+    if (field < kIntFields)
+        s.tuning.*kIntTuning[field].member = int(value);
+    else
+        s.tuning.*kFloatTuning[field - kIntFields].member = float(value);
+    const FlySim::Tuning written = s.tuning;
+    const struct
+    {
+        int steps;
+        float fill;
+        QPointF pointer;
+        bool present;
+    } stages[] = {{200, 1.0f, QPointF(-9999, -9999), false},
+                  {40, 1.0f, kBin.center() + QPointF(44, 0), true},
+                  {40, 1.0f, kBin.center(), true},
+                  {80, 0.03f, QPointF(-9999, -9999), false},
+                  {40, 0.0f, QPointF(-9999, -9999), false}};
+    for (const auto &stage : stages) {
+        s.setFill(stage.fill);
+        s.setPointer(stage.pointer, stage.present);
+        for (int i = 0; i < stage.steps; ++i) {
+            s.step(kStep);
+            const char *broken = Access::brokenInvariant(s);
+            QVERIFY2(!broken, broken);
+            QVERIFY(s.flies().size() <= FlySim::Tuning::kFlies);
+        }
+    }
+    QVERIFY2(std::memcmp(&s.tuning, &written, sizeof written) == 0, "the owner's record was rewritten");
 }
 
 void TstFlyEdges::flySize_followsTheIcon_data()
