@@ -911,6 +911,11 @@ void TstFlyEdges::flySizeOverride_readOncePerProcess_data()
     QTest::newRow("abc") << "abc" << 1.0 << true;
     QTest::newRow("empty") << "" << 1.0 << true;
     QTest::newRow("inf") << "inf" << 1.0 << true;
+    QTest::newRow("the largest factor") << "10" << 10.0 << false;
+    QTest::newRow("10.5") << "10.5" << 1.0 << true;
+    QTest::newRow("100") << "100" << 1.0 << true;
+    QTest::newRow("1e4") << "1e4" << 1.0 << true;
+    QTest::newRow("1e9") << "1e9" << 1.0 << true;
 }
 
 void TstFlyEdges::flySizeOverride_readOncePerProcess()
@@ -932,8 +937,11 @@ void TstFlyEdges::flySizeOverride_readOncePerProcess()
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     QCOMPARE(child.exitCode(), 0);
 
+    const double asNumber = value.toDouble();
+    const bool tooLarge = std::isfinite(asNumber) && asNumber > kLargestFlySizeFactor;
     const QString warning = "dregwell: DREGWELL_FLY_SIZE='" + value
-        + "' is not a positive number (try 1.5, not 150%); ignoring it";
+        + (tooLarge ? "' is more than 10, the largest fly size factor; ignoring it"
+                    : "' is not a positive number (try 1.5, not 150%); ignoring it");
     QCOMPARE(output.count(QStringLiteral("DREGWELL_FLY_SIZE=")), warns ? 1 : 0);
     QCOMPARE(output.count(warning), warns ? 1 : 0);
 
