@@ -109,13 +109,9 @@ public:
 
     // Tuning for a 40-pixel icon; distances and speeds scale with the icon.
     // The owner may change it between steps. Each step works from a copy in
-    // which every value is brought into its range below (the nearer end; NaN
-    // the lower end; minFlies also at most maxFlies); the record itself stays
-    // as the owner wrote it. Ranges: kFlies 0..100 flies; kChance and kShare
-    // 0..1; kTime 0..3600 s; kSpeed 0..10000 px/s; kRate 0..1000 per s (turn
-    // rates, the crawl's wander, the fill's rate); kFactor 0..100; kExtent
-    // 0..100 icon widths or heights; separation 0..1000 px; noiseScale 0..10
-    // 1/px; noiseDrift -100..100 1/s.
+    // which every value is brought into the range its comment names (the
+    // ranges close the record): to the nearer end, NaN to the lower end, and
+    // minFlies also to at most maxFlies. The record stays as the owner wrote it.
     struct Tuning
     {
         int minFlies = 1;             // kFlies; fewest flies while the fill is at least 0.02
@@ -144,9 +140,9 @@ public:
         float crawlTurnRate = 2.2f;   // kRate, rad/s
         float flyTurnRate = 6.0f;     // kRate, rad/s
         float orbitScale = 1.25f;     // kFactor, fliers' ellipse over the crawlers'
-        float noiseScale = 0.055f;    // 1/px, 0..10
-        float noiseDrift = 0.35f;     // 1/s, -100..100
-        float separation = 6.0f;      // px, 0..1000
+        float noiseScale = 0.055f;    // kNoiseScale, 1/px
+        float noiseDrift = 0.35f;     // kNoiseDrift, 1/s
+        float separation = 6.0f;      // kSeparation, px
         float startleChance = 0.002f; // kChance, per step
         float freezeMin = 0.35f, freezeMax = 1.1f;    // kTime
         float boltSpeed = 1.45f;      // kFactor, of flySpeed
@@ -170,7 +166,9 @@ public:
         {
             float lowest, highest;
         };
-        static constexpr int kFlies = 100;
+        static constexpr int kFlies = 100;                 // 0..kFlies flies
+        // Times in s, speeds in px/s, rates per s (turns, the walk's wander, the
+        // fill's pace), extents in icon widths or heights.
         static constexpr Range kChance{0.0f, 1.0f};
         static constexpr Range kShare{0.0f, 1.0f};
         static constexpr Range kTime{0.0f, 3600.0f};
