@@ -196,7 +196,11 @@ void FlySim::step(float dt)
     dt = std::clamp(dt, 0.0f, kLongestStep);
     if (dt <= 0.0f)
         return;
-    m_inRange = inRange(tuning);
+    // Bringing some fifty values into range costs more than seeing that none changed.
+    if (std::memcmp(&tuning, &m_tuningSeen, sizeof tuning) != 0) {
+        m_tuningSeen = tuning;
+        m_inRange = inRange(tuning);
+    }
     m_time += dt;
     // The noise repeats only after 2^32 cells, far beyond a float clock, so no
     // period keeps the flow continuous: past the bound the field goes back to

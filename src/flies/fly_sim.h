@@ -253,7 +253,8 @@ private:
     QList<int> m_interiorCells;
     float m_time = 0.0f;
     bool m_clockRebased = false; // m_time has gone back by kClockBound at least once
-    Tuning m_inRange;            // tuning as the step uses it, each value in its range
+    Tuning m_tuningSeen;         // tuning as the owner had it at the last step
+    Tuning m_inRange;            // and as the step used it, each value in its range
     float m_fill = 0.0f;
     float m_targetFill = 0.0f;
     QPointF m_pointer;
