@@ -19,6 +19,9 @@ constexpr float kTwoPi = 6.28318531f;
 
 namespace detail {
 
+// Below this, stepping turn by turn is cheaper than taking a binade at once.
+constexpr float kSteppedBelow = 128.0f;
+
 // Within the binade [2^e, 2^(e+1)), e >= 4, float steps by kTwoPi all take off
 // the same amount: kTwoPi rounded to the binade's spacing (never a tie there).
 struct BinadeStep
@@ -49,8 +52,8 @@ inline constexpr auto kBinadeSteps = binadeSteps(std::make_integer_sequence<int,
 
 // a brought into [-pi, pi] bit for bit as stepping it by kTwoPi until it is
 // there would, in a bounded number of operations: the steps within one binade
-// at or above 16 are taken at once, and only the step out of each binade is
-// taken as it falls. Beyond 1e6 (or not finite) the angle is first reduced
+// at or above 128 are taken at once, and only the step out of each binade is
+// taken as it falls; below 128 it steps turn by turn. Beyond 1e6 (or not finite) the angle is first reduced
 // exactly as a remainder (0 for one that is not finite).
 inline float wrapped(float a)
 {
@@ -60,7 +63,7 @@ inline float wrapped(float a)
         return a;
     // Stepping -a up is stepping a down, negated: rounding to nearest is symmetric.
     float m = std::abs(a);
-    while (m >= 16.0f) {
+    while (m >= detail::kSteppedBelow) {
         quint32 bits;
         std::memcpy(&bits, &m, sizeof bits);
         const int e = int(bits >> 23) - 127;
