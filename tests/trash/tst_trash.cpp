@@ -122,6 +122,7 @@ private slots:
     void measure_usesOnlyValidDirectorySizes();
     void measure_unreadableSubtreeCountsWhatItCanRead();
     void measure_fileVanishingWhileMeasured();
+    void measureAndEmpty_stopAtTheDepthLimit();
     void measure_cancelledLeavesUsageAndKeepsFinishedEntries();
 
     void move_toolsListAndRestoreWhatWeTrashed();
@@ -507,6 +508,32 @@ void TstTrash::measure_fileVanishingWhileMeasured()
     qInfo("vanishing files: %lld bytes counted, %lld before, %lld after", usage.bytes, before, after);
     QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
     QVERIFY2(usage.bytes >= after && usage.bytes <= before, "vanished files were miscounted");
+}
+
+void TstTrash::measureAndEmpty_stopAtTheDepthLimit()
+{
+    TrashSandbox sandbox;
+    const QString trash = sandbox.homeTrash();
+    fillTrash(trash, 1, 1);
+    // files/deep/d/d/.../d, kMaxDepth + 10 directories in all, a file at the bottom.
+    QString path = trash + "/files/deep";
+    for (int level = 1; level < kMaxDepth + 10; ++level)
+        path += "/d";
+    TrashSandbox::writeFile(path + "/bottom", QByteArray(20000, 'b'));
+    TrashSandbox::writeFile(trash + "/info/deep.trashinfo", "[Trash Info]\nPath=/deep\n");
+
+    const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
+    QCOMPARE(usage.entries, qint64(2));
+    QCOMPARE(usage.errors.size(), 1);
+    QVERIFY2(usage.errors.first().endsWith("too deep, not measured further"), qPrintable(usage.errors.first()));
+    QVERIFY2(usage.bytes < sandbox.duOfEntries(trash), "what lies below the depth limit was counted");
+
+    const TrashEmptyResult emptied = emptyTrashDirectory(homeTrashOf(sandbox));
+    QCOMPARE(emptied.removedEntries, qint64(1));
+    QCOMPARE(emptied.errors.size(), 1);
+    QVERIFY2(QFileInfo::exists(path + "/bottom"), "the emptying went below its depth limit");
+    QVERIFY2(QFileInfo::exists(trash + "/info/deep.trashinfo"), "the entry left behind lost its info file");
+    QVERIFY(!QFileInfo::exists(trash + "/info/d0.trashinfo"));
 }
 
 void TstTrash::measure_cancelledLeavesUsageAndKeepsFinishedEntries()
