@@ -79,7 +79,7 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
     }
 
     const OverlayRenderer renderer(options.iconSide);
-    OverlayScene scene(renderer.artwork(), options.seed, options.elements);
+    OverlayScene scene(renderer.geometry(), options.seed, options.elements);
     scene.setFill(options.fill);
     scene.setPointer(options.pointer.value_or(QPointF()), options.pointer.has_value());
 

@@ -55,7 +55,7 @@ private:
 PreviewWindow::PreviewWindow(const PreviewOptions &options, QWidget *parent)
     : QWidget(parent)
     , m_renderer(options.iconSide)
-    , m_scene(m_renderer.artwork(), options.seed, options.elements)
+    , m_scene(m_renderer.geometry(), options.seed, options.elements)
 {
     setWindowTitle(tr("dregwell preview"));
     m_view = new View(*this);

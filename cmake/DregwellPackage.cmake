@@ -71,7 +71,7 @@ dregwell is a desktop toy: a rubbish bin whose infestation follows how full the
 user's trash is.
 
 This package holds its static libraries (the fly swarm, tentacle and ooze
-simulations, the distance field, the settings and the renderer), their headers
+simulations, the distance field, the settings, the scene and the renderer), their headers
 and the CMake package: find_package(dregwell) gives targets such as
 dregwell::flies.")
 include(CPack)

@@ -1,6 +1,6 @@
 #include "ooze_coating.h"
 
-#include "bin_artwork.h"
+#include <bin_geometry.h>
 
 #include <distance_field.h>
 #include <ooze_sim.h>
@@ -71,20 +71,20 @@ float sampleBilinear(const QImage &field, double x, double y)
 
 } // namespace
 
-OozeCoating::OozeCoating(const BinArtwork &artwork, double iconSide)
-    : m_artwork(artwork)
+OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide)
+    : m_geometry(geometry)
     , m_iconSide(iconSide)
-    , m_dripFloor(artwork.binRect().bottom() + OozeSim::bottomMargin(iconSide))
+    , m_dripFloor(geometry.binRect().bottom() + OozeSim::bottomMargin(iconSide))
 {
-    const QRectF bin = artwork.binRect();
-    m_area = artwork.silhouette().boundingRect().toAlignedRect();
+    const QRectF bin = geometry.binRect();
+    m_area = geometry.silhouette().boundingRect().toAlignedRect();
     if (bin.isEmpty() || m_area.isEmpty())
         return;
 
     // A square field keeps distances the same along both axes.
     const double side = std::max(bin.width(), bin.height());
     const QRectF square(bin.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-    const QByteArray mask = artwork.silhouetteMask(square, kFieldSize, kFieldSize);
+    const QByteArray mask = geometry.silhouetteMask(square, kFieldSize, kFieldSize);
     const QImage field = buildDistanceField(mask, kFieldSize, kFieldSize, kFieldSize, kFieldRange);
     if (field.isNull())
         return;
@@ -96,7 +96,7 @@ OozeCoating::OozeCoating(const BinArtwork &artwork, double iconSide)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-m_area.topLeft());
         // The opening stays clear: the arm rises out of it.
-        painter.fillPath(artwork.occluder(), Qt::black);
+        painter.fillPath(geometry.occluder(), Qt::black);
     }
 
     const double cellsPerPixel = kFieldSize / side;
@@ -178,15 +178,16 @@ void OozeCoating::paintLayer(QPainter &painter, float level, float clock) const
 
 void OozeCoating::paintDrips(QPainter &painter, float level, float clock) const
 {
-    const QRectF bin = m_artwork.binRect();
-    const double halfBottom = BinArtwork::kHalfWidth * BinArtwork::kBottomScale * m_artwork.modelScale();
+    const QRectF bin = m_geometry.binRect();
+    const BinBody &body = BinGeometry::kBody;
+    const double halfBottom = body.halfWidth * body.bottomScale * m_geometry.modelScale();
     const double width = 0.075 * m_iconSide * (0.6 + 0.4 * level);
     const double nominal = OozeSim::kDripLength * m_iconSide * (0.3 + 0.7 * level);
     constexpr float kTwoPi = 6.2831855f;
 
     for (const Drip &drip : kDrips) {
         const double x = bin.center().x() + drip.across * halfBottom;
-        const double top = m_artwork.bottomAt(x) - 0.6 * width;
+        const double top = m_geometry.bottomAt(x) - 0.6 * width;
         const float cycle = clock / drip.period + drip.offset;
         const float stretch = 1 + (OozeSim::kDripStretch - 1) * (0.5f - 0.5f * std::cos(kTwoPi * cycle));
         const double bulb = 0.48 * width * (0.85 + 0.15 * stretch / OozeSim::kDripStretch);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class BinArtwork;
+class BinGeometry;
 class QPainter;
 
 // The slime drawn for an ooze coating: a layer inside the bin's silhouette
@@ -15,9 +15,10 @@ class QPainter;
 class OozeCoating
 {
 public:
-    // Samples the distance field of the artwork's silhouette once. An empty
-    // artwork gives a coating that paints nothing.
-    OozeCoating(const BinArtwork &artwork, double iconSide);
+    // Samples the distance field of the geometry's silhouette once. An empty
+    // geometry gives a coating that paints nothing. The geometry must outlive
+    // the coating.
+    OozeCoating(const BinGeometry &geometry, double iconSide);
 
     // Paints the coating at level (above 1 counts as 1; nothing at an empty
     // level or one that is not a number) and clock (seconds; drives the
@@ -34,7 +35,7 @@ private:
     void paintLayer(QPainter &painter, float level, float clock) const;
     void paintDrips(QPainter &painter, float level, float clock) const;
 
-    const BinArtwork &m_artwork;
+    const BinGeometry &m_geometry;
     double m_iconSide = 0;
     QRect m_area;
     std::vector<float> m_depth;    // pixels inside the outline, per pixel of m_area

@@ -1,5 +1,6 @@
 #include "overlay_renderer.h"
 
+#include "bin_painting.h"
 #include "fly_drawing.h"
 
 #include <fly_sim.h>
@@ -37,25 +38,26 @@ Layout layoutFor(int side)
 OverlayRenderer::OverlayRenderer(int iconSide)
     : m_iconSide(std::max(1, iconSide))
     , m_frameSize(layoutFor(m_iconSide).frame)
-    , m_artwork(layoutFor(m_iconSide).bin)
-    , m_coating(m_artwork, m_iconSide)
-    , m_tentacle(m_artwork, m_frameSize)
+    , m_geometry(layoutFor(m_iconSide).bin)
+    , m_coating(m_geometry, m_iconSide)
+    , m_tentacle(m_geometry, m_frameSize)
     , m_binInside(m_frameSize, QImage::Format_ARGB32_Premultiplied)
     , m_binWall(m_frameSize, QImage::Format_ARGB32_Premultiplied)
 {
     // The bin never changes: paint it once.
-    for (auto [image, paintPart] : {std::pair{&m_binInside, &BinArtwork::paintInside},
-                                    std::pair{&m_binWall, &BinArtwork::paintWall}}) {
+    const BinPainting bin(m_geometry);
+    for (auto [image, paintPart] : {std::pair{&m_binInside, &BinPainting::paintInside},
+                                    std::pair{&m_binWall, &BinPainting::paintWall}}) {
         image->fill(Qt::transparent);
         QPainter painter(image);
         painter.setRenderHint(QPainter::Antialiasing);
-        (m_artwork.*paintPart)(painter);
+        (bin.*paintPart)(painter);
     }
 
     // A clip made of whole pixels: a clipped fly leaves no pixel whose
     // centre is off the silhouette, as an antialiased clip edge would.
-    const QRect box = m_artwork.silhouette().boundingRect().toAlignedRect();
-    const QByteArray mask = m_artwork.silhouetteMask(QRectF(box), box.width(), box.height());
+    const QRect box = m_geometry.silhouette().boundingRect().toAlignedRect();
+    const QByteArray mask = m_geometry.silhouetteMask(QRectF(box), box.width(), box.height());
     for (int y = 0; y < box.height(); ++y) {
         const char *row = mask.constData() + qsizetype(y) * box.width();
         for (int x = 0; x < box.width();) {
@@ -84,7 +86,7 @@ void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFlies(painter, frame, false);
+    paintFlies(painter, frame, FlyLayer::BehindBin);
     painter.drawImage(0, 0, m_binInside);
     if (frame.arm)
         m_tentacle.paintBehindWall(painter, *frame.arm, frame.armOpacity);
@@ -92,14 +94,15 @@ void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
     m_coating.paint(painter, frame.oozeLevel, frame.oozeClock);
     if (frame.arm)
         m_tentacle.paintInFront(painter, *frame.arm, frame.armOpacity);
-    paintFlies(painter, frame, true);
+    paintFlies(painter, frame, FlyLayer::OverBin);
     painter.restore();
 }
 
-void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, bool front) const
+void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, FlyLayer layer) const
 {
     for (const Fly &fly : frame.flies) {
-        if ((fly.inFront || fly.onBin) != front)
+        const FlyLayer flyLayer = fly.inFront || fly.onBin ? FlyLayer::OverBin : FlyLayer::BehindBin;
+        if (flyLayer != layer)
             continue;
         if (fly.clipToBin) {
             painter.save();

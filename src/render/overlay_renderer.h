@@ -1,9 +1,10 @@
 #pragma once
 
-#include "bin_artwork.h"
 #include "ooze_coating.h"
-#include "overlay_frame.h"
 #include "tentacle_drawing.h"
+
+#include <bin_geometry.h>
+#include <overlay_frame.h>
 
 #include <QImage>
 #include <QRectF>
@@ -27,8 +28,9 @@ public:
     int iconSide() const { return m_iconSide; }
     QSize frameSize() const { return m_frameSize; }
     // Where the bin icon lies in the frame: width the icon's side, height 0.7 of it.
-    QRectF binRect() const { return m_artwork.binRect(); }
-    const BinArtwork &artwork() const { return m_artwork; }
+    QRectF binRect() const { return m_geometry.binRect(); }
+    // The bin laid out in the frame; a scene drawn by this renderer runs on it.
+    const BinGeometry &geometry() const { return m_geometry; }
 
     // A new transparent image of frameSize() with the frame painted on it.
     QImage render(const OverlayFrame &frame) const;
@@ -36,11 +38,13 @@ public:
     void paint(QPainter &painter, const OverlayFrame &frame) const;
 
 private:
-    void paintFlies(QPainter &painter, const OverlayFrame &frame, bool front) const;
+    // Flies behind the bin are painted first, those in front of it or on it last.
+    enum class FlyLayer { BehindBin, OverBin };
+    void paintFlies(QPainter &painter, const OverlayFrame &frame, FlyLayer layer) const;
 
     int m_iconSide;
     QSize m_frameSize;
-    BinArtwork m_artwork;
+    BinGeometry m_geometry;
     OozeCoating m_coating;
     TentacleDrawing m_tentacle;
     QImage m_binInside;

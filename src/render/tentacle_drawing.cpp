@@ -1,6 +1,6 @@
 #include "tentacle_drawing.h"
 
-#include "bin_artwork.h"
+#include <bin_geometry.h>
 
 #include <tentacle_chain.h>
 
@@ -47,30 +47,30 @@ struct TentacleDrawing::Pose
     std::array<bool, kJoints> hidden;
 };
 
-TentacleDrawing::TentacleDrawing(const BinArtwork &artwork, const QSize &frameSize)
-    : m_artwork(artwork)
+TentacleDrawing::TentacleDrawing(const BinGeometry &geometry, const QSize &frameSize)
+    : m_geometry(geometry)
     , m_frameSize(frameSize)
     , m_wallCut(frameSize, QImage::Format_Alpha8)
-    , m_wallBox(artwork.occluder().boundingRect().toAlignedRect() & QRect(QPoint(), frameSize))
+    , m_wallBox(geometry.occluder().boundingRect().toAlignedRect() & QRect(QPoint(), frameSize))
 {
     m_wallCut.fill(0);
     QPainter painter(&m_wallCut);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(artwork.occluder(), Qt::black);
+    painter.fillPath(geometry.occluder(), Qt::black);
 }
 
 TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
 {
     const Vec3 light = lightDirection();
-    const Vec3 viewer = m_artwork.towardsViewer();
-    const double k = m_artwork.modelScale();
+    const Vec3 viewer = m_geometry.towardsViewer();
+    const double k = m_geometry.modelScale();
     Pose pose;
     for (int i = 0; i < kJoints; ++i) {
         const Vec3 joint = arm.jointPositions()[i];
         const Vec3 normal = arm.frameNormals()[i];
         const float along = float(i) / (kJoints - 1);
         const float radius = kRootRadius * (1 - (1 - kTipShare) * along);
-        pose.centre[i] = m_artwork.project(joint);
+        pose.centre[i] = m_geometry.project(joint);
         pose.radius[i] = radius * k;
         // The frame normal carries the bank of the arm, so the lit side and
         // the suckers turn with it.
@@ -78,11 +78,11 @@ TentacleDrawing::Pose TentacleDrawing::pose(const TentacleChain &arm) const
         pose.skin[i] = mix(kSkinDark, kSkinLit, lit);
         const Vec3 tangent = (arm.jointPositions()[std::min(i + 1, kJoints - 1)] - arm.jointPositions()[std::max(i - 1, 0)]).normalized();
         const Vec3 litSide = (light - tangent * dot(light, tangent)).normalized();
-        pose.highlight[i] = m_artwork.project(joint + litSide * (0.45f * radius));
+        pose.highlight[i] = m_geometry.project(joint + litSide * (0.45f * radius));
         const Vec3 belly = normal * -1.0f;
-        pose.sucker[i] = m_artwork.project(joint + belly * (0.72f * radius));
+        pose.sucker[i] = m_geometry.project(joint + belly * (0.72f * radius));
         pose.suckerFacing[i] = std::clamp(dot(belly, viewer) * 1.6f - 0.25f, 0.0f, 1.0f);
-        pose.hidden[i] = m_artwork.isHidden(joint);
+        pose.hidden[i] = m_geometry.isHidden(joint);
     }
     return pose;
 }

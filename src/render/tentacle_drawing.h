@@ -6,7 +6,7 @@
 
 #include <array>
 
-class BinArtwork;
+class BinGeometry;
 class QPainter;
 class TentacleChain;
 
@@ -23,7 +23,7 @@ class TentacleDrawing
 {
 public:
     // Paints into frames of frameSize pixels.
-    TentacleDrawing(const BinArtwork &artwork, const QSize &frameSize);
+    TentacleDrawing(const BinGeometry &geometry, const QSize &frameSize);
 
     // opacity above 1 counts as 1; at 0 or below, or not a number, nothing
     // is painted.
@@ -39,7 +39,7 @@ private:
     // A transparent frame with the segments on it.
     QImage layer(const Pose &pose, Stretch stretch) const;
 
-    const BinArtwork &m_artwork;
+    const BinGeometry &m_geometry;
     QSize m_frameSize;
     QImage m_wallCut; // what the wall covers, as coverage
     QRect m_wallBox;

@@ -19,7 +19,7 @@ void warmUp(OverlayScene &scene)
 void simulateFrame(benchmark::State &state)
 {
     const OverlayRenderer renderer(int(state.range(0)));
-    OverlayScene scene(renderer.artwork(), 12345, kEverything);
+    OverlayScene scene(renderer.geometry(), 12345, kEverything);
     warmUp(scene);
     for (auto _ : state) {
         scene.step(kFrame);
@@ -30,7 +30,7 @@ void simulateFrame(benchmark::State &state)
 void drawFrame(benchmark::State &state)
 {
     const OverlayRenderer renderer(int(state.range(0)));
-    OverlayScene scene(renderer.artwork(), 12345, kEverything);
+    OverlayScene scene(renderer.geometry(), 12345, kEverything);
     warmUp(scene);
     const OverlayFrame frame = scene.frame();
     for (auto _ : state) {

@@ -1,7 +1,8 @@
-#include <bin_artwork.h>
+#include <bin_geometry.h>
 #include <ooze_coating.h>
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
+#include <standard_arm.h>
 
 #include <QtTest>
 
@@ -17,7 +18,7 @@ constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::
 QImage renderAfter(const OverlayRenderer &renderer, OverlayElements elements, float fill, int steps,
                    quint32 seed = 777)
 {
-    OverlayScene scene(renderer.artwork(), seed, elements);
+    OverlayScene scene(renderer.geometry(), seed, elements);
     scene.setFill(fill);
     for (int i = 0; i < steps; ++i)
         scene.step(1.0f / 30);
@@ -35,7 +36,7 @@ struct PixelSplit
 PixelSplit changedPixels(const OverlayRenderer &renderer, const QImage &image)
 {
     const QImage bare = renderer.render(OverlayFrame{});
-    const QPainterPath &silhouette = renderer.artwork().silhouette();
+    const QPainterPath &silhouette = renderer.geometry().silhouette();
     PixelSplit split;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -69,7 +70,7 @@ const TentacleChain &straightArm()
 {
     static const TentacleChain arm = [] {
         TentacleChain chain;
-        chain.reset(Vec3{0.0f, -60.0f, 0.0f}, Vec3{0.0f, 1.0f, 0.0f}, 414.0f);
+        chain.reset(standardArm::kRoot, standardArm::kHole, standardArm::kLength);
         return chain;
     }();
     return arm;
@@ -101,7 +102,7 @@ void TstOverlayRenderer::artwork_opaqueAreaIsTheMask()
         const QImage bare = renderer.render(OverlayFrame{});
         // One mask cell per pixel of a bin placed on whole pixels.
         const QRect cells = bin.toAlignedRect();
-        const QByteArray mask = renderer.artwork().silhouetteMask(QRectF(cells), cells.width(), cells.height());
+        const QByteArray mask = renderer.geometry().silhouetteMask(QRectF(cells), cells.width(), cells.height());
         int opaqueCells = 0;
         for (int y = 0; y < bare.height(); ++y)
             for (int x = 0; x < bare.width(); ++x) {
@@ -133,7 +134,7 @@ void TstOverlayRenderer::emptyBin_drawsTheBareBin()
     const QImage bare = renderer.render(OverlayFrame{});
     QCOMPARE(renderAfter(renderer, kEverything, 0.0f, 90), bare);
 
-    OverlayScene scene(renderer.artwork(), 777, kEverything);
+    OverlayScene scene(renderer.geometry(), 777, kEverything);
     scene.step(0.05f);
     QVERIFY2(scene.isIdle(), "an empty bin keeps the overlay busy");
 }
@@ -147,7 +148,7 @@ void TstOverlayRenderer::fullBin_fliesAroundOozeOverArmAbove()
     QVERIFY2(flies.outside > 10, "no fly drawn around the bin");
 
     const PixelSplit ooze = changedPixels(renderer, renderAfter(renderer, OverlayElement::Ooze, 1.0f, steps));
-    const QRectF silhouette = renderer.artwork().silhouette().boundingRect();
+    const QRectF silhouette = renderer.geometry().silhouette().boundingRect();
     QVERIFY2(ooze.inside > 0.2 * silhouette.width() * silhouette.height(), "no ooze drawn over the bin");
     QVERIFY2(ooze.outside > 0 && ooze.lowest > silhouette.bottom(), "no drip hangs below the bin");
 
@@ -155,7 +156,7 @@ void TstOverlayRenderer::fullBin_fliesAroundOozeOverArmAbove()
     const PixelSplit armPixels = changedPixels(renderer, arm);
     QVERIFY2(armPixels.outside > 10, "no tentacle drawn above the bin");
     // The arm's root lies inside the body, behind the front wall.
-    const QPointF root = renderer.artwork().project(Vec3{0.0f, -60.0f, 0.0f});
+    const QPointF root = renderer.geometry().project(standardArm::kRoot);
     const QImage bare = renderer.render(OverlayFrame{});
     QCOMPARE(arm.pixel(root.toPoint()), bare.pixel(root.toPoint()));
 }
@@ -164,8 +165,8 @@ void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
 {
     for (const int side : {28, 40, 95}) {
         const OverlayRenderer renderer(side);
-        const OozeCoating coating(renderer.artwork(), side);
-        const double silhouetteBottom = renderer.artwork().silhouette().boundingRect().bottom();
+        const OozeCoating coating(renderer.geometry(), side);
+        const double silhouetteBottom = renderer.geometry().silhouette().boundingRect().bottom();
         double deepest = 0;
         for (float clock = 0; clock < 8; clock += 0.2f) {
             OverlayFrame frame;
@@ -195,7 +196,7 @@ void TstOverlayRenderer::clipToBin_leavesNoPixelOffTheSilhouette()
     QFETCH(QPointF, where);
     QFETCH(float, heading);
     const OverlayRenderer renderer(95);
-    const QRectF box = renderer.artwork().silhouette().boundingRect();
+    const QRectF box = renderer.geometry().silhouette().boundingRect();
     OverlayFrame frame;
     frame.flies = {crawler(box.topLeft() + QPointF(where.x() * box.width(), where.y() * box.height()), heading)};
 

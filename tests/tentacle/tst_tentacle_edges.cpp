@@ -72,7 +72,7 @@ void swayFrame(TentacleChain &c, int i)
     const Vec3 far = kRoot + Vec3(x, kLength * 0.8f, 0.0f);
     const Vec3 near = kRoot + Vec3(x, kLength * 0.44f, 0.0f);
     c.step(kRoot, kHole, far + (near - far) * coilAmount, t, 1.0f, 0.45f, 1.32f);
-    c.coil(kRoot, kHole, 1.3f, coilAmount);
+    c.coil(kRoot, kHole, kCoilCurl, coilAmount);
     c.settle(kRoot, kHole, 1.32f);
 }
 
@@ -251,7 +251,7 @@ void TstTentacleEdges::limitBend_foldedBackSegmentIsLaidStraight()
 
 void TstTentacleEdges::coil_fullWeightLaysTheCoiledPose()
 {
-    const float curl = 1.3f;
+    const float curl = kCoilCurl;
     TentacleChain c;
     c.reset(kRoot, kHole, kLength);
     c.coil(kRoot, kHole, curl, 1.0f);
@@ -275,23 +275,23 @@ void TstTentacleEdges::coil_zeroWeightEndsTheCoil()
 {
     TentacleChain c;
     c.reset(kRoot, kHole, kLength);
-    c.coil(kRoot, kHole, 1.3f, 0.5f); // latches +x from the straight arm
+    c.coil(kRoot, kHole, kCoilCurl, 0.5f); // latches +x from the straight arm
 
     const TentacleChain before = c;
-    c.coil(kRoot, kHole, 1.3f, 0.0f);
+    c.coil(kRoot, kHole, kCoilCurl, 0.0f);
     QVERIFY2(sameBits(c, before), "a coil of weight 0 moved the arm");
 
     // Bent towards +x in the plane z = 0, the arm latches a new axis and curls in that plane.
     c.reset(kRoot, kHole, kLength);
     for (int i = 0; i < 60; ++i)
         stepStill(c, kFarRight, frameTime(i));
-    c.coil(kRoot, kHole, 1.3f, 1.0f);
+    c.coil(kRoot, kHole, kCoilCurl, 1.0f);
     for (const Vec3 &joint : c.jointPositions())
         QVERIFY2(joint.z == 0.0f, "the coil kept the axis latched before it ended");
     QVERIFY2(c.jointPositions()[1].x > 0.0f, "the arm curled against its bend");
 }
 
-// Arms with 200-long segments put one chosen joint inside the bin
+// Arms with 200-long segments put one chosen joint inside the standard bin
 // (rim y = 0, 300 deep, half-axes 150 and 110, bottom at 0.8) and the rest above it.
 void TstTentacleEdges::pushOutside_movesBuriedJoints_data()
 {
@@ -328,7 +328,7 @@ void TstTentacleEdges::pushOutside_movesBuriedJoints()
     TentacleChain c;
     c.reset(root, direction, 3000.0f);
     const TentacleChain::Joints laid = c.jointPositions();
-    c.pushOutside(0.0f, 300.0f, 150.0f, 110.0f, 0.8f, firstJoint);
+    pushOutside(c, kBody, firstJoint);
 
     const Vec3 &moved = c.jointPositions()[joint];
     QVERIFY2(within(moved, expected, 1e-3f), text(moved) + " instead of " + text(expected));
@@ -360,16 +360,21 @@ void TstTentacleEdges::badInput_leavesChainAsItWas_data()
     row("step phase", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, kNaN, 1, kBend); });
     row("step waveAmount", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, 1, kNaN, kBend); });
     row("step maxBend", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, 1, 1, kNaN); });
-    row("coil root", [=](TentacleChain &c) { c.coil(bad, kHole, 1.3f, 1); });
-    row("coil holeDir", [=](TentacleChain &c) { c.coil(kRoot, far, 1.3f, 1); });
+    row("coil root", [=](TentacleChain &c) { c.coil(bad, kHole, kCoilCurl, 1); });
+    row("coil holeDir", [=](TentacleChain &c) { c.coil(kRoot, far, kCoilCurl, 1); });
     row("coil curl", [=](TentacleChain &c) { c.coil(kRoot, kHole, kInf, 1); });
-    row("coil amount", [=](TentacleChain &c) { c.coil(kRoot, kHole, 1.3f, kNaN); });
-    row("coil amount -inf", [=](TentacleChain &c) { c.coil(kRoot, kHole, 1.3f, -kInf); });
-    row("pushOutside top", [=](TentacleChain &c) { c.pushOutside(kNaN, 300, 150, 110, 0.8f, 5); });
-    row("pushOutside depth", [=](TentacleChain &c) { c.pushOutside(0, kInf, 150, 110, 0.8f, 5); });
-    row("pushOutside halfWidth", [=](TentacleChain &c) { c.pushOutside(0, 300, kNaN, 110, 0.8f, 5); });
-    row("pushOutside halfDepth", [=](TentacleChain &c) { c.pushOutside(0, 300, 150, -kInf, 0.8f, 5); });
-    row("pushOutside bottomScale", [=](TentacleChain &c) { c.pushOutside(0, 300, 150, 110, kNaN, 5); });
+    row("coil amount", [=](TentacleChain &c) { c.coil(kRoot, kHole, kCoilCurl, kNaN); });
+    row("coil amount -inf", [=](TentacleChain &c) { c.coil(kRoot, kHole, kCoilCurl, -kInf); });
+    const auto pushOutOfBodyWith = [&](const char *name, float BinBody::*measure, float value) {
+        BinBody body = kBody;
+        body.*measure = value;
+        row(name, [=](TentacleChain &c) { pushOutside(c, body, kFirstFreeJoint); });
+    };
+    pushOutOfBodyWith("pushOutside top", &BinBody::top, kNaN);
+    pushOutOfBodyWith("pushOutside depth", &BinBody::depth, kInf);
+    pushOutOfBodyWith("pushOutside halfWidth", &BinBody::halfWidth, kNaN);
+    pushOutOfBodyWith("pushOutside halfDepth", &BinBody::halfDepth, -kInf);
+    pushOutOfBodyWith("pushOutside bottomScale", &BinBody::bottomScale, kNaN);
     row("settle root", [=](TentacleChain &c) { c.settle(bad, kHole, kBend); });
     row("settle holeDir", [=](TentacleChain &c) { c.settle(kRoot, far, kBend); });
     row("settle maxBend", [=](TentacleChain &c) { c.settle(kRoot, kHole, kNaN); });

@@ -8,10 +8,10 @@
 
 #include <QPointF>
 
-class BinArtwork;
+class BinGeometry;
 
 // The overlay's simulations driven together for one bin: the fly swarm on
-// the bin's artwork, the tentacle rising out of its opening and the ooze
+// the bin's silhouette, the tentacle rising out of its opening and the ooze
 // coating over it, all following one fill level and one pointer. Equal seeds
 // and equal calls give equal frames.
 class OverlayScene
@@ -20,10 +20,10 @@ public:
     // Fill level at and above which the tentacle shows.
     static constexpr float kArmFill = 0.3f;
 
-    // Places every simulation on the artwork's bin rectangle and gives the
-    // swarm the artwork's silhouette to land on; elements not named stay
-    // still and never show. The artwork must outlive the scene.
-    OverlayScene(const BinArtwork &artwork, quint32 seed, OverlayElements elements);
+    // Places every simulation on the geometry's bin rectangle and gives the
+    // swarm the geometry's silhouette to land on; elements not named stay
+    // still and never show. The geometry must outlive the scene.
+    OverlayScene(const BinGeometry &geometry, quint32 seed, OverlayElements elements);
 
     // Clamped to 0..1; not a number counts as 0.
     void setFill(float fill);
@@ -49,7 +49,7 @@ private:
     void stepArm(float dt);
     Vec3 armTarget() const;
 
-    const BinArtwork &m_artwork;
+    const BinGeometry &m_geometry;
     OverlayElements m_elements;
     FlySim m_flies;
     OozeSim m_ooze;

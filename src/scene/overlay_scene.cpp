@@ -1,58 +1,46 @@
 #include "overlay_scene.h"
 
-#include "bin_artwork.h"
+#include "bin_geometry.h"
+
+#include <standard_arm.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The arm in the tentacle model's units: it grows from a hole 60 below the
-// rim, along the bin's axis.
-constexpr float kArmLength = 414.0f;
-const Vec3 kArmRoot{0.0f, -60.0f, 0.0f};
-const Vec3 kArmHole{0.0f, 1.0f, 0.0f};
-constexpr float kArmBend = 0.384f;
+using namespace standardArm;
+
 constexpr float kArmPhase = 1.0f;
-constexpr int kArmFirstFreeJoint = 5;
 // Every kCoilPeriod seconds the arm curls up for kCoilTime seconds.
 constexpr float kCoilPeriod = 11.0f;
 constexpr float kCoilStart = 5.0f;
 constexpr float kCoilTime = 3.5f;
-constexpr float kCoilCurl = 1.3f;
 // Share of the opacity the arm gains or loses per second.
 constexpr float kArmFadeRate = 2.0f;
 constexpr float kMaxStep = 0.1f;
 
-float smoothstep(float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    return (3 - 2 * t) * t * t;
-}
-
-// Rises over the first third of the coil, holds, and lets go over the last quarter.
 float coilWeight(float time)
 {
-    const float into = std::fmod(time - kCoilStart + kCoilPeriod, kCoilPeriod) / kCoilTime;
-    if (time < kCoilStart || into >= 1)
+    if (time < kCoilStart)
         return 0;
-    return smoothstep(into / 0.34f) * (1 - smoothstep((into - 0.76f) / 0.24f));
+    return coilEnvelope(std::fmod(time - kCoilStart + kCoilPeriod, kCoilPeriod) / kCoilTime);
 }
 
 } // namespace
 
-OverlayScene::OverlayScene(const BinArtwork &artwork, quint32 seed, OverlayElements elements)
-    : m_artwork(artwork)
+OverlayScene::OverlayScene(const BinGeometry &geometry, quint32 seed, OverlayElements elements)
+    : m_geometry(geometry)
     , m_elements(elements)
     , m_flies(seed)
 {
-    const QRectF bin = artwork.binRect();
+    const QRectF bin = geometry.binRect();
     const int columns = std::max(8, int(std::ceil(bin.width())));
     const int rows = std::max(8, int(std::ceil(bin.height())));
     m_flies.setBinRect(bin);
-    m_flies.setArtworkMask(artwork.silhouetteMask(bin, columns, rows), columns, rows);
+    m_flies.setArtworkMask(geometry.silhouetteMask(bin, columns, rows), columns, rows);
     m_ooze.setBinRect(bin);
-    m_arm.reset(kArmRoot, kArmHole, kArmLength);
+    m_arm.reset(kRoot, kHole, kLength);
 }
 
 void OverlayScene::setFill(float fill)
@@ -89,29 +77,28 @@ void OverlayScene::stepArm(float dt)
     m_armOpacity += std::clamp(aim - m_armOpacity, -kArmFadeRate * dt, kArmFadeRate * dt);
     if (m_armOpacity <= 0)
         return;
-    m_arm.step(kArmRoot, kArmHole, armTarget(), m_time, kArmPhase, 1.0f, kArmBend);
-    m_arm.coil(kArmRoot, kArmHole, kCoilCurl, coilWeight(m_time));
-    m_arm.pushOutside(BinArtwork::kRimY, BinArtwork::kDepth, BinArtwork::kHalfWidth, BinArtwork::kHalfDepth,
-                      BinArtwork::kBottomScale, kArmFirstFreeJoint);
-    m_arm.settle(kArmRoot, kArmHole, kArmBend);
+    m_arm.step(kRoot, kHole, armTarget(), m_time, kArmPhase, 1.0f, kBend);
+    m_arm.coil(kRoot, kHole, kCoilCurl, coilWeight(m_time));
+    pushOutside(m_arm, BinGeometry::kBody, kFirstFreeJoint);
+    m_arm.settle(kRoot, kHole, kBend);
 }
 
 Vec3 OverlayScene::armTarget() const
 {
     const float t = m_time;
     const Vec3 wander = Vec3{0.6f * std::sin(0.41f * t + 0.7f), 0.95f, 0.45f * std::cos(0.29f * t)}.normalized();
-    const float reach = kArmLength * (0.55f + 0.3f * m_fill);
-    const Vec3 idle = kArmRoot + wander * reach;
+    const float reach = kLength * (0.55f + 0.3f * m_fill);
+    const Vec3 idle = kRoot + wander * reach;
     if (!m_pointerPresent)
         return idle;
     // A pointer within reach draws the tip towards it, more the closer it is.
-    const Vec3 pointer = m_artwork.unproject(m_pointer);
-    const Vec3 offset = pointer - kArmRoot;
+    const Vec3 pointer = m_geometry.unproject(m_pointer);
+    const Vec3 offset = pointer - kRoot;
     const float distance = offset.length();
-    const float pull = 1 - smoothstep(distance / (1.4f * kArmLength));
+    const float pull = 1 - smoothstep(distance / (1.4f * kLength));
     if (pull <= 0 || distance < 1e-3f)
         return idle;
-    const Vec3 towards = kArmRoot + offset * (std::min(distance, 0.9f * kArmLength) / distance);
+    const Vec3 towards = kRoot + offset * (std::min(distance, 0.9f * kLength) / distance);
     return idle + (towards - idle) * pull;
 }
 

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class BinGeometry;
+class QPainter;
+
+// The bin icon's artwork: the geometry's pail painted as brushed metal lit
+// from the left, in two layers so the arm can show between them. An empty
+// geometry paints nothing. Paints on the calling thread's painter.
+class BinPainting
+{
+public:
+    // The geometry must outlive the painting.
+    explicit BinPainting(const BinGeometry &geometry);
+
+    // The inside seen through the opening; painted before anything that may
+    // show inside the bin.
+    void paintInside(QPainter &painter) const;
+    // Wall and rim; painted over the inside.
+    void paintWall(QPainter &painter) const;
+
+private:
+    const BinGeometry &m_geometry;
+};
