@@ -9,8 +9,8 @@ set(DREGWELL_EXPORT_SET dregwellTargets)
 # A library of one subsystem: target dregwell_<name>, known as dregwell::<name> inside the
 # build and to projects that find the installed package. Its public headers are installed
 # under include/dregwell/<subsystem>/ (the subsystem is the folder's name); a consumer
-# includes them as <fly_sim.h> or as <dregwell/flies/fly_sim.h>. Headers not listed
-# (a class's _p.h, a pass's .inl) stay inside the build.
+# includes them as <fly_sim.h> or as <dregwell/flies/fly_sim.h>. Headers listed among
+# the SOURCES (a class's _p.h, a pass's .inl) stay inside the build.
 #
 # dregwell_add_library(<name> [STATIC|OBJECT] SOURCES <files...> PUBLIC_HEADERS <files...>)
 function(dregwell_add_library name)
