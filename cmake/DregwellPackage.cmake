@@ -72,9 +72,9 @@ dregwell is a desktop toy: a rubbish bin whose infestation follows how full the
 user's trash is.
 
 This package holds its static libraries (the fly swarm, tentacle and ooze
-simulations, the distance field, the settings, the scene and the renderer),
-their headers and the CMake package: find_package(dregwell) gives targets such
-as dregwell::flies.")
+simulations, the distance field, the settings, the trash, the scene and the
+renderer), their headers and the CMake package: find_package(dregwell) gives
+targets such as dregwell::flies.")
 # Inside another project's build, packaging is that project's business.
 if(PROJECT_IS_TOP_LEVEL)
     include(CPack)
