@@ -3,16 +3,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <autostart_entry.h>
 
 namespace autostart {
 namespace {
 
 QString entryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart/dregwell.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + QLatin1String(dregwell::kAutostartFileName);
 }
 
 // The Exec key's quoting: inside double quotes, these characters take a backslash.
@@ -24,16 +27,13 @@ QByteArray quotedArgument(const QString &argument)
     return '"' + quoted + '"';
 }
 
+// The installed template, started as the program that writes it: a program
+// run from where it was built starts at login as well as an installed one.
 QByteArray entry(const QString &program)
 {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=dregwell\n"
-           "Comment=A rubbish bin on the desktop that comes alive as it fills\n"
-           "Exec=" + quotedArgument(program) + "\n"
-           "Icon=user-trash\n"
-           "Terminal=false\n"
-           "X-GNOME-Autostart-enabled=true\n";
+    static const QRegularExpression exec(QStringLiteral("^Exec=.*$"), QRegularExpression::MultilineOption);
+    QString text = QString::fromUtf8(dregwell::kAutostartEntry);
+    return text.replace(exec, QStringLiteral("Exec=") + QString::fromUtf8(quotedArgument(program))).toUtf8();
 }
 
 } // namespace

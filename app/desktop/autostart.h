@@ -3,8 +3,9 @@
 
 #include <QString>
 
-// The XDG autostart entry that starts the toy at login:
-// $XDG_CONFIG_HOME/autostart/dregwell.desktop. Runs on the caller's thread.
+// The XDG autostart entry that starts the toy at login: the project's
+// autostart template in $XDG_CONFIG_HOME/autostart, under the template's
+// name. Runs on the caller's thread.
 namespace autostart {
 
 // Whether the entry exists.

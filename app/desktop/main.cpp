@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop_toy.h"
 
+#include <autostart_entry.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
@@ -105,6 +107,7 @@ int main(int argc, char **argv)
         return kNoDisplay;
     }
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(dregwell::kApplicationId));
     app.setQuitOnLastWindowClosed(false);
     quitOnTerminate(app);
     DesktopToy::Options options;

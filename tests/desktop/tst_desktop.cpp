@@ -4,6 +4,8 @@
 // events (xdotool) and looked at through screenshots.
 
 #include <QApplication>
+#include <autostart_entry.h>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -599,7 +601,7 @@ void DesktopTest::startAtLogin_writesTheAutostartEntry()
 {
     Toy toy;
     QVERIFY(toy.start());
-    const QString entry = toy.path("config") + QStringLiteral("/autostart/dregwell.desktop");
+    const QString entry = toy.path("config") + QStringLiteral("/autostart/") + QLatin1String(dregwell::kAutostartFileName);
     // The menu's "Start at login" (mnemonic l), on and off again.
     for (bool expected : {true, false}) {
         clickAt(kBinCentre, 3);

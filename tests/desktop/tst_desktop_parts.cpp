@@ -6,6 +6,8 @@
 #include "bin_placement.h"
 #include "power_source.h"
 
+#include <autostart_entry.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -137,7 +139,7 @@ void DesktopPartsTest::onBattery()
 
 void DesktopPartsTest::autostart_writesAndRemovesTheEntry()
 {
-    const QString entry = m_home.filePath(QStringLiteral("config/autostart/dregwell.desktop"));
+    const QString entry = m_home.filePath(QStringLiteral("config/autostart/") + QLatin1String(dregwell::kAutostartFileName));
     QVERIFY(!autostart::isEnabled());
     const QString program = QStringLiteral("/opt/odd \"place\"/dregwell");
     QVERIFY(autostart::setEnabled(true, program));
@@ -145,8 +147,14 @@ void DesktopPartsTest::autostart_writesAndRemovesTheEntry()
     QFile file(entry);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.startsWith("[Desktop Entry]\n"));
     QVERIFY2(text.contains("\nExec=\"/opt/odd \\\"place\\\"/dregwell\"\n"), text.constData());
+    // Everything else is the project's template.
+    auto withoutExec = [](const QByteArray &entryText) {
+        QList<QByteArray> lines = entryText.split('\n');
+        lines.removeIf([](const QByteArray &line) { return line.startsWith("Exec="); });
+        return lines;
+    };
+    QCOMPARE(withoutExec(text), withoutExec(QByteArray(dregwell::kAutostartEntry)));
     QVERIFY(autostart::setEnabled(false, program));
     QVERIFY(!autostart::isEnabled());
     QVERIFY(autostart::setEnabled(false, program)); // already gone: nothing to do
