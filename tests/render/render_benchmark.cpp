@@ -1,46 +1,137 @@
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
 
+#include <QPainter>
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+// Every heap allocation of the process is counted, Qt's included, so a frame
+// that allocates shows in the report.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *pointer, size_t size);
+
+void *malloc(size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+void *calloc(size_t count, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+
+void *realloc(void *pointer, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+}
 
 namespace {
 
 constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
 constexpr float kFrame = 1.0f / 60;
+// Four seconds of frames: the arm waves, flies land and take off, drips fall.
+constexpr int kSequenceFrames = 240;
 
-// A full bin three seconds in: every element is showing.
-void warmUp(OverlayScene &scene)
+// A full bin three seconds in, every element showing, and the frames of the
+// seconds after it, each with its own copy of the arm.
+struct FrameSequence
 {
+    std::deque<TentacleChain> arms;
+    std::vector<OverlayFrame> frames;
+};
+
+FrameSequence fullBinFrames(const OverlayRenderer &renderer)
+{
+    OverlayScene scene(renderer.geometry(), 12345, kEverything);
     scene.setFill(1.0f);
     for (int i = 0; i < 180; ++i)
         scene.step(kFrame);
+    FrameSequence sequence;
+    for (int i = 0; i < kSequenceFrames; ++i) {
+        scene.step(kFrame);
+        OverlayFrame frame = scene.frame();
+        if (frame.arm)
+            frame.arm = &sequence.arms.emplace_back(*frame.arm);
+        sequence.frames.push_back(frame);
+    }
+    return sequence;
+}
+
+void reportAllocations(benchmark::State &state, long before)
+{
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
 }
 
 void simulateFrame(benchmark::State &state)
 {
     const OverlayRenderer renderer(int(state.range(0)));
     OverlayScene scene(renderer.geometry(), 12345, kEverything);
-    warmUp(scene);
+    scene.setFill(1.0f);
+    for (int i = 0; i < 180; ++i)
+        scene.step(kFrame);
     for (auto _ : state) {
         scene.step(kFrame);
         benchmark::DoNotOptimize(scene.flies().flies().data());
     }
 }
 
+// One frame after another of a full bin, each drawn completely.
 void drawFrame(benchmark::State &state)
 {
     const OverlayRenderer renderer(int(state.range(0)));
-    OverlayScene scene(renderer.geometry(), 12345, kEverything);
-    warmUp(scene);
-    const OverlayFrame frame = scene.frame();
+    const FrameSequence sequence = fullBinFrames(renderer);
+    size_t next = 0;
+    const long before = g_allocations.load();
     for (auto _ : state) {
-        QImage image = renderer.render(frame);
+        QImage image = renderer.render(sequence.frames[next]);
         benchmark::DoNotOptimize(image.constBits());
+        next = (next + 1) % sequence.frames.size();
     }
+    reportAllocations(state, before);
+}
+
+// A 96 px bin drawn into an overlay window of the given size, as a window's
+// paint would: the cost must not grow with the window.
+void drawFrameInOverlay(benchmark::State &state)
+{
+    const OverlayRenderer renderer(96);
+    const FrameSequence sequence = fullBinFrames(renderer);
+    QImage overlay(int(state.range(0)), int(state.range(1)), QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    const QPoint where((overlay.width() - renderer.frameSize().width()) / 2,
+                       (overlay.height() - renderer.frameSize().height()) / 2);
+    size_t next = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        QPainter painter(&overlay);
+        painter.translate(where);
+        renderer.paint(painter, sequence.frames[next]);
+        painter.end();
+        benchmark::DoNotOptimize(overlay.constBits());
+        next = (next + 1) % sequence.frames.size();
+    }
+    reportAllocations(state, before);
 }
 
 } // namespace
 
 BENCHMARK(simulateFrame)->Arg(40)->Arg(96)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawFrame)->Arg(40)->Arg(96)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawFrameInOverlay)->Args({200, 200})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
