@@ -91,8 +91,27 @@ void simulateFrame(benchmark::State &state)
     }
 }
 
-// One frame after another of a full bin, each drawn completely.
+// One frame after another of a full bin, as an animation draws them: each
+// frame repaints what changed since the one before.
 void drawFrame(benchmark::State &state)
+{
+    OverlayRenderer renderer(int(state.range(0)));
+    const FrameSequence sequence = fullBinFrames(renderer);
+    size_t next = 0;
+    // Once round the sequence first, so the working buffers have grown.
+    for (const OverlayFrame &frame : sequence.frames)
+        renderer.update(frame);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        renderer.update(sequence.frames[next]);
+        benchmark::DoNotOptimize(renderer.image().constBits());
+        next = (next + 1) % sequence.frames.size();
+    }
+    reportAllocations(state, before);
+}
+
+// The same frames, each drawn completely into a new image.
+void drawWholeFrame(benchmark::State &state)
 {
     const OverlayRenderer renderer(int(state.range(0)));
     const FrameSequence sequence = fullBinFrames(renderer);
@@ -110,18 +129,21 @@ void drawFrame(benchmark::State &state)
 // paint would: the cost must not grow with the window.
 void drawFrameInOverlay(benchmark::State &state)
 {
-    const OverlayRenderer renderer(96);
+    OverlayRenderer renderer(96);
     const FrameSequence sequence = fullBinFrames(renderer);
     QImage overlay(int(state.range(0)), int(state.range(1)), QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
     const QPoint where((overlay.width() - renderer.frameSize().width()) / 2,
                        (overlay.height() - renderer.frameSize().height()) / 2);
     size_t next = 0;
+    for (const OverlayFrame &frame : sequence.frames)
+        renderer.update(frame);
     const long before = g_allocations.load();
     for (auto _ : state) {
+        renderer.update(sequence.frames[next]);
         QPainter painter(&overlay);
         painter.translate(where);
-        renderer.paint(painter, sequence.frames[next]);
+        renderer.paintChanged(painter);
         painter.end();
         benchmark::DoNotOptimize(overlay.constBits());
         next = (next + 1) % sequence.frames.size();
@@ -133,5 +155,6 @@ void drawFrameInOverlay(benchmark::State &state)
 
 BENCHMARK(simulateFrame)->Arg(40)->Arg(96)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawFrame)->Arg(40)->Arg(96)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawWholeFrame)->Arg(40)->Arg(96)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawFrameInOverlay)->Args({200, 200})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

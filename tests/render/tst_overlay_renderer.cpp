@@ -165,7 +165,7 @@ void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
 {
     for (const int side : {28, 40, 95}) {
         const OverlayRenderer renderer(side);
-        const OozeCoating coating(renderer.geometry(), side);
+        const OozeCoating coating(renderer.geometry(), side, 1, 1);
         const double silhouetteBottom = renderer.geometry().silhouette().boundingRect().bottom();
         double deepest = 0;
         for (float clock = 0; clock < 8; clock += 0.2f) {
