@@ -275,9 +275,9 @@ void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep
                 if (cover <= 0)
                     continue;
                 // A darker ring round a pale cup reads at a few pixels.
-                const float ring = std::clamp(d + 1.2f, 0.0f, 1.0f);
+                const float ring = std::clamp(d + 0.9f, 0.0f, 1.0f);
                 const float alpha = m_opacity * keep(x, y) * sucker.facing * cover;
-                target[x] = put(target[x], mix(kSucker, kSuckerRim, 0.7f * ring), alpha);
+                target[x] = put(target[x], mix(kSucker, kSuckerRim, 0.5f * ring), alpha);
             }
         }
     }
