@@ -206,7 +206,9 @@ QRect FlyDrawing::box(const Fly &fly) const
     const double size = flySize(m_iconSide, fly.sizeScale) * m_ratio;
     if (!paintable(fly, size))
         return {};
-    const double reach = (0.8 + (fly.mode == Fly::Crawling ? 0.25 : 0.0)) * size + 2;
+    // Open wings reach 0.77 of the size from the centre, a crawler's shadow
+    // less than 0.9.
+    const double reach = 0.9 * size + 2;
     const double x = fly.pos.x() * m_ratio;
     const double y = fly.pos.y() * m_ratio;
     return QRect(QPoint(int(std::floor(x - reach)), int(std::floor(y - reach))),

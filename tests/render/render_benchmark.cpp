@@ -91,6 +91,13 @@ void simulateFrame(benchmark::State &state)
     }
 }
 
+// Out of line, so that a profiler can count the timed frames alone
+// (callgrind --toggle-collect='*drawTimedFrame*').
+[[gnu::noinline]] void drawTimedFrame(OverlayRenderer &renderer, const OverlayFrame &frame)
+{
+    renderer.update(frame);
+}
+
 // One frame after another of a full bin, as an animation draws them: each
 // frame repaints what changed since the one before.
 void drawFrame(benchmark::State &state)
@@ -103,7 +110,7 @@ void drawFrame(benchmark::State &state)
         renderer.update(frame);
     const long before = g_allocations.load();
     for (auto _ : state) {
-        renderer.update(sequence.frames[next]);
+        drawTimedFrame(renderer, sequence.frames[next]);
         benchmark::DoNotOptimize(renderer.image().constBits());
         next = (next + 1) % sequence.frames.size();
     }
