@@ -46,6 +46,9 @@ struct FlyShape
     float legWidth;
     // The glint on the back, towards the light.
     float glintU, glintV;
+    // The solid colours, faded.
+    QRgb shadow, legColour, eye;
+    pixel::Ellipse shadowShape, abdomen, head, wingShape;
 };
 
 Shade mix(const Shade &a, const Shade &b, float t)
@@ -64,6 +67,14 @@ void put(QRgb &target, const Shade &shade, float coverage)
     if (coverage <= 0)
         return;
     target = pixel::over(premultiplied(shade, coverage), target);
+}
+
+// The same for a solid colour worked out once per fly.
+void put(QRgb &target, QRgb colour, float coverage)
+{
+    if (coverage <= 0)
+        return;
+    target = pixel::over(pixel::scaled(colour, uint(coverage * 255.0f + 0.5f)), target);
 }
 
 float cover(float distance)
@@ -121,6 +132,13 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     const float lightV = -kLightX * s.sinHeading + kLightY * s.cosHeading;
     s.glintU = float(-0.08 * size) + lightU * float(0.12 * size);
     s.glintV = lightV * float(0.1 * size);
+    s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
+    s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
+    s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
+    s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
+    s.shadow = premultiplied(kShadow, s.fade);
+    s.legColour = premultiplied(kBody, s.fade);
+    s.eye = premultiplied(kEye, s.fade);
     return s;
 }
 
@@ -129,18 +147,21 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
 void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, float sv)
 {
     const float size = s.size;
+    const float reach = 0.9f * size + 1;
+    if (u * u + v * v > reach * reach)
+        return;
     if (s.crawling) {
         const float soft = std::max(1.0f, 0.3f * size);
         const float a = 0.5f * size + soft;
         const float b = 0.28f * size + soft;
         const float cu = su + 0.08f * size;
         if (cu * cu / (a * a) + sv * sv / (b * b) < 1) {
-            const float d = pixel::ellipseDistance(cu, sv, 0.5f * size, 0.28f * size);
-            put(target, kShadow, s.fade * std::clamp(0.5f - d / soft, 0.0f, 1.0f));
+            const float d = s.shadowShape.distance(cu, sv);
+            put(target, s.shadow, std::clamp(0.5f - d / soft, 0.0f, 1.0f));
         }
     }
-    const float reach = 0.5f * size + 1;
-    if (s.detailed && std::abs(u) < reach && std::abs(v) < reach) {
+    // Legs reach 0.44 of the size along the body and 0.38 across it.
+    if (s.detailed && std::abs(u) < 0.45f * size + 1 && std::abs(v) < 0.39f * size + 1) {
         float legDistance = 1e9f;
         for (const auto &leg : s.legs) {
             const float h = std::clamp((u - leg[0]) * leg[2] + (v - leg[1]) * leg[3], 0.0f, 1.0f);
@@ -148,11 +169,11 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
             const float ev = v - leg[1] - h * leg[5];
             legDistance = std::min(legDistance, eu * eu + ev * ev);
         }
-        put(target, kBody, s.fade * cover(std::sqrt(legDistance) - 0.5f * s.legWidth));
+        put(target, s.legColour, cover(std::sqrt(legDistance) - 0.5f * s.legWidth));
     }
     if (u > -0.52f * size - 1 && u < 0.52f * size + 1 && std::abs(v) < 0.23f * size + 1) {
-        const float abdomen = pixel::ellipseDistance(u + 0.08f * size, v, 0.42f * size, 0.22f * size);
-        const float head = pixel::ellipseDistance(u - 0.34f * size, v, 0.16f * size, 0.17f * size);
+        const float abdomen = s.abdomen.distance(u + 0.08f * size, v);
+        const float head = s.head.distance(u - 0.34f * size, v);
         const float bodyCover = cover(std::min(abdomen, head));
         if (bodyCover > 0) {
             // A soft glint on the back, the side the light falls on.
@@ -163,7 +184,7 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
             if (s.detailed) {
                 const float eyeU = u - 0.38f * size;
                 const float eyeV = std::abs(v) - 0.1f * size;
-                put(target, kEye, s.fade * cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size));
+                put(target, s.eye, cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size));
             }
         }
     }
@@ -177,7 +198,7 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
         const float dv = v - wing.centreV;
         const float along = du * wing.cosTurn + dv * wing.sinTurn;
         const float across = -du * wing.sinTurn + dv * wing.cosTurn;
-        wingDistance = std::min(wingDistance, pixel::ellipseDistance(along, across, 0.5f * s.wingLength, s.wingWidth));
+        wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
     }
     const float wingCover = cover(wingDistance);
     if (wingCover > 0) {

@@ -81,6 +81,27 @@ inline float ellipseDistance(float u, float v, float a, float b)
     return k0 * (k0 - 1) / k1;
 }
 
+// The same with the half-axes' powers worked out once, for a shape drawn
+// over many pixels.
+struct Ellipse
+{
+    float a2, b2, a4, b4; // reciprocal squares and fourth powers of the half-axes
+    float inner;          // the shorter half-axis
+
+    static Ellipse of(float a, float b)
+    {
+        return {1 / (a * a), 1 / (b * b), 1 / (a * a * a * a), 1 / (b * b * b * b), std::min(a, b)};
+    }
+    float distance(float u, float v) const
+    {
+        const float k0 = std::sqrt(u * u * a2 + v * v * b2);
+        const float k1 = std::sqrt(u * u * a4 + v * v * b4);
+        if (k1 <= 1e-12f)
+            return -inner;
+        return k0 * (k0 - 1) / k1;
+    }
+};
+
 // Where along the segment from (ax, ay) by (dx, dy) the point (px, py) lies
 // nearest, 0..1.
 inline float nearestAlong(float px, float py, float ax, float ay, float dx, float dy)

@@ -91,11 +91,13 @@ void simulateFrame(benchmark::State &state)
     }
 }
 
-// Out of line, so that a profiler can count the timed frames alone
-// (callgrind --toggle-collect='*drawTimedFrame*').
-[[gnu::noinline]] void drawTimedFrame(OverlayRenderer &renderer, const OverlayFrame &frame)
+// Once round the sequence, out of line so that a profiler can count these
+// frames alone (callgrind --toggle-collect='*drawSequenceOnce*'): the same
+// frames in every run.
+[[gnu::noinline]] void drawSequenceOnce(OverlayRenderer &renderer, const FrameSequence &sequence)
 {
-    renderer.update(frame);
+    for (const OverlayFrame &frame : sequence.frames)
+        renderer.update(frame);
 }
 
 // One frame after another of a full bin, as an animation draws them: each
@@ -105,12 +107,11 @@ void drawFrame(benchmark::State &state)
     OverlayRenderer renderer(int(state.range(0)));
     const FrameSequence sequence = fullBinFrames(renderer);
     size_t next = 0;
-    // Once round the sequence first, so the working buffers have grown.
-    for (const OverlayFrame &frame : sequence.frames)
-        renderer.update(frame);
+    // Once round first, so the working buffers have grown.
+    drawSequenceOnce(renderer, sequence);
     const long before = g_allocations.load();
     for (auto _ : state) {
-        drawTimedFrame(renderer, sequence.frames[next]);
+        renderer.update(sequence.frames[next]);
         benchmark::DoNotOptimize(renderer.image().constBits());
         next = (next + 1) % sequence.frames.size();
     }
