@@ -19,7 +19,7 @@ constexpr float kSheenHalfWidth = 0.2f;
 // Pieces of the tube per joint-to-joint stretch, at most; each is about this
 // many device pixels long.
 constexpr int kMostPieces = 6;
-constexpr double kPieceLength = 4.0;
+constexpr double kPieceLength = 6.0;
 
 struct Rgb
 {
@@ -213,9 +213,14 @@ void TentacleDrawing::findNearest(Stretch stretch) const
                 Nearest &n = row[x];
                 if (surface >= n.distance)
                     continue;
-                const float side = (dx * (py - ay) - dy * (px - ax)) / sideLength >= 0 ? 1.0f : -1.0f;
+                // Across the tube square to its axis, so that where one
+                // piece's round end lies inside the next no outline shows;
+                // only the arm's own ends are outlined round.
+                const float cross = (dx * (py - ay) - dy * (px - ax)) / sideLength;
+                const bool armEnd = (h >= 1 && piece.alongB >= 1) || (h <= 0 && piece.alongA <= 0);
+                const float across = armEnd ? (cross >= 0 ? distance : -distance) : cross;
                 n = {surface,
-                     side * distance / std::max(radius, 1e-3f),
+                     across / std::max(radius, 1e-3f),
                      piece.alongA + (piece.alongB - piece.alongA) * h,
                      piece.litA + (piece.litB - piece.litA) * h,
                      piece.sheenA + (piece.sheenB - piece.sheenA) * h,
