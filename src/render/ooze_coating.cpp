@@ -182,21 +182,23 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     m_fullReach = kFullReachShare * deepest;
 
     // Only a rind along the outline can ever be coated: each row keeps the
-    // span from its first to its last pixel within the farthest reach.
+    // runs of its pixels within the farthest reach.
     const float farthest = float(m_fullReach) * (1 + kSlowSwing + kFastSwing) + 1;
-    m_rows.resize(size_t(m_area.height()));
+    m_rowRuns.reserve(size_t(m_area.height()) + 1);
     for (int y = 0; y < m_area.height(); ++y) {
-        int first = m_area.width();
-        int last = -1;
+        m_rowRuns.push_back(int(m_runs.size()));
+        bool inRun = false;
         for (int x = 0; x < m_area.width(); ++x) {
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
-            if (m_coverage[i] > 0 && m_depth[i] < farthest) {
-                first = std::min(first, x);
-                last = x;
-            }
+            const bool reachable = m_coverage[i] > 0 && m_depth[i] < farthest;
+            if (reachable && !inRun)
+                m_runs.push_back({x, x});
+            if (reachable)
+                m_runs.back().to = x;
+            inRun = reachable;
         }
-        m_rows[size_t(y)] = {first, last};
     }
+    m_rowRuns.push_back(int(m_runs.size()));
 
     // The ripple's waves in frame pixels, so a sharper screen shows the same
     // ripple.
@@ -337,9 +339,6 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
     const int width = m_area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = y - m_area.top();
-        const auto [first, last] = m_rows[size_t(row)];
-        const int from = std::max(area.left(), m_area.left() + first);
-        const int to = std::min(area.right(), m_area.left() + last);
         QRgb *target = canvas.row(y);
         const float *depthRow = m_depth.data() + size_t(row) * size_t(width) - m_area.left();
         const float *coverRow = m_coverage.data() + size_t(row) * size_t(width) - m_area.left();
@@ -347,20 +346,25 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
         const float *fast = m_ripple[FastAcross].data() - m_area.left();
         const float slowDown = m_ripple[SlowDown][size_t(row)];
         const float fastDown = m_ripple[FastDown][size_t(row)];
-        for (int x = from; x <= to; ++x) {
-            const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
-            const float depth = depthRow[x];
-            const float edge = std::clamp(localReach - depth + 0.5f, 0.0f, 1.0f);
-            const float alpha = kCoatingOpacity * coverRow[x] * edge;
-            if (alpha <= 0)
-                continue;
-            const float share = depth / std::max(localReach, 0.5f);
-            const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange) + 0.5f);
-            const Rgb &c = (localReach - depth < frontBand ? tables.front : tables.inside)[index];
-            auto channel = [&](float v) { return int(255 * alpha * v + 0.5f); };
-            const QRgb colour = qRgba(channel(c.red), channel(c.green), channel(c.blue), int(255 * alpha + 0.5f));
-            target[x] = pixel::over(colour, target[x]);
-        }
+        auto paintRun = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) {
+                const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
+                const float depth = depthRow[x];
+                const float edge = std::clamp(localReach - depth + 0.5f, 0.0f, 1.0f);
+                const float alpha = kCoatingOpacity * coverRow[x] * edge;
+                if (alpha <= 0)
+                    continue;
+                const float share = depth / std::max(localReach, 0.5f);
+                const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange) + 0.5f);
+                const Rgb &c = (localReach - depth < frontBand ? tables.front : tables.inside)[index];
+                auto channel = [&](float v) { return int(255 * alpha * v + 0.5f); };
+                const QRgb colour = qRgba(channel(c.red), channel(c.green), channel(c.blue), int(255 * alpha + 0.5f));
+                target[x] = pixel::over(colour, target[x]);
+            }
+        };
+        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run)
+            paintRun(std::max(area.left(), m_area.left() + m_runs[size_t(run)].from),
+                     std::min(area.right(), m_area.left() + m_runs[size_t(run)].to));
     }
 }
 

@@ -80,7 +80,14 @@ private:
     QRect m_area;                  // device pixels the layer may cover
     std::vector<float> m_depth;    // device pixels inside the outline, per pixel of m_area
     std::vector<float> m_coverage; // antialiased silhouette coverage, 0..1
-    std::vector<std::pair<int, int>> m_rows; // per row of m_area, the columns the layer may reach
+    // The runs of columns the layer may reach, row by row, and per row of
+    // m_area where its runs start in m_runs (one more entry at the end).
+    struct Run
+    {
+        int from, to;
+    };
+    std::vector<Run> m_runs;
+    std::vector<int> m_rowRuns;
     // One wave of the ripple at clock 0, per column or row, turned to the
     // clock's phase each frame.
     struct Wave
