@@ -398,7 +398,13 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             const float outside = std::max(0.0f, s.top - py) + std::max(0.0f, py - s.bulbY);
             const Rgb shade = slimeColour(0.1f + 0.7f * (py - s.top) / span);
             const float by = py - s.bulbY;
-            for (int x = area.left(); x <= area.right(); ++x) {
+            // The row's pixels within reach of the neck or the bulb, with the
+            // room the rounded join between them may take.
+            const float bulbHalf = std::abs(by) < s.bulb ? std::sqrt(s.bulb * s.bulb - by * by) : 0.0f;
+            const float reach = std::max(neckRadius, bulbHalf) + 0.25f * std::max(0.5f, 0.6f * s.bulb) + 1.5f;
+            const int from = std::max(area.left(), int(std::floor(s.x - reach)));
+            const int to = std::min(area.right(), int(std::ceil(s.x + reach)));
+            for (int x = from; x <= to; ++x) {
                 const float dx = float(x) + 0.5f - s.x;
                 const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
                 const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
