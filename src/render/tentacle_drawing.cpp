@@ -260,10 +260,9 @@ void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep
             const float round = 1 - 0.22f * a * a;
             const Rgb body{skin.red * round, skin.green * round, skin.blue * round};
             const float rim = std::clamp((a - kRimStart) * n.radius + 0.5f, 0.0f, 1.0f);
-            QRgb colour = put(0, mix(body, kSkinEdge, rim), 1.0f);
             const float sheen = std::clamp((kSheenHalfWidth - std::abs(n.across - n.sheen)) * n.radius + 0.5f, 0.0f, 1.0f);
-            colour = put(colour, kSheen, kSheenAlpha * sheen);
-            target[x] = pixel::over(pixel::scaled(colour, uint(255 * alpha * tube + 0.5f)), target[x]);
+            const Rgb colour = mix(mix(body, kSkinEdge, rim), kSheen, kSheenAlpha * sheen);
+            target[x] = put(target[x], colour, alpha * tube);
         }
     }
     for (const Sucker &sucker : pass.suckers) {
