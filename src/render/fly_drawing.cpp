@@ -49,6 +49,10 @@ struct FlyShape
     // The solid colours, faded.
     QRgb shadow, legColour, eye;
     pixel::Ellipse shadowShape, abdomen, head, wingShape;
+    // The shadow's soft edge: the ellipse it fades out within, and one over
+    // the width it fades over.
+    pixel::Ellipse shadowBound;
+    float shadowSharpness;
 };
 
 Shade mix(const Shade &a, const Shade &b, float t)
@@ -133,6 +137,9 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     s.glintU = float(-0.08 * size) + lightU * float(0.12 * size);
     s.glintV = lightV * float(0.1 * size);
     s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
+    const float soft = std::max(1.0f, float(0.3 * size));
+    s.shadowBound = pixel::Ellipse::of(float(0.5 * size) + soft, float(0.28 * size) + soft);
+    s.shadowSharpness = 1 / soft;
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
@@ -151,13 +158,10 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
     if (u * u + v * v > reach * reach)
         return;
     if (s.crawling) {
-        const float soft = std::max(1.0f, 0.3f * size);
-        const float a = 0.5f * size + soft;
-        const float b = 0.28f * size + soft;
         const float cu = su + 0.08f * size;
-        if (cu * cu / (a * a) + sv * sv / (b * b) < 1) {
+        if (cu * cu * s.shadowBound.a2 + sv * sv * s.shadowBound.b2 < 1) {
             const float d = s.shadowShape.distance(cu, sv);
-            put(target, s.shadow, std::clamp(0.5f - d / soft, 0.0f, 1.0f));
+            put(target, s.shadow, std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f));
         }
     }
     // Legs reach 0.44 of the size along the body and 0.38 across it.
@@ -250,6 +254,8 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     // The shadow falls away from the light, a little below and right.
     const float shadowX = float(-kLightX * 0.14 * size);
     const float shadowY = float(-kLightY * 0.14 * size);
+    const float shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
+    const float shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb *row = canvas.row(y);
         const uchar *maskRow = mask ? mask + qsizetype(y - maskArea.top()) * maskArea.width() - maskArea.left() : nullptr;
@@ -260,11 +266,7 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
             const float dx = float(x) + 0.5f - x0;
             const float u = dx * s.cosHeading + dy * s.sinHeading;
             const float v = -dx * s.sinHeading + dy * s.cosHeading;
-            const float sx = dx - shadowX;
-            const float sy = dy - shadowY;
-            const float su = sx * s.cosHeading + sy * s.sinHeading;
-            const float sv = -sx * s.sinHeading + sy * s.cosHeading;
-            paintPixel(row[x], s, u, v, su, sv);
+            paintPixel(row[x], s, u, v, u - shadowU, v - shadowV);
         }
     }
 }
