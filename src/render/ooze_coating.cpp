@@ -149,6 +149,8 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
         return;
 
     QImage cover(m_area.size(), QImage::Format_Alpha8);
+    if (cover.isNull())
+        return;
     cover.fill(0);
     {
         QPainter painter(&cover);

@@ -24,8 +24,8 @@ class OozeCoating
 {
 public:
     // Samples the distance field of the geometry's silhouette once. An empty
-    // geometry gives a coating that paints nothing. The geometry must
-    // outlive the coating.
+    // geometry, or one too large to allocate its images for, gives a coating
+    // that paints nothing. The geometry must outlive the coating.
     OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio, quint32 seed);
 
     // The frame at level (above 1 counts as 1; nothing at an empty level or

@@ -52,6 +52,8 @@ PlacedImage paintedImage(const QRectF &area, double ratio, QImage::Format format
 {
     const QRect pixels = deviceRect(area, ratio);
     PlacedImage placed{QImage(pixels.size().expandedTo(QSize(1, 1)), format), pixels.topLeft()};
+    if (placed.image.isNull())
+        return {};
     placed.image.fill(0);
     QPainter painter(&placed.image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -93,13 +95,20 @@ OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 
     , m_tentacle(m_geometry, m_ratio)
     , m_image(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied)
 {
-    m_image.setDevicePixelRatio(m_ratio);
     for (auto *boxes : {&m_drawnBoxes, &m_boxes, &m_changed})
         boxes->reserve(kBoxesReserved);
     buildBin();
     m_tentacle.clear();
     m_coating.prepare(0, 0);
+    if (m_image.isNull())
+        return;
+    m_image.setDevicePixelRatio(m_ratio);
     paintArea(PixelCanvas::of(m_image, m_image.rect()), OverlayFrame{});
+}
+
+QSize OverlayRenderer::frameSizeFor(int iconSide)
+{
+    return layoutFor(std::max(1, iconSide)).frame;
 }
 
 void OverlayRenderer::buildBin()
@@ -119,6 +128,10 @@ void OverlayRenderer::buildBin()
     // With nothing between its layers the bin is one image.
     const QRect all = m_binShadow.rect() | m_binInside.rect();
     m_binComposed = {QImage(all.size(), QImage::Format_ARGB32_Premultiplied), all.topLeft()};
+    if (m_binComposed.image.isNull()) {
+        m_binComposed = {};
+        return;
+    }
     const PixelCanvas composed{reinterpret_cast<QRgb *>(m_binComposed.image.bits()) - all.left() -
                                    qsizetype(all.top()) * (m_binComposed.image.bytesPerLine() / 4),
                                m_binComposed.image.bytesPerLine() / 4, all};
@@ -163,6 +176,9 @@ void OverlayRenderer::collectBoxes(const OverlayFrame &frame, std::vector<QRect>
 
 void OverlayRenderer::update(const OverlayFrame &frame)
 {
+    m_changed.clear();
+    if (m_image.isNull())
+        return;
     prepare(frame);
     collectBoxes(frame, m_boxes);
     m_changed.assign(m_drawnBoxes.begin(), m_drawnBoxes.end());
@@ -194,6 +210,8 @@ void OverlayRenderer::paintChanged(QPainter &painter) const
 QImage OverlayRenderer::render(const OverlayFrame &frame) const
 {
     QImage image(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
     image.setDevicePixelRatio(m_ratio);
     prepare(frame);
     paintArea(PixelCanvas::of(image, image.rect()), frame);

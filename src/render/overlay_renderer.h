@@ -51,6 +51,9 @@ public:
     OverlayRenderer(const OverlayRenderer &) = delete;
     OverlayRenderer &operator=(const OverlayRenderer &) = delete;
 
+    // The frameSize() of a renderer for iconSide, without making one.
+    static QSize frameSizeFor(int iconSide);
+
     int iconSide() const { return m_iconSide; }
     double devicePixelRatio() const { return m_ratio; }
     // The frame's size in frame pixels; its images have this times the ratio.
@@ -62,8 +65,11 @@ public:
 
     // Brings image() to frame, repainting only the pixels that may differ
     // from the frame drawn before (the bare bin before the first call).
+    // Does nothing when the image could not be allocated.
     void update(const OverlayFrame &frame);
-    // The latest frame; its devicePixelRatio() is the renderer's.
+    // The latest frame; its devicePixelRatio() is the renderer's. A null
+    // image when a frame this large cannot be allocated; a part of the bin
+    // whose image cannot be allocated is left out.
     const QImage &image() const { return m_image; }
     // Where the last update() repainted, in device pixels of image(); the
     // rectangles do not overlap.
@@ -75,7 +81,8 @@ public:
     void paintChanged(QPainter &painter) const;
 
     // A new transparent image of frameSize() times the ratio with the frame
-    // painted on it; image() is left as it is.
+    // painted on it, or a null image when it cannot be allocated; image() is
+    // left as it is.
     QImage render(const OverlayFrame &frame) const;
     // Brings image() to frame and paints it over what the painter shows, at
     // its origin, in frame pixels.

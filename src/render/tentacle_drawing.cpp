@@ -289,6 +289,8 @@ void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep
 
 void TentacleDrawing::paintBehindWall(const PixelCanvas &canvas, const PlacedImage &wallCover) const
 {
+    if (wallCover.image.isNull())
+        return;
     const QRect coverRect = wallCover.rect();
     paintPass(canvas, Inside, [&](int x, int y) {
         if (!coverRect.contains(x, y))

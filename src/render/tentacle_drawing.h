@@ -41,7 +41,8 @@ public:
     QRect inFrontBox() const { return m_passes[Outside].box; }
 
     // The stretch inside the body, with what the wall covers (coverage
-    // 0..255 per device pixel of wallCover) kept clear.
+    // 0..255 per device pixel of wallCover) kept clear; nothing without a
+    // wall cover (one that could not be allocated).
     void paintBehindWall(const PixelCanvas &canvas, const PlacedImage &wallCover) const;
     // The stretch outside the body.
     void paintInFront(const PixelCanvas &canvas) const;
