@@ -197,9 +197,12 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
     if (pivotU > 0.3f * size + 1 || pivotU * pivotU + v * v > wingReach * wingReach)
         return;
     float wingDistance = 1e9f;
+    const float wingHalfReach = 0.5f * s.wingLength + 1;
     for (const auto &wing : s.wings) {
         const float du = u - wing.centreU;
         const float dv = v - wing.centreV;
+        if (du * du + dv * dv > wingHalfReach * wingHalfReach)
+            continue;
         const float along = du * wing.cosTurn + dv * wing.sinTurn;
         const float across = -du * wing.sinTurn + dv * wing.cosTurn;
         wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));

@@ -56,16 +56,20 @@ Rgb layerShade(float share, bool front)
     return {c.red + (1 - c.red) * sheen, c.green + (1 - c.green) * sheen, c.blue + (1 - c.blue) * sheen};
 }
 
+// The layer's colours at its full opacity, premultiplied, so that most of
+// its pixels take one from the table as it is.
 struct ShadeTables
 {
-    Rgb inside[kShades + 1];
-    Rgb front[kShades + 1];
+    QRgb inside[kShades + 1];
+    QRgb front[kShades + 1];
     ShadeTables()
     {
         for (int i = 0; i <= kShades; ++i) {
             const float share = kShadeRange * float(i) / kShades;
-            inside[i] = layerShade(share, false);
-            front[i] = layerShade(share, true);
+            for (const bool atFront : {false, true}) {
+                const Rgb c = layerShade(share, atFront);
+                (atFront ? front : inside)[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
+            }
         }
     }
 };
@@ -353,14 +357,14 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
                 const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
                 const float depth = depthRow[x];
                 const float edge = std::clamp(localReach - depth + 0.5f, 0.0f, 1.0f);
-                const float alpha = kCoatingOpacity * coverRow[x] * edge;
-                if (alpha <= 0)
+                const float cover = coverRow[x] * edge;
+                if (cover <= 0)
                     continue;
                 const float share = depth / std::max(localReach, 0.5f);
                 const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange) + 0.5f);
-                const Rgb &c = (localReach - depth < frontBand ? tables.front : tables.inside)[index];
-                auto channel = [&](float v) { return int(255 * alpha * v + 0.5f); };
-                const QRgb colour = qRgba(channel(c.red), channel(c.green), channel(c.blue), int(255 * alpha + 0.5f));
+                QRgb colour = (localReach - depth < frontBand ? tables.front : tables.inside)[index];
+                if (cover < 1)
+                    colour = pixel::scaled(colour, uint(cover * 255 + 0.5f));
                 target[x] = pixel::over(colour, target[x]);
             }
         };
