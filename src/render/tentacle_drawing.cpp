@@ -198,16 +198,24 @@ void TentacleDrawing::findNearest(Stretch stretch) const
         const float ay = float(piece.a.y());
         const float dx = float(piece.b.x() - piece.a.x());
         const float dy = float(piece.b.y() - piece.a.y());
-        const float sideLength = std::max(1e-6f, std::sqrt(dx * dx + dy * dy));
+        const float lengthSquared = dx * dx + dy * dy;
+        const float sideLength = std::max(1e-6f, std::sqrt(lengthSquared));
+        const float alongScale = lengthSquared > 1e-12f ? 1 / lengthSquared : 0.0f;
+        // Pixels more than a pixel off the surface are clear whichever piece
+        // is nearest.
+        const float farthest = std::max(piece.radiusA, piece.radiusB) + 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width()) - box.left();
             const float py = float(y) + 0.5f;
             for (int x = area.left(); x <= area.right(); ++x) {
                 const float px = float(x) + 0.5f;
-                const float h = pixel::nearestAlong(px, py, ax, ay, dx, dy);
+                const float h = std::clamp(((px - ax) * dx + (py - ay) * dy) * alongScale, 0.0f, 1.0f);
                 const float ex = px - ax - h * dx;
                 const float ey = py - ay - h * dy;
-                const float distance = std::sqrt(ex * ex + ey * ey);
+                const float distanceSquared = ex * ex + ey * ey;
+                if (distanceSquared > farthest * farthest)
+                    continue;
+                const float distance = std::sqrt(distanceSquared);
                 const float radius = piece.radiusA + (piece.radiusB - piece.radiusA) * h;
                 const float surface = distance - radius;
                 Nearest &n = row[x];
