@@ -251,6 +251,8 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     QRect area = canvas.clip & box(fly);
     if (mask)
         area &= maskArea;
+    if (area.isEmpty())
+        return;
     const FlyShape s = shapeOf(fly, size, m_ratio);
     const float x0 = float(fly.pos.x() * m_ratio);
     const float y0 = float(fly.pos.y() * m_ratio);
