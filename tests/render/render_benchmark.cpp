@@ -1,3 +1,4 @@
+#include <allocation_counter.h>
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
 
@@ -5,40 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <deque>
 #include <vector>
-
-// Every heap allocation of the process is counted, Qt's included, so a frame
-// that allocates shows in the report.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-extern "C" {
-void *__libc_malloc(size_t size);
-void *__libc_calloc(size_t count, size_t size);
-void *__libc_realloc(void *pointer, size_t size);
-
-void *malloc(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-
-void *calloc(size_t count, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-
-void *realloc(void *pointer, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-}
 
 namespace {
 
@@ -72,10 +41,9 @@ FrameSequence fullBinFrames(const OverlayRenderer &renderer)
     return sequence;
 }
 
-void reportAllocations(benchmark::State &state, long before)
+void reportAllocations(benchmark::State &state, long long before)
 {
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocationCount() - before) / double(state.iterations()));
 }
 
 void simulateFrame(benchmark::State &state)
@@ -109,7 +77,7 @@ void drawFrame(benchmark::State &state)
     size_t next = 0;
     // Once round first, so the working buffers have grown.
     drawSequenceOnce(renderer, sequence);
-    const long before = g_allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         renderer.update(sequence.frames[next]);
         benchmark::DoNotOptimize(renderer.image().constBits());
@@ -124,7 +92,7 @@ void drawWholeFrame(benchmark::State &state)
     const OverlayRenderer renderer(int(state.range(0)));
     const FrameSequence sequence = fullBinFrames(renderer);
     size_t next = 0;
-    const long before = g_allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         QImage image = renderer.render(sequence.frames[next]);
         benchmark::DoNotOptimize(image.constBits());
@@ -146,7 +114,7 @@ void drawFrameInOverlay(benchmark::State &state)
     size_t next = 0;
     for (const OverlayFrame &frame : sequence.frames)
         renderer.update(frame);
-    const long before = g_allocations.load();
+    const long long before = allocationCount();
     for (auto _ : state) {
         renderer.update(sequence.frames[next]);
         QPainter painter(&overlay);
