@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -146,14 +147,13 @@ void BinWindow::setBinCentre(const QPoint &centre)
 
 void BinWindow::rebuild(int side)
 {
-    m_renderer = std::make_unique<OverlayRenderer>(side, m_artwork);
+    m_renderer = std::make_unique<OverlayRenderer>(side, devicePixelRatioF(), m_seed, m_artwork);
     m_scene = std::make_unique<OverlayScene>(m_renderer->geometry(), m_seed, m_elements);
     m_scene->setFill(m_fill);
     m_scene->setMaxFlies(m_maxFlies);
     m_binRegion = binRegion(m_renderer->geometry());
     setFixedSize(m_renderer->frameSize());
-    m_boundingRuns.clear();
-    renderForShape();
+    m_renderer->update(m_scene->frame());
     updateShapes();
     update();
 }
@@ -190,8 +190,9 @@ void BinWindow::advance(float dt)
 {
     takePointer();
     m_scene->step(dt);
-    renderForShape();
-    update();
+    m_renderer->update(m_scene->frame());
+    updateBoundingShape();
+    update(m_renderer->changedRegion());
     if (m_scene->isIdle()) {
         m_timer.stop();
         takeNextArtwork();
@@ -210,31 +211,16 @@ void BinWindow::checkCompositor()
     if (composited == m_composited)
         return;
     m_composited = composited;
-    m_boundingRuns.clear();
-    renderForShape();
     updateShapes();
-    update();
 }
 
-// Without a compositor the frame is drawn into an image first: its opaque
-// pixels give the window's shape.
-void BinWindow::renderForShape()
+// Without a compositor the window is cut to the frame's opaque pixels.
+void BinWindow::updateBoundingShape()
 {
-    if (m_composited) {
-        m_shapedImage = QImage();
+    if (m_composited || !windowHandle())
         return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    if (m_shapedImage.size() != m_renderer->frameSize() * ratio) {
-        m_shapedImage = QImage(m_renderer->frameSize() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_shapedImage.setDevicePixelRatio(ratio);
-    }
-    m_shapedImage.fill(Qt::transparent);
-    QPainter painter(&m_shapedImage);
-    m_renderer->paint(painter, m_scene->frame());
-    painter.end();
-    QList<QRect> runs = x11::opaqueRuns(m_shapedImage, kShapeMinAlpha);
-    if (runs != m_boundingRuns && windowHandle()) {
+    QList<QRect> runs = x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha);
+    if (runs != m_boundingRuns) {
         m_boundingRuns = std::move(runs);
         x11::setBoundingShape(windowHandle(), m_boundingRuns);
     }
@@ -245,18 +231,22 @@ void BinWindow::updateShapes()
     if (!windowHandle())
         return;
     x11::setInputShape(windowHandle(), m_binRegion);
-    x11::setBoundingShape(windowHandle(), m_composited ? QList<QRect>() : m_boundingRuns);
+    m_boundingRuns.clear();
+    if (m_composited)
+        x11::setBoundingShape(windowHandle(), {});
+    else
+        updateBoundingShape();
 }
 
-void BinWindow::paintEvent(QPaintEvent *)
+// The renderer keeps the latest frame: a repaint copies the asked-for part.
+void BinWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (m_composited) {
-        m_renderer->paint(painter, m_scene->frame());
-    } else {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, m_shapedImage);
-    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QImage &frame = m_renderer->image();
+    const qreal ratio = frame.devicePixelRatio();
+    for (const QRect &rect : event->region())
+        painter.drawImage(rect, frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
         if (firstFrameShown)
@@ -269,8 +259,13 @@ void BinWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     x11::keepOnEveryDesktop(windowHandle());
     m_composited = !x11::isAvailable() || x11::hasCompositor();
-    m_boundingRuns.clear();
-    renderForShape();
+    if (!m_watchingScreen) {
+        m_watchingScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            if (devicePixelRatioF() != m_renderer->devicePixelRatio())
+                rebuild(side());
+        });
+    }
     updateShapes();
     wake();
 }

@@ -92,7 +92,7 @@ private:
     void takePointer();
     void updateShapes();
     void checkCompositor();
-    void renderForShape();
+    void updateBoundingShape();
     int frameInterval() const;
 
     OverlayElements m_elements;
@@ -109,9 +109,9 @@ private:
     QElapsedTimer m_clock;
     int m_framesSinceCheck = 0;
     bool m_composited = true;
-    QImage m_shapedImage;
     QList<QRect> m_boundingRuns;
     bool m_firstFrameShown = false;
+    bool m_watchingScreen = false;
     QPoint m_pressOffset;
     QPoint m_pressGlobal;
     bool m_dragging = false;

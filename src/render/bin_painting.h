@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 
 class QPainterPath;
+
 class BinGeometry;
 class QPainter;
 
@@ -18,10 +20,15 @@ public:
     // its opening as the inside, the rest as the wall.
     explicit BinPainting(const BinGeometry &geometry, const QImage &artwork = QImage());
 
+    // A soft shadow on the desktop under the bin, away from the light; it
+    // lies within shadowRect(), below the silhouette and around its foot.
+    void paintShadow(QPainter &painter) const;
+    QRectF shadowRect() const;
     // The inside seen through the opening; painted before anything that may
     // show inside the bin.
     void paintInside(QPainter &painter) const;
-    // Wall and rim; painted over the inside.
+    // Wall and rim, the rim's front lip catching the light; painted over the
+    // inside.
     void paintWall(QPainter &painter) const;
 
 private:
