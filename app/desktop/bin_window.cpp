@@ -29,6 +29,8 @@ constexpr double kFallbackRefreshRate = 60.0;
 constexpr int kShapeMinAlpha = 128;
 // While animating, how often (in frames) to look whether a compositor came or went.
 constexpr int kCompositorCheckFrames = 60;
+// How often (in frames) to look for a pointer more than a window's size away.
+constexpr int kFarPointerFrames = 6;
 
 // The bin's opaque pixels: where the window takes the pointer.
 QRegion binRegion(const BinGeometry &geometry)
@@ -199,9 +201,16 @@ void BinWindow::advance(float dt)
     }
 }
 
+// Asking the X server where the pointer is costs a round trip: each frame
+// while it is within a window's size of the overlay, every few frames while
+// it is further away.
 void BinWindow::takePointer()
 {
+    if (!m_pointerNear && ++m_framesSincePointer < kFarPointerFrames)
+        return;
+    m_framesSincePointer = 0;
     const QPoint local = mapFromGlobal(QCursor::pos());
+    m_pointerNear = rect().adjusted(-width(), -height(), width(), height()).contains(local);
     m_scene->setPointer(local, rect().contains(local));
 }
 

@@ -108,6 +108,8 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     int m_framesSinceCheck = 0;
+    int m_framesSincePointer = 0;
+    bool m_pointerNear = true;
     bool m_composited = true;
     QList<QRect> m_boundingRuns;
     bool m_firstFrameShown = false;
