@@ -9,6 +9,7 @@
 #include "fuzz_input.h"
 #include "settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
@@ -23,6 +24,7 @@ using dregwell::Settings;
 namespace {
 
 const QString kOrganisation = QStringLiteral("Brindlemoor");
+const QString kApplication = QStringLiteral("fuzz_settings");
 constexpr int kNoEnumerator = 4;
 
 std::unique_ptr<QTemporaryDir> configHome;
@@ -92,33 +94,31 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // A fresh name for every input: Qt caches a store's content by file name
-    // and tells a rewrite only by its size and time stamp.
-    static quint64 inputs = 0;
-    const QString application = QStringLiteral("input%1").arg(++inputs);
+    // Qt keeps a store's content between openings and tells a rewrite only by
+    // its size and modification time: give every input a time of its own.
+    static qint64 inputs = 0;
     const QDir storeDir(configHome->filePath(QStringLiteral("user/") + kOrganisation));
     storeDir.mkpath(QStringLiteral("."));
-    const QString path = storeDir.filePath(application + QStringLiteral(".conf"));
     {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        QFile file(storeDir.filePath(kApplication + QStringLiteral(".conf")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)
+            || !file.setFileTime(QDateTime::fromSecsSinceEpoch(++inputs, Qt::UTC),
+                                 QFileDevice::FileModificationTime))
             std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
 
     std::optional<Loaded> first;
     {
-        Settings settings(nullptr, application);
+        Settings settings(nullptr, kApplication);
         checkLoaded(settings);
         first.emplace(settings);
     }
     {
-        Settings settings(nullptr, application);
+        Settings settings(nullptr, kApplication);
         checkLoaded(settings);
         require(Loaded(settings) == *first, "a second load finds what the first did");
         checkIgnoredSetters(settings);
     }
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral(".lock"));
     return 0;
 }
