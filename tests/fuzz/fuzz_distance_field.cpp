@@ -16,6 +16,8 @@ constexpr int kLargestTameSide = 64;
 constexpr int kTameMaskSide = 24;
 constexpr qsizetype kLargestMask = 2048;
 constexpr uchar kOutline = 128;
+// Minus infinity is a range below 1.
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 int sideFrom(FuzzInput &in)
 {
@@ -54,7 +56,7 @@ void checkField(const QImage &field, const QByteArray &mask, int maskWidth, int 
         for (int x = 0; x < size; ++x) {
             const bool inside = isInside(mask, maskWidth, maskHeight, size, x, y);
             (inside ? sawInside : sawOutside) = true;
-            if (std::isinf(range))
+            if (range == kInfinity)
                 require(row[x] == kOutline, "an infinite range makes every pixel mid-grey");
             else if (inside)
                 require(row[x] < kOutline, "an inside cell darker than mid-grey");
