@@ -90,6 +90,8 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide)
         return;
 
     QImage cover(m_area.size(), QImage::Format_Alpha8);
+    if (cover.isNull())
+        return;
     cover.fill(0);
     {
         QPainter painter(&cover);
@@ -148,6 +150,8 @@ void OozeCoating::paintLayer(QPainter &painter, float level, float clock) const
     }
 
     QImage layer(m_area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return;
     for (int y = 0; y < m_area.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(layer.scanLine(y));
         const float slowDown = 0.16f * std::cos(0.38f * y / unit - 0.8f * clock);

@@ -16,13 +16,14 @@ class OozeCoating
 {
 public:
     // Samples the distance field of the geometry's silhouette once. An empty
-    // geometry gives a coating that paints nothing. The geometry must outlive
-    // the coating.
+    // geometry, or one too large to allocate its images for, gives a coating
+    // that paints nothing. The geometry must outlive the coating.
     OozeCoating(const BinGeometry &geometry, double iconSide);
 
     // Paints the coating at level (above 1 counts as 1; nothing at an empty
     // level or one that is not a number) and clock (seconds; drives the
-    // ripple and the drips; not finite counts as 0).
+    // ripple and the drips; not finite counts as 0). The layer is left out
+    // when its image cannot be allocated.
     void paint(QPainter &painter, float level, float clock) const;
 
     // Reach from the outline, in pixels, of a full coating.

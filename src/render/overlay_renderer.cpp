@@ -48,6 +48,8 @@ OverlayRenderer::OverlayRenderer(int iconSide)
     const BinPainting bin(m_geometry);
     for (auto [image, paintPart] : {std::pair{&m_binInside, &BinPainting::paintInside},
                                     std::pair{&m_binWall, &BinPainting::paintWall}}) {
+        if (image->isNull())
+            continue;
         image->fill(Qt::transparent);
         QPainter painter(image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -73,9 +75,16 @@ OverlayRenderer::OverlayRenderer(int iconSide)
     }
 }
 
+QSize OverlayRenderer::frameSizeFor(int iconSide)
+{
+    return layoutFor(std::max(1, iconSide)).frame;
+}
+
 QImage OverlayRenderer::render(const OverlayFrame &frame) const
 {
     QImage image(m_frameSize, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || m_binInside.isNull() || m_binWall.isNull())
+        return {};
     image.fill(Qt::transparent);
     QPainter painter(&image);
     paint(painter, frame);

@@ -25,6 +25,9 @@ public:
     OverlayRenderer(const OverlayRenderer &) = delete;
     OverlayRenderer &operator=(const OverlayRenderer &) = delete;
 
+    // The frameSize() of a renderer for iconSide, without making one.
+    static QSize frameSizeFor(int iconSide);
+
     int iconSide() const { return m_iconSide; }
     QSize frameSize() const { return m_frameSize; }
     // Where the bin icon lies in the frame: width the icon's side, height 0.7 of it.
@@ -32,7 +35,8 @@ public:
     // The bin laid out in the frame; a scene drawn by this renderer runs on it.
     const BinGeometry &geometry() const { return m_geometry; }
 
-    // A new transparent image of frameSize() with the frame painted on it.
+    // A new transparent image of frameSize() with the frame painted on it; a
+    // null image when it or the bin's images could not be allocated.
     QImage render(const OverlayFrame &frame) const;
     // Paints the frame at the painter's origin, in frame pixels.
     void paint(QPainter &painter, const OverlayFrame &frame) const;

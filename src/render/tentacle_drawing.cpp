@@ -53,6 +53,8 @@ TentacleDrawing::TentacleDrawing(const BinGeometry &geometry, const QSize &frame
     , m_wallCut(frameSize, QImage::Format_Alpha8)
     , m_wallBox(geometry.occluder().boundingRect().toAlignedRect() & QRect(QPoint(), frameSize))
 {
+    if (m_wallCut.isNull())
+        return;
     m_wallCut.fill(0);
     QPainter painter(&m_wallCut);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -123,6 +125,8 @@ void TentacleDrawing::paintSegments(QPainter &painter, const Pose &pose, Stretch
 QImage TentacleDrawing::layer(const Pose &pose, Stretch stretch) const
 {
     QImage layer(m_frameSize, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return layer;
     layer.fill(Qt::transparent);
     QPainter painter(&layer);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -135,6 +139,8 @@ void TentacleDrawing::paintBehindWall(QPainter &painter, const TentacleChain &ar
     if (!(opacity > 0))
         return;
     QImage behind = layer(pose(arm), Stretch::Inside);
+    if (behind.isNull() || m_wallCut.isNull())
+        return;
     // Only where the wall is: a composition mode pass over the whole frame
     // costs many times more.
     for (int y = m_wallBox.top(); y <= m_wallBox.bottom(); ++y) {

@@ -26,7 +26,7 @@ public:
     TentacleDrawing(const BinGeometry &geometry, const QSize &frameSize);
 
     // opacity above 1 counts as 1; at 0 or below, or not a number, nothing
-    // is painted.
+    // is painted. A stretch whose working image cannot be allocated is left out.
     void paintBehindWall(QPainter &painter, const TentacleChain &arm, float opacity) const;
     void paintInFront(QPainter &painter, const TentacleChain &arm, float opacity) const;
 

@@ -4,18 +4,36 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run
 {
-    int exitCode = -1;
+    int exitCode = -1; // -1 for a crash
     QString errors;
     QString output;
 };
 
-Run runPreview(const QStringList &arguments)
+// Runs the program in directory, so that a relative name lands there and
+// nowhere else, with the given changes to the environment (an empty value
+// removes the variable).
+Run runPreview(const QString &directory, const QStringList &arguments, const QMap<QString, QString> &environment = {})
 {
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.begin(); it != environment.end(); ++it) {
+        if (it.value().isEmpty())
+            variables.remove(it.key());
+        else
+            variables.insert(it.key(), it.value());
+    }
     QProcess process;
+    process.setWorkingDirectory(directory);
+    process.setProcessEnvironment(variables);
     process.start(QStringLiteral(DREGWELL_PREVIEW_PROGRAM), arguments);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -23,7 +41,71 @@ Run runPreview(const QStringList &arguments)
             QString::fromLocal8Bit(process.readAllStandardOutput())};
 }
 
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// What a refused output can be, made at path.
+enum class Blocker { None, DeviceNode, Fifo, Socket, Directory, ReadOnlyFile, File };
+
+bool makeBlocker(Blocker kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case Blocker::None:
+        return true;
+    case Blocker::DeviceNode:
+        // The null device's numbers: writing it changes nothing, replacing the node would show.
+        return mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case Blocker::Fifo:
+        return mkfifo(name.constData(), 0644) == 0;
+    case Blocker::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(name.size()) >= sizeof(address.sun_path))
+            return false;
+        qstrcpy(address.sun_path, name.constData());
+        const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = socketFd >= 0 && bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        if (socketFd >= 0)
+            close(socketFd);
+        return bound;
+    }
+    case Blocker::Directory:
+        return QDir().mkdir(path);
+    case Blocker::ReadOnlyFile:
+    case Blocker::File: {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("keep") != 4)
+            return false;
+        file.close();
+        return kind == Blocker::File || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    }
+    }
+    return false;
+}
+
+struct Snapshot
+{
+    QFileInfo info;
+    QByteArray content;
+};
+
+Snapshot snapshot(const QString &path)
+{
+    QFileInfo info(path);
+    info.setCaching(false);
+    QFile file(path);
+    QByteArray content;
+    if (info.isFile() && file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    return {info, content};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Blocker)
 
 class TstPreviewCli : public QObject
 {
@@ -32,8 +114,18 @@ class TstPreviewCli : public QObject
 private slots:
     void badOptions_failWithTheirMessageAndNoFile_data();
     void badOptions_failWithTheirMessageAndNoFile();
-    void unwritableOutput_failsWithoutFile_data();
-    void unwritableOutput_failsWithoutFile();
+    void refusedOutput_failsAndChangesNothing_data();
+    void refusedOutput_failsAndChangesNothing();
+    void outputInProc_namesTheRealReason();
+    void jobBeyondLimits_isRefusedWithItsEstimate_data();
+    void jobBeyondLimits_isRefusedWithItsEstimate();
+    void flySizeFactor_neverCrashes_data();
+    void flySizeFactor_neverCrashes();
+    void suffix_choosesTheFormat_data();
+    void suffix_choosesTheFormat();
+    void longRunIntoALog_reportsProgress();
+    void windowWithoutDisplay_failsWithAMessage_data();
+    void windowWithoutDisplay_failsWithAMessage();
     void run_writesSheetAndSequence();
 };
 
@@ -55,6 +147,17 @@ void TstPreviewCli::badOptions_failWithTheirMessageAndNoFile_data()
     QTest::newRow("half a pointer") << QStringList{"--pointer", "12"} << "--pointer must be a position x,y";
     QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument 'extra'";
     QTest::newRow("missing value") << QStringList{"--fill"} << "Missing value after '--fill'";
+    QTest::newRow("empty output") << QStringList{"--output", ""} << "--output must name a file";
+    QTest::newRow("empty sequence") << QStringList{"--sequence", ""} << "--sequence must name a directory";
+    QTest::newRow("unwritable suffix") << QStringList{"--output", "sheet.xyz"}
+                                       << "--output must be an image file ending in one of";
+    QTest::newRow("sheet over a frame") << QStringList{"--sequence", "frames", "--output", "frames/frame-0001.png"}
+                                        << "--output 'frames/frame-0001.png' would replace a frame of --sequence";
+    QTest::newRow("sheet over its last frame")
+        << QStringList{"--seconds", "0.2", "--sequence", "frames/", "--output", "frames/./frame-0006.png"}
+        << "would replace a frame";
+    QTest::newRow("sheet as the sequence") << QStringList{"--sequence", "same", "--output", "same"}
+                                           << "--output and --sequence name the same path";
 }
 
 void TstPreviewCli::badOptions_failWithTheirMessageAndNoFile()
@@ -63,56 +166,204 @@ void TstPreviewCli::badOptions_failWithTheirMessageAndNoFile()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = runPreview(QStringList{"--output", dir.filePath("sheet.png")} + arguments);
+    // The last --output given is the one that counts.
+    const Run run = runPreview(dir.path(), QStringList{"--size", "28", "--output", "sheet.png"} + arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
-    QVERIFY2(QDir(dir.path()).isEmpty(), "a failed run left a file behind");
+    QCOMPARE(entries(dir.path()), QStringList{});
 }
 
-void TstPreviewCli::unwritableOutput_failsWithoutFile_data()
+void TstPreviewCli::refusedOutput_failsAndChangesNothing_data()
 {
-    QTest::addColumn<QString>("output"); // relative to a fresh directory
-    QTest::addColumn<QString>("sequence");
-    QTest::newRow("missing directory") << "missing/sheet.png" << "";
-    QTest::newRow("a directory") << "." << "";
-    QTest::newRow("sequence over a file") << "sheet.png" << "blocker";
+    QTest::addColumn<QString>("output");   // relative to a fresh directory
+    QTest::addColumn<QString>("sequence"); // the same; empty for none
+    QTest::addColumn<QString>("blocked");  // what is already there
+    QTest::addColumn<Blocker>("blocker");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("device node") << "sheet.png" << "" << "sheet.png" << Blocker::DeviceNode << "is a device node";
+    QTest::newRow("FIFO") << "sheet.png" << "" << "sheet.png" << Blocker::Fifo << "is a FIFO";
+    QTest::newRow("socket") << "sheet.png" << "" << "sheet.png" << Blocker::Socket << "is a socket";
+    QTest::newRow("directory") << "sheet.png" << "" << "sheet.png" << Blocker::Directory << "is a directory";
+    QTest::newRow("read-only file") << "sheet.png" << "" << "sheet.png" << Blocker::ReadOnlyFile << "is read-only";
+    QTest::newRow("missing directory") << "missing/sheet.png" << "" << "" << Blocker::None << "does not exist";
+    QTest::newRow("sequence over a file") << "sheet.png" << "frames" << "frames" << Blocker::File
+                                          << "cannot write frames into";
+    QTest::newRow("read-only frame") << "sheet.png" << "." << "frame-0003.png" << Blocker::ReadOnlyFile
+                                     << "frame-0003.png': the file is read-only";
+    QTest::newRow("FIFO as the last frame") << "sheet.png" << "." << "frame-0006.png" << Blocker::Fifo << "is a FIFO";
 }
 
-void TstPreviewCli::unwritableOutput_failsWithoutFile()
+void TstPreviewCli::refusedOutput_failsAndChangesNothing()
 {
     QFETCH(QString, output);
     QFETCH(QString, sequence);
+    QFETCH(QString, blocked);
+    QFETCH(Blocker, blocker);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QStringList arguments{"--size", "28", "--seconds", "0.2", "--output", dir.filePath(output)};
-    if (!sequence.isEmpty()) {
-        QFile blocker(dir.filePath(sequence));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        arguments << "--sequence" << dir.filePath(sequence);
+    const QString blockedPath = dir.filePath(blocked);
+    if (!makeBlocker(blocker, blockedPath)) {
+        if (blocker == Blocker::DeviceNode)
+            QSKIP("making a device node needs root");
+        QFAIL("cannot set up the blocker");
     }
-    const Run run = runPreview(arguments);
+    const QStringList before = entries(dir.path());
+    const Snapshot was = snapshot(blockedPath);
+
+    QStringList arguments{"--size", "28", "--seconds", "0.2", "--output", output};
+    if (!sequence.isEmpty())
+        arguments << "--sequence" << sequence;
+    const Run run = runPreview(dir.path(), arguments);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errors.startsWith("dregwell_preview: cannot"), qPrintable(run.errors));
-    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    QCOMPARE(left, sequence.isEmpty() ? QStringList{} : QStringList{sequence});
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+    QCOMPARE(entries(dir.path()), before); // no temporary file either
+    if (blocker != Blocker::None) {
+        const Snapshot is = snapshot(blockedPath);
+        QCOMPARE(is.info.isFile(), was.info.isFile());
+        QCOMPARE(is.info.isDir(), was.info.isDir());
+        QCOMPARE(is.info.permissions(), was.info.permissions());
+        QCOMPARE(is.content, was.content);
+    }
+}
+
+void TstPreviewCli::outputInProc_namesTheRealReason()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runPreview(dir.path(), {"--size", "28", "--seconds", "0.2", "--output", "/proc/version"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains("cannot write '/proc/version': the file is read-only"), qPrintable(run.errors));
+}
+
+void TstPreviewCli::jobBeyondLimits_isRefusedWithItsEstimate_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("estimate");
+    QTest::newRow("largest sheet") << QStringList{"--size", "1024", "--frames", "64"}
+                                   << "would need about 2.8 GiB of memory (the limit is 1.0 GiB)";
+    QTest::newRow("largest sequence")
+        << QStringList{"--size", "1024", "--seconds", "600", "--fps", "240", "--sequence", "frames"}
+        << "of disk (the limit is 2.0 GiB)";
+    QTest::newRow("long sequence of small frames")
+        << QStringList{"--size", "96", "--seconds", "600", "--fps", "240", "--sequence", "frames"}
+        << "would need about 7.4 GiB of disk";
+}
+
+void TstPreviewCli::jobBeyondLimits_isRefusedWithItsEstimate()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, estimate);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runPreview(dir.path(), arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains(estimate), qPrintable(run.errors));
+    QCOMPARE(entries(dir.path()), QStringList{});
+}
+
+void TstPreviewCli::flySizeFactor_neverCrashes_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::newRow("100") << "100";
+    QTest::newRow("1e4") << "1e4";
+}
+
+void TstPreviewCli::flySizeFactor_neverCrashes()
+{
+    QFETCH(QString, factor);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runPreview(dir.path(), {"--size", "28", "--seconds", "0.1", "--frames", "1"},
+                               {{"DREGWELL_FLY_SIZE", factor}});
+    // Drawn, or refused with the cost of its huge frames; never a crash or a stray file.
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 2, qPrintable(run.errors));
+    if (run.exitCode == 2)
+        QVERIFY2(run.errors.contains("of memory (the limit is"), qPrintable(run.errors));
+    QCOMPARE(entries(dir.path()), run.exitCode == 0 ? QStringList{"preview.png"} : QStringList{});
+}
+
+void TstPreviewCli::suffix_choosesTheFormat_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("png") << "sheet.png" << QByteArray("png");
+    QTest::newRow("jpg") << "sheet.jpg" << QByteArray("jpeg");
+    QTest::newRow("capital JPEG") << "sheet.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp") << "sheet.bmp" << QByteArray("bmp");
+    QTest::newRow("no suffix") << "sheet" << QByteArray("png");
+}
+
+void TstPreviewCli::suffix_choosesTheFormat()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, format);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runPreview(dir.path(), {"--size", "28", "--seconds", "0.2", "--output", output});
+    QCOMPARE(run.exitCode, 0);
+    QImageReader reader(dir.filePath(output));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+}
+
+void TstPreviewCli::longRunIntoALog_reportsProgress()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runPreview(dir.path(), {"--size", "8", "--seconds", "5", "--fps", "30"});
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.errors.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains("dregwell_preview: frame 1 of 150"), qPrintable(run.errors));
+    QVERIFY2(lines.contains("dregwell_preview: frame 150 of 150"), qPrintable(run.errors));
+    QVERIFY2(!run.errors.contains('\r'), "a log gets lines rewritten in place");
+}
+
+void TstPreviewCli::windowWithoutDisplay_failsWithAMessage_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no display at all") << "" << "" << "--window needs a display, and there is none";
+    QTest::newRow("X11 asked for without DISPLAY") << "" << "xcb" << "--window needs a display";
+    QTest::newRow("a display no server answers") << ":65000" << "" << "--window cannot open a window";
+    QTest::newRow("a platform that does not exist") << ":65000" << "nowhere" << "--window cannot open a window";
+}
+
+void TstPreviewCli::windowWithoutDisplay_failsWithAMessage()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run run = runPreview(dir.path(), {"--window"},
+                               {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", platform},
+                                {"XDG_RUNTIME_DIR", dir.path()}});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+    QCOMPARE(entries(dir.path()), QStringList{});
 }
 
 void TstPreviewCli::run_writesSheetAndSequence()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString sheet = dir.filePath("sheet.png");
-    const Run run = runPreview({"--size", "40", "--seconds", "0.5", "--fps", "10", "--frames", "3", "--columns", "3",
-                                "--output", sheet, "--sequence", dir.filePath("frames")});
+    const Run run = runPreview(dir.path(), {"--size", "40", "--seconds", "0.5", "--fps", "10", "--frames", "3",
+                                            "--columns", "3", "--output", "sheet.png", "--sequence", "frames"});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.output.contains("wrote " + QDir::toNativeSeparators(sheet)), qPrintable(run.output));
+    // Named in full, so that nobody has to guess where a relative name went.
+    const QString sheet = dir.filePath("sheet.png");
+    QVERIFY2(run.output.contains("wrote " + QDir::toNativeSeparators(sheet) + " ("), qPrintable(run.output));
+    QVERIFY2(run.output.contains("frames into " + QDir::toNativeSeparators(dir.filePath("frames"))),
+             qPrintable(run.output));
 
     QImageReader reader(sheet);
     const QSize size = reader.size();
     QCOMPARE(reader.format(), QByteArray("png"));
     QVERIFY2(size.width() > 3 * size.height() / 2, "three frames are not laid out in one row");
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             (QStringList{"frames", "sheet.png"}));
+    QCOMPARE(entries(dir.path()), (QStringList{"frames", "sheet.png"}));
     const QStringList frames = QDir(dir.filePath("frames")).entryList(QDir::Files, QDir::Name);
     QCOMPARE(frames.size(), 5);
     QCOMPARE(frames.constFirst(), QString("frame-0001.png"));

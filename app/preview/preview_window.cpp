@@ -3,6 +3,7 @@
 #include "backdrop.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,6 +98,11 @@ void PreviewWindow::advance(float dt)
 {
     m_scene.step(dt);
     m_image = m_renderer.render(m_scene.frame());
+    if (m_image.isNull()) {
+        m_timer.stop();
+        QCoreApplication::exit(kExitFailure);
+        return;
+    }
     m_view->update();
     if (m_scene.isIdle())
         m_timer.stop();

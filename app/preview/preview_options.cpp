@@ -1,7 +1,12 @@
 #include "preview_options.h"
 
-#include <QCommandLineParser>
+#include "image_file.h"
+#include "job_cost.h"
 
+#include <QCommandLineParser>
+#include <QImageWriter>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,14 +89,47 @@ bool readPointer(const QString &text, std::optional<QPointF> *pointer, QString *
     return true;
 }
 
+QString writableSuffixes()
+{
+    QStringList suffixes;
+    for (const QByteArray &format : QImageWriter::supportedImageFormats())
+        suffixes << QString::fromLatin1(format);
+    return suffixes.join(QStringLiteral(", "));
+}
+
+bool readOutput(const QCommandLineParser &parser, QString *output, QString *error)
+{
+    if (!parser.isSet(kOutput))
+        return true;
+    *output = parser.value(kOutput);
+    if (output->isEmpty()) {
+        *error = QStringLiteral("--output must name a file");
+        return false;
+    }
+    if (imageFormatForName(*output).isEmpty()) {
+        *error = invalid(kOutput, *output, QStringLiteral("an image file ending in one of %1").arg(writableSuffixes()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+int PreviewOptions::frameCount() const
+{
+    return std::max(1, int(std::lround(seconds * framesPerSecond)));
+}
 
 void addPreviewOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral(
         "Draws dregwell's overlay around a bin icon: the fly swarm, the tentacle and the ooze coating.\n"
         "By default it simulates a few seconds with fixed seeds and writes a PNG contact sheet of frames.\n"
-        "Exit status: 0 on success, 2 for a bad option, 1 when an image cannot be written."));
+        "It refuses a job that would need more than %1 of memory or %2 of disk (it works out both before it\n"
+        "starts), and it writes only regular files: never a device, a FIFO, a directory or a read-only file.\n"
+        "Exit status: 0 on success; 2 for a bad option or a job beyond those limits; 1 when an image cannot be\n"
+        "written or allocated, or when --window finds no display.")
+        .arg(formatBytes(kMemoryLimit), formatBytes(kDiskLimit)));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -106,9 +144,11 @@ void addPreviewOptions(QCommandLineParser &parser)
         {kPointer, QStringLiteral("Pointer position in frame pixels (default: no pointer)."), QStringLiteral("x,y")},
         {kFrames, QStringLiteral("Frames on the contact sheet (default 8)."), QStringLiteral("count")},
         {kColumns, QStringLiteral("Columns of the contact sheet (default 4)."), QStringLiteral("count")},
-        {{QStringLiteral("o"), kOutput}, QStringLiteral("Contact sheet PNG to write (default preview.png)."),
+        {{QStringLiteral("o"), kOutput},
+         QStringLiteral("Contact sheet to write (default preview.png in the current directory); its suffix chooses "
+                        "the format (png, jpg, bmp, ...; PNG without a suffix)."),
          QStringLiteral("file")},
-        {kSequence, QStringLiteral("Also write every frame as a numbered PNG into this directory."),
+        {kSequence, QStringLiteral("Also write every frame as frame-0001.png, ... into this directory, made if missing."),
          QStringLiteral("directory")},
         {kWindow, QStringLiteral("Show the overlay live in a window instead of writing images.")},
     });
@@ -159,14 +199,13 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         return std::nullopt;
     if (parser.isSet(kPointer) && !readPointer(parser.value(kPointer), &options.pointer, error))
         return std::nullopt;
-    if (parser.isSet(kOutput)) {
-        options.output = parser.value(kOutput);
-        if (options.output.isEmpty()) {
-            *error = QStringLiteral("--output must name a file");
-            return std::nullopt;
-        }
-    }
+    if (!readOutput(parser, &options.output, error))
+        return std::nullopt;
     options.sequenceDirectory = parser.value(kSequence);
+    if (parser.isSet(kSequence) && options.sequenceDirectory.isEmpty()) {
+        *error = QStringLiteral("--sequence must name a directory");
+        return std::nullopt;
+    }
     options.window = parser.isSet(kWindow);
     return options;
 }

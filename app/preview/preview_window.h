@@ -25,8 +25,12 @@ public:
     explicit PreviewWindow(const PreviewOptions &options, QWidget *parent = nullptr);
 
     // Advances the overlay by dt seconds and shows the new frame; the timer
-    // calls it with the time since the last frame.
+    // calls it with the time since the last frame. Should the frame not be
+    // allocated, the timer stops and the event loop ends with kExitFailure.
     void advance(float dt);
+    // False when the last frame could not be allocated.
+    bool hasFrame() const { return !m_image.isNull(); }
+    QSize frameSize() const { return m_renderer.frameSize(); }
     bool isAnimating() const { return m_timer.isActive(); }
     const OverlayScene &scene() const { return m_scene; }
     QSlider *fillSlider() const { return m_fill; }

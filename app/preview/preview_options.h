@@ -9,6 +9,10 @@
 
 class QCommandLineParser;
 
+// The program's exit statuses besides 0.
+constexpr int kExitFailure = 1;   // an image cannot be written or allocated; --window finds no display
+constexpr int kExitBadOption = 2; // an option is not understood, or the job is beyond the program's limits
+
 // What the preview program is asked to do.
 struct PreviewOptions
 {
@@ -24,12 +28,16 @@ struct PreviewOptions
     QString output = QStringLiteral("preview.png");
     QString sequenceDirectory; // empty: no frame sequence
     bool window = false;
+
+    // Frames of the run: at least 1.
+    int frameCount() const;
 };
 
 // Declares the program's options, with help and version, on parser.
 void addPreviewOptions(QCommandLineParser &parser);
 
 // Reads the options from a parser that has parsed the command line. A value
-// out of range or not understood gives an error text naming the option and
-// the value, and no options.
+// out of range or not understood, an empty file or directory name, or an
+// output whose suffix names no format Qt can write, gives an error text
+// naming the option and the value, and no options.
 std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parser, QString *error);

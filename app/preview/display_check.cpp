@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "display_check.h"
+
+#include "preview_options.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char kPlatformVariable[] = "QT_QPA_PLATFORM";
+
+QString describe(const char *variable)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
+                           : QStringLiteral("%1='%2'").arg(QLatin1String(variable), value);
+}
+
+bool waylandReachable()
+{
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    // Without WAYLAND_DISPLAY a Wayland client tries the compositor's default socket.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
+}
+
+bool platformLooksUsable(const QString &platform)
+{
+    if (platform == QLatin1String("xcb"))
+        return !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (platform.startsWith(QLatin1String("wayland")))
+        return waylandReachable();
+    return true;
+}
+
+QtMessageHandler g_qtHandler = nullptr;
+
+void endOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (g_qtHandler)
+            g_qtHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "dregwell_preview: --window cannot open a window: no window system answered (%s, %s, %s)\n",
+                 qPrintable(describe("DISPLAY")), qPrintable(describe("WAYLAND_DISPLAY")),
+                 qPrintable(describe(kPlatformVariable)));
+    std::fflush(stderr);
+    std::_Exit(kExitFailure);
+}
+
+} // namespace
+
+bool displayLooksUsable(QString *why)
+{
+    QStringList platforms;
+    for (const QString &entry : qEnvironmentVariable(kPlatformVariable).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        platforms << entry.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (platforms.isEmpty())
+        platforms = QStringList{QStringLiteral("xcb"), QStringLiteral("wayland")};
+    for (const QString &platform : platforms)
+        if (platformLooksUsable(platform))
+            return true;
+    *why = QStringLiteral("--window needs a display, and there is none: %1, %2, %3 (run it in a desktop session, "
+                          "or under xvfb-run)")
+               .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY"), describe(kPlatformVariable));
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make)
+{
+    g_qtHandler = qInstallMessageHandler(endOnFatal);
+    std::unique_ptr<QCoreApplication> app = make();
+    qInstallMessageHandler(g_qtHandler);
+    return app;
+}
