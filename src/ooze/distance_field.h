@@ -24,7 +24,16 @@ constexpr int kMaxDistanceFieldSize = 16384;
 // without any cell of the other side puts every cell 4 x size - 0.5 away.
 //
 // Gives a null image when maskWidth or maskHeight is 0 or less, the mask holds
-// fewer bytes than they need, or size is below 1 or above
-// kMaxDistanceFieldSize. A range below 1 or NaN acts as 1; an infinite range
-// makes every pixel mid-grey (128).
+// fewer bytes than they need, size is below 1 or above kMaxDistanceFieldSize,
+// or the memory for the image or its working storage (about 5 bytes a pixel)
+// cannot be had; no exception leaves it. A range below 1 or NaN acts as 1;
+// an infinite range makes every pixel mid-grey (128).
+//
+// Whatever the arguments, the result is either null or a size x size
+// Format_Grayscale8 image in which, for a finite range, every pixel inside
+// the silhouette is 127 or less and every pixel outside 128 or more (so even
+// a range of 1.7e7 or more, at which single precision would round the
+// pixels next to the outline onto 127.5, keeps the sides apart), and the
+// same arguments give the same bytes on every processor. Callable from any
+// thread; it keeps no state.
 QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range);

@@ -1,10 +1,10 @@
 // The distance field's passes for processors with AVX2, eight cells at a
 // time. Built with -mavx2; called only where the processor has it.
 
-#include "distance_field_passes.h"
+#include "distance_field_passes.inl"
 
-void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float range, unsigned char *image,
                           std::ptrdiff_t bytesPerLine)
 {
-    passes::chamferAndEncode<8>(grid, side, starts, span, image, bytesPerLine);
+    passes::chamferAndEncode<8>(grid, side, starts, range, image, bytesPerLine);
 }

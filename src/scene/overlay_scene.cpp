@@ -19,6 +19,11 @@ constexpr float kCoilTime = 3.5f;
 // Share of the opacity the arm gains or loses per second.
 constexpr float kArmFadeRate = 2.0f;
 constexpr float kMaxStep = 0.1f;
+// The clock's period: a whole number of coil periods, and within 0.074 s of
+// 10^4 pi, a whole number of turns of every rate the arm's target and wave
+// run at, so going back by it keeps the coils on time and turns the target by
+// 0.03 rad at most, the wave by 0.22.
+static_assert(OverlayScene::kClockPeriod == 2856 * kCoilPeriod);
 
 float coilWeight(float time)
 {
@@ -63,6 +68,9 @@ void OverlayScene::step(float dt)
     if (dt <= 0)
         return;
     m_time += dt;
+    // Exact: the clock is a whole number of its spacing past kClockRebase.
+    if (m_time >= kClockRebase)
+        m_time -= kClockPeriod;
     if (m_elements & OverlayElement::Flies)
         m_flies.step(dt);
     if (m_elements & OverlayElement::Ooze)

@@ -19,6 +19,10 @@ class OverlayScene
 public:
     // Fill level at and above which the tentacle shows.
     static constexpr float kArmFill = 0.3f;
+    // The clock goes back by kClockPeriod once it passes kClockRebase, some
+    // 18 hours in, so that single precision still tells its frames apart.
+    static constexpr float kClockRebase = 65536.0f;
+    static constexpr float kClockPeriod = 31416.0f;
 
     // Places every simulation on the geometry's bin rectangle and gives the
     // swarm the geometry's silhouette to land on; elements not named stay
@@ -40,10 +44,16 @@ public:
     // until the scene changes or goes.
     OverlayFrame frame() const;
 
+    // Seconds of stepping, the clock of the arm's reach, wave and coils: it
+    // goes back by a whole number of coil periods once past kClockRebase, so
+    // it stays below that; the arm takes the jump in its stride.
     float time() const { return m_time; }
     const FlySim &flies() const { return m_flies; }
     const OozeSim &ooze() const { return m_ooze; }
     const TentacleChain &arm() const { return m_arm; }
+
+    // The tests' way into the scene's state: overlay_scene_p.h.
+    class TestAccess;
 
 private:
     void stepArm(float dt);

@@ -9,6 +9,9 @@ namespace dregwell {
 
 namespace {
 
+// The store's organisation; its application is the constructor's.
+constexpr char kOrganisation[] = "Brindlemoor";
+
 constexpr char kEnabledKey[] = "enabled";
 constexpr char kFirstRunDoneKey[] = "firstRunDone";
 constexpr char kWelcomeShownKey[] = "welcomeShown";
@@ -17,6 +20,10 @@ constexpr char kInfestationKey[] = "infestation";
 constexpr char kLowPowerKey[] = "lowPower";
 constexpr char kDensityKey[] = "density";
 constexpr char kThresholdKey[] = "threshold";
+// Keys of earlier versions, tidied away at construction.
+constexpr char kRetiredTypeKey[] = "type";
+constexpr char kEarlierDensityKey[] = "flies/density";
+constexpr char kEarlierThresholdKey[] = "flies/threshold";
 
 template <typename Enum>
 bool isEnumerator(qint64 value)
@@ -66,16 +73,16 @@ bool writeSetting(QSettings &store, const char *key, T &member, const T &value)
 } // namespace
 
 Settings::Settings(QObject *parent, const QString &application)
-    : QObject(parent), store(QStringLiteral("Brindlemoor"), application)
+    : QObject(parent), store(QString::fromLatin1(kOrganisation), application)
 {
     enabled = store.value(kEnabledKey, true).toBool();
     firstRunDone = store.value(kFirstRunDoneKey, false).toBool();
     welcomeShown = store.value(kWelcomeShownKey, false).toBool();
     welcomeAtStartup = store.value(kWelcomeAtStartupKey, true).toBool();
 
-    store.remove("type");
-    moveKey(store, "flies/density", kDensityKey);
-    moveKey(store, "flies/threshold", kThresholdKey);
+    store.remove(kRetiredTypeKey);
+    moveKey(store, kEarlierDensityKey, kDensityKey);
+    moveKey(store, kEarlierThresholdKey, kThresholdKey);
 
     infestation = store.value(kInfestationKey).toString();
     lowPower = readEnumerator(store, kLowPowerKey, LowPower::Auto);

@@ -1,4 +1,4 @@
-#include "constraint_solver.h"
+#include "constraint_solver_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,6 +299,17 @@ void advanceWave(Solve &solve, PreviousSegment (&prev)[kPasses], std::integer_se
 // lets the processor overlap their long chains of divisions and square roots,
 // and every step still sees the joints exactly as one pass after the other
 // would show them.
+//
+// The step each pass takes at each wave front, kLag fronts behind the pass
+// before. Step s fits segment s (steps 0 to 14) and then bends at joint
+// s - 1 (steps 2 to 15); step 1 starts the pass's bend walk at segment 0.
+//
+//     front   0  1  2  3  4  5  6  7  8  9 ... 15 16 17 18 ... 42
+//     pass 0  0  1  2  3  4  5  6  7  8  9 ... 15
+//     pass 1           0  1  2  3  4  5  6 ... 12 13 14 15
+//     pass 2                    0  1  2  3 ...  9 10 11 12 ...
+//     ...
+//     pass 9                                               ... 15
 void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segmentLength,
                       float maxBend)
 {

@@ -1,6 +1,6 @@
 #include "tentacle_chain.h"
 
-#include "constraint_solver.h"
+#include "constraint_solver_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +15,11 @@ constexpr float kMaxDt = 0.1f;
 constexpr int kReachPasses = 2;
 constexpr int kHeldJoints = 4;
 constexpr float kRollRate = 1.3f; // radians per second
+// The bank follows the sweep of the arm's outer half, the joints from
+// kOuterHalf to the tip, measured across the segment from joint kBankSegment
+// to the next, the middle of the arm, whose normal is the one at its far end.
+constexpr int kOuterHalf = 8;
+constexpr int kBankSegment = 9;
 
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
 const Vec3 kDown(0.0f, -1.0f, 0.0f);
@@ -270,14 +275,15 @@ void TentacleChain::applyWave(float time, float phase, float waveAmount)
 
 void TentacleChain::updateRoll(float dt)
 {
-    const Vec3 t = direction(joints[9], joints[10], kUp);
+    const Vec3 t = direction(joints[kBankSegment], joints[kBankSegment + 1], kUp);
     Vec3 moved;
-    for (int i = 8; i < kJoints; ++i)
+    for (int i = kOuterHalf; i < kJoints; ++i)
         moved = moved + (joints[i] - previous[i]);
     sway = sway + (moved - sway) * std::min(6.0f * dt, 1.0f);
 
     // The normals are still those of the previous step here.
-    Vec3 p = normals[10] - t * dot(normals[10], t);
+    const Vec3 &across = normals[kBankSegment + 1];
+    Vec3 p = across - t * dot(across, t);
     float lateral = 0.0f;
     if (dot(p, p) > 1e-6f && segmentLength > 0.0f) {
         p = p.normalized();

@@ -22,6 +22,12 @@
 // Bad input: a call of reset, step, coil, pushOutside or settle with any
 // argument that is not finite (NaN or infinity), or with values so large that
 // the arm's state would overflow, leaves the chain exactly as it was.
+//
+// Whatever the calls and their arguments: every joint, normal and roll() is
+// finite; roll() stays within +-kRollLimit; a call that is left out as above
+// (or a step of an inert chain) changes no bit of the chain; and after a step
+// or settle that ran, joint 0 is exactly the root it was given. Equal calls
+// on equal chains give equal bits.
 class TentacleChain
 {
 public:
@@ -46,6 +52,8 @@ public:
     // off, 1 is full strength, phase shifts it) and damps against the pose the
     // frame started from. time is the caller's clock in seconds: the first step
     // counts as 0.016 s, a clock going backwards as 0 s, a pause as at most 0.1 s.
+    // A caller may take its clock back by a period to keep it small: that step
+    // holds the bank, and the wave takes up its new phase through the damping.
     // maxBend is the largest angle between successive segments, radians.
     void step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &target, float time, float phase,
               float waveAmount, float maxBend);

@@ -2,8 +2,8 @@
 // The ooze coating under any stream of calls and any tuning. A second coating
 // gets only the calls that take effect, each in the form the header says it
 // acts as (a fill clamped, a long step cut to kMaxStep, an ignored call left
-// out); the two must stay equal to the bit, and the coating's level, clock
-// and spring must stay within what the header promises.
+// out); the two must stay equal to the bit, and the coating's levels, clock
+// and spring must stay within what the header promises for any tuning.
 
 #include "fuzz_input.h"
 #include "ooze_sim.h"
@@ -38,8 +38,12 @@ void checkCoating(const OozeSim &s, float earlierClock)
 {
     require(s.level() >= 0.0f && s.level() <= 1.0f, "level within 0..1");
     require(s.fill >= 0.0f && s.fill <= 1.0f, "fill within 0..1");
+    require(s.targetLevel() >= 0.0f && s.targetLevel() <= 1.0f, "target level within 0..1");
     require(std::isfinite(s.velocity), "spring velocity finite");
-    require(std::isfinite(s.clock()) && s.clock() >= earlierClock, "the clock only ever grows");
+    require(s.clock() >= 0.0f && s.clock() <= OozeSim::kClockRebase, "clock within 0..kClockRebase");
+    // Only a rebase takes the clock back, and only from near its bound.
+    require(s.clock() >= earlierClock || earlierClock + OozeSim::kMaxStep > OozeSim::kClockRebase,
+            "the clock grows until it passes kClockRebase");
     require(s.isEmpty() == (s.level() <= OozeSim::kEmptyLevel), "empty means level at most kEmptyLevel");
     require(s.isAtRest() == s.isEmpty(), "at rest means empty");
 }

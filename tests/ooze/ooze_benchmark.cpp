@@ -1,6 +1,6 @@
+#include "cell_by_cell_distance_field.h"
 #include "distance_field.h"
 #include "fake_bin_silhouette.h"
-#include "literal_distance_field.h"
 #include "ooze_sim.h"
 
 #include <benchmark/benchmark.h>
@@ -44,13 +44,13 @@ static void BM_buildDistanceField(benchmark::State &state)
 BENCHMARK(BM_buildDistanceField);
 
 // The same field computed cell by cell, for comparison.
-static void BM_literalDistanceField(benchmark::State &state)
+static void BM_cellByCellDistanceField(benchmark::State &state)
 {
     const QByteArray mask = fakeBinSilhouette(24);
     for (auto _ : state)
-        benchmark::DoNotOptimize(literalDistanceField(mask, 24, 24, 128, 20.0f));
+        benchmark::DoNotOptimize(cellByCellDistanceField(mask, 24, 24, 128, 20.0f));
 }
-BENCHMARK(BM_literalDistanceField);
+BENCHMARK(BM_cellByCellDistanceField);
 
 #ifdef DREGWELL_HAVE_OPENCV
 // OpenCV's two transforms on the fake bin resampled to 128 x 128 by nearest

@@ -1,20 +1,25 @@
 // Edge cases of the distance-field builder: its bytes against the plain
 // cell-by-cell computation, in both widths of its passes, the encoding next to the outline and at
-// saturation, masks without one of the sides, ranges below 1, and the
-// arguments that give a null image.
+// saturation, masks without one of the sides, ranges below 1 and huge ones,
+// the arguments that give a null image, and a build without the memory for it.
 
+#include "cell_by_cell_distance_field.h"
 #include "distance_field.h"
-#include "distance_field_passes.h"
+#include "distance_field_passes.inl"
 #include "fake_bin_silhouette.h"
-#include "literal_distance_field.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 class TstDistanceFieldEdges : public QObject
 {
@@ -32,10 +37,32 @@ private slots:
     void range_belowOneActsAsOne_data();
     void range_belowOneActsAsOne();
     void range_infiniteIsMidGrey();
+    void range_hugeKeepsTheSidesApart_data();
+    void range_hugeKeepsTheSidesApart();
     void build_readsOnlyTheBytesItNeeds();
     void build_rejectsWhatItCannotHold_data();
     void build_rejectsWhatItCannotHold();
+    void build_outOfMemoryGivesANullImage_data();
+    void build_outOfMemoryGivesANullImage();
+    void build_outOfMemoryChild();
 };
+
+// Set for the child process that builds under a memory limit: the MiB of
+// address space it may take beyond what it holds.
+static const char kRoomVariable[] = "DREGWELL_TEST_ADDRESS_SPACE_ROOM";
+
+// The bytes of address space the process holds now, or 0 if unknown.
+static qint64 addressSpaceInUse()
+{
+    long long pages = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    if (std::fscanf(statm, "%lld", &pages) != 1)
+        pages = 0;
+    std::fclose(statm);
+    return pages * sysconf(_SC_PAGESIZE);
+}
 
 // A mask of the given side with every cell set to value.
 static QByteArray uniformMask(int width, int height, char value)
@@ -151,6 +178,10 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
     QTest::newRow("scattered at 10") << scatteredMask(11, 13, 23) << 11 << 13 << 10 << 3.0f;
     QTest::newRow("scattered at 18") << scatteredMask(11, 13, 29) << 11 << 13 << 18 << 3.0f;
     QTest::newRow("size 1") << bin << 24 << 24 << 1 << 1.0f;
+    // Ranges at which single precision rounds the cells next to the outline onto it.
+    QTest::newRow("fake bin, range 1.7e7") << bin << 24 << 24 << 128 << 1.7e7f;
+    QTest::newRow("scattered, largest range") << scatteredMask(37, 53, 7) << 37 << 53 << 64
+                                              << std::numeric_limits<float>::max();
     QTest::newRow("size 2") << scatteredMask(3, 3, 11) << 3 << 3 << 2 << 1.0f;
 }
 
@@ -163,7 +194,7 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField()
     QFETCH(int, maskHeight);
     QFETCH(int, size);
     QFETCH(float, range);
-    const QImage expected = literalDistanceField(mask, maskWidth, maskHeight, size, range);
+    const QImage expected = cellByCellDistanceField(mask, maskWidth, maskHeight, size, range);
 
     const QImage field = buildDistanceField(mask, maskWidth, maskHeight, size, range);
     QCOMPARE(field.format(), QImage::Format_Grayscale8);
@@ -174,8 +205,7 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField()
     std::vector<float> grid(size_t(size) * size);
     std::vector<std::int32_t> starts(size);
     passes::resample(mask.constData(), maskWidth, maskHeight, size, grid.data());
-    const float r = std::max(1.0f, range);
-    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), r + r, narrow.bits(), narrow.bytesPerLine());
+    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), range, narrow.bits(), narrow.bytesPerLine());
     difference = firstDifference(narrow, expected);
     QVERIFY2(difference.isEmpty(), ("four at a time: " + difference).constData());
 }
@@ -277,6 +307,28 @@ void TstDistanceFieldEdges::range_infiniteIsMidGrey()
     QVERIFY2(difference.isEmpty(), difference.constData());
 }
 
+void TstDistanceFieldEdges::range_hugeKeepsTheSidesApart_data()
+{
+    QTest::addColumn<float>("range");
+    QTest::newRow("1.7e7") << 1.7e7f;
+    QTest::newRow("1e30") << 1e30f;
+    QTest::newRow("largest, twice which overflows") << std::numeric_limits<float>::max();
+}
+
+// Every cell inside lies below the outline's 127.5 and encodes as 127 at
+// most, every cell outside as 128 or more, however far the range puts them
+// from 0 and 255.
+void TstDistanceFieldEdges::range_hugeKeepsTheSidesApart()
+{
+    QFETCH(float, range);
+    const QImage field = buildDistanceField(topHalfMask(), 1, 2, 128, range);
+    QImage expected = uniformImage(128, 128);
+    for (int y = 0; y < 64; ++y)
+        std::memset(expected.scanLine(y), 127, 128);
+    const QByteArray difference = firstDifference(field, expected);
+    QVERIFY2(difference.isEmpty(), difference.constData());
+}
+
 void TstDistanceFieldEdges::build_readsOnlyTheBytesItNeeds()
 {
     const QByteArray bin = fakeBinSilhouette(24);
@@ -316,6 +368,56 @@ void TstDistanceFieldEdges::build_rejectsWhatItCannotHold()
     QFETCH(int, maskHeight);
     QFETCH(int, size);
     QVERIFY(buildDistanceField(mask, maskWidth, maskHeight, size, 20.0f).isNull());
+}
+
+void TstDistanceFieldEdges::build_outOfMemoryGivesANullImage_data()
+{
+    QTest::addColumn<int>("room");
+    // The image of the largest side takes 256 MiB, its working storage 1 GiB more.
+    QTest::newRow("no room for the image") << 64;
+    QTest::newRow("room for the image only") << 512;
+}
+
+// The largest field in a child process whose address space has only room
+// MiB to spare: it must come back null, not die of std::bad_alloc.
+void TstDistanceFieldEdges::build_outOfMemoryGivesANullImage()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#endif
+#endif
+    QFETCH(int, room);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kRoomVariable, QString::number(room));
+    env.insert("QTEST_DISABLE_STACK_TRACE", "1");
+    env.insert("QTEST_DISABLE_CORE_DUMP", "1");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(QT_TESTCASE_BUILDDIR "/distance_field_edge_test"),
+                { "build_outOfMemoryChild" });
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : TstDistanceFieldEdges::build_outOfMemoryChild()"), output.constData());
+}
+
+// Run by build_outOfMemoryGivesANullImage in a child process: bounds the
+// address space, then builds.
+void TstDistanceFieldEdges::build_outOfMemoryChild()
+{
+    if (!qEnvironmentVariableIsSet(kRoomVariable))
+        QSKIP("runs in a child process of build_outOfMemoryGivesANullImage");
+    const qint64 inUse = addressSpaceInUse();
+    QVERIFY(inUse > 0);
+    const QByteArray bin = fakeBinSilhouette(24);
+    const rlim_t bound = rlim_t(inUse + qEnvironmentVariableIntValue(kRoomVariable) * qint64(1024 * 1024));
+    const rlimit limit { bound, bound };
+    QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+    const bool isNull = buildDistanceField(bin, 24, 24, kMaxDistanceFieldSize, 20.0f).isNull();
+    QVERIFY(isNull);
 }
 
 QTEST_APPLESS_MAIN(TstDistanceFieldEdges)

@@ -1,13 +1,16 @@
 // Edge cases of the ooze coating: the target level around the fill onset and
 // along the curve, fill levels and time increments outside their ranges or
-// not finite, the course of a coating that fills and empties, and the bottom
-// margins, down to the smallest and beyond int.
+// not finite, the course of a coating that fills and empties, the bottom
+// margins, down to the smallest and beyond int, ten pinned minutes, the clock
+// past its bound, hostile tuning and stiff springs at long steps.
 
 #include "ooze_sim.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 class TstOozeSimEdges : public QObject
@@ -29,6 +32,14 @@ private slots:
     void level_belowTheOnsetNeverShows();
     void margins_coverTheDripDownToTheMinimum_data();
     void margins_coverTheDripDownToTheMinimum();
+    void regression_tenMinutesAsPinned_data();
+    void regression_tenMinutesAsPinned();
+    void clock_pastItsBoundAnimatesOn_data();
+    void clock_pastItsBoundAnimatesOn();
+    void tuning_hostileValuesKeepTheCoatingSound_data();
+    void tuning_hostileValuesKeepTheCoatingSound();
+    void spring_stiffRatesSettleAtLongSteps_data();
+    void spring_stiffRatesSettleAtLongSteps();
 };
 
 static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -250,6 +261,186 @@ void TstOozeSimEdges::margins_coverTheDripDownToTheMinimum()
     QFETCH(double, icon);
     QFETCH(int, margin);
     QCOMPARE(OozeSim::bottomMargin(icon), margin);
+}
+
+// The fill levels of a ten-minute run: filling, part-emptying, emptying, just
+// above the onset, full again.
+static float scriptedFill(float time)
+{
+    if (time < 120.0f)
+        return 1.0f;
+    if (time < 200.0f)
+        return 0.5f;
+    if (time < 260.0f)
+        return 0.0f;
+    if (time < 400.0f)
+        return 0.9f;
+    if (time < 500.0f)
+        return 0.16f;
+    return 1.0f;
+}
+
+// FNV-1a over the bits of every step's level, velocity and clock.
+static std::uint64_t tenMinuteFingerprint(const QList<float> &increments)
+{
+    OozeSim o;
+    o.setBinRect(QRectF(500, 500, 40, 28));
+    std::uint64_t hash = 14695981039346656037u;
+    const auto mix = [&hash](float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i, bits >>= 8)
+            hash = (hash ^ (bits & 0xffu)) * 1099511628211u;
+    };
+    double time = 0.0;
+    for (int i = 0; time < 600.0; ++i) {
+        const float dt = increments[i % increments.size()];
+        o.setFill(scriptedFill(float(time)));
+        o.step(dt);
+        time += std::min(double(dt), double(OozeSim::kMaxStep));
+        mix(o.level());
+        mix(o.velocity);
+        mix(o.clock());
+    }
+    return hash;
+}
+
+void TstOozeSimEdges::regression_tenMinutesAsPinned_data()
+{
+    QTest::addColumn<QList<float>>("increments");
+    QTest::addColumn<quint64>("pinned");
+    QTest::newRow("60 Hz") << QList<float> { 1.0f / 60.0f } << quint64(3722248283103960305u);
+    QTest::newRow("240 Hz") << QList<float> { 1.0f / 240.0f } << quint64(9833232065674521781u);
+    QTest::newRow("0.05 s") << QList<float> { 0.05f } << quint64(13517691525656212142u);
+    QTest::newRow("uneven, some capped") << QList<float> { 0.016f, 0.033f, 0.25f, 0.001f } << quint64(15392644791565714355u);
+}
+
+// The coating's first ten minutes with the initial tuning, pinned to the bit.
+void TstOozeSimEdges::regression_tenMinutesAsPinned()
+{
+    QFETCH(QList<float>, increments);
+    QFETCH(quint64, pinned);
+    QCOMPARE(tenMinuteFingerprint(increments), pinned);
+}
+
+void TstOozeSimEdges::clock_pastItsBoundAnimatesOn_data()
+{
+    QTest::addColumn<float>("dt");
+    QTest::newRow("60 Hz") << 1.0f / 60.0f;
+    QTest::newRow("240 Hz") << 1.0f / 240.0f;
+}
+
+// A coating that has shown for nearly the clock's bound, stepped across it
+// and on for a minute: the clock goes back once, by the period, and advances
+// at the frame rate all along, as it does in the first minute.
+void TstOozeSimEdges::clock_pastItsBoundAnimatesOn()
+{
+    QFETCH(float, dt);
+    OozeSim o;
+    o.setFill(1.0f);
+    for (int i = 0; i < 400; ++i)
+        o.step(0.05f);
+    o.visibleTime = OozeSim::kClockRebase - 1.0f;
+    const int frames = int(std::lround(60.0f / dt));
+    int rebases = 0;
+    double counted = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const float before = o.clock();
+        o.step(dt);
+        QVERIFY(o.clock() < OozeSim::kClockRebase);
+        float advance = o.clock() - before;
+        if (advance < 0.0f) {
+            ++rebases;
+            advance += OozeSim::kClockPeriod;
+        }
+        counted += double(advance);
+        QVERIFY2(advance > 0.0f, "the coating's clock stands still");
+    }
+    QCOMPARE(rebases, 1);
+    const double rate = counted / (double(frames) * double(dt));
+    qInfo("clock past its bound at %.0f Hz: %.4f s per second", 1.0 / double(dt), rate);
+    QVERIFY2(std::fabs(rate - 1.0) <= 0.1, "the coating's clock drifts");
+}
+
+void TstOozeSimEdges::tuning_hostileValuesKeepTheCoatingSound_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<float>("value");
+    const char *names[] = { "onsetFill", "peakLevel", "curveExponent", "baseLevel", "riseRate", "fallRate" };
+    const struct
+    {
+        const char *name;
+        float value;
+    } values[] = {
+        { "NaN", kNaN },         { "infinity", kInfinity }, { "minus infinity", -kInfinity },
+        { "negative", -3.0f },   { "huge", 3e38f },         { "zero", 0.0f },
+        { "just past 1", 1.0001f }, { "9", 9.0f }, { "17.5", 17.5f },
+    };
+    for (int m = 0; m < 6; ++m)
+        for (const auto &v : values)
+            QTest::addRow("%s %s", names[m], v.name) << m << v.value;
+}
+
+// One tuning value set to something hostile: over fill levels that rise, hold
+// and fall, at long and short steps, the level stays within 0..1 and
+// everything finite, and the caller's tuning is left as it was set.
+void TstOozeSimEdges::tuning_hostileValuesKeepTheCoatingSound()
+{
+    QFETCH(int, member);
+    QFETCH(float, value);
+    OozeSim o;
+    float *const tuning[] = { &o.onsetFill, &o.peakLevel, &o.curveExponent,
+                              &o.baseLevel, &o.riseRate,  &o.fallRate };
+    *tuning[member] = value;
+    const float fills[] = { 1.0f, 0.16f, 0.5f, 0.0f, 1.0f, 0.3f, 0.0f };
+    const float steps[] = { 0.1f, 0.05f, 1.0f / 60.0f, 1.0f / 240.0f };
+    for (float f : fills) {
+        o.setFill(f);
+        for (float dt : steps)
+            for (int i = 0; i < 30; ++i) {
+                o.step(dt);
+                QVERIFY2(o.level() >= 0.0f && o.level() <= 1.0f, qPrintable(QString::number(o.level())));
+                QVERIFY(std::isfinite(o.velocity) && std::isfinite(o.clock()));
+                QVERIFY(o.targetLevel() >= 0.0f && o.targetLevel() <= 1.0f);
+            }
+    }
+    QCOMPARE(std::memcmp(tuning[member], &value, sizeof value), 0);
+}
+
+void TstOozeSimEdges::spring_stiffRatesSettleAtLongSteps_data()
+{
+    QTest::addColumn<float>("rate");
+    QTest::addColumn<float>("dt");
+    QTest::newRow("9 at 0.1 s") << 9.0f << 0.1f;
+    QTest::newRow("17.5 at 0.05 s") << 17.5f << 0.05f;
+    QTest::newRow("60 at 60 Hz") << 60.0f << 1.0f / 60.0f;
+    QTest::newRow("the largest at 0.1 s") << OozeSim::kMaxSpringRate << 0.1f;
+    QTest::newRow("beyond the largest") << 1e9f << 0.1f;
+}
+
+// A stiff spring fills and empties the coating without passing its target:
+// no level flickering between 0 and 1, and at rest once empty.
+void TstOozeSimEdges::spring_stiffRatesSettleAtLongSteps()
+{
+    QFETCH(float, rate);
+    QFETCH(float, dt);
+    OozeSim o;
+    o.riseRate = rate;
+    o.fallRate = rate;
+    o.setFill(1.0f);
+    for (int i = 0; i < 200; ++i) {
+        const float previous = o.level();
+        o.step(dt);
+        QVERIFY2(o.level() >= previous, "a stiff spring falls back while it rises");
+    }
+    QCOMPARE(o.level(), 1.0f);
+    o.setFill(0.0f);
+    for (int i = 0; i < 200; ++i) {
+        const float previous = o.level();
+        o.step(dt);
+        QVERIFY2(o.level() <= previous, "a stiff spring climbs back while it recedes");
+    }
+    QVERIFY(o.isEmpty() && o.isAtRest());
 }
 
 QTEST_APPLESS_MAIN(TstOozeSimEdges)

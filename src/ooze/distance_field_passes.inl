@@ -3,7 +3,10 @@
 // The two chamfer passes and the encoding of the distance field, written once
 // for vectors of any number of lanes with the vector extensions of g++ and
 // clang. distance_field.cpp runs them with four lanes, which every x86-64
-// processor has; distance_field_wide.cpp, built for AVX2, with eight.
+// processor has; distance_field_wide.cpp, built for AVX2, with eight (unless
+// DREGWELL_DISTANCE_FIELD_NARROW_ONLY leaves it out). Included by those two
+// files and by the field's edge tests, never by users of the field: that is
+// why it is no ordinary header.
 //
 // Everything here has internal linkage (inline only keeps the compiler quiet
 // about what one file leaves unused) and uses builtins rather than inline
@@ -129,15 +132,33 @@ inline bool carriesInto(const float *row, int x, int direction)
     return through(row[x - direction], isInside(row[x]), kStraightStep) < __builtin_fabsf(row[x]);
 }
 
-inline unsigned char encodedCell(float distance, float span)
+// What the encoding of a range needs: the span of distances from 0 to 255,
+// twice the range, and the largest byte of a cell inside. That is 127: the
+// value of a cell inside lies below the outline's 127.5, though in single
+// precision a range of 1.7e7 or more rounds it up onto it. Only an infinite
+// range puts the cells inside on the outline, at 128.
+struct Encoding
+{
+    explicit Encoding(float range)
+        : span(2.0f * larger(range, 1.0f)), insideCeiling(__builtin_isinf(range) ? 255 : 127)
+    {
+    }
+
+    float span;
+    int insideCeiling;
+};
+
+inline unsigned char encodedCell(float distance, Encoding encoding)
 {
     // The zero level lies on the border between the sides, half a cell from
     // the centre of the cells on either side of it.
     const float d = distance - __builtin_copysignf(0.5f, distance);
-    const float t = smaller(larger(d / span + 0.5f, 0.0f), 1.0f) * 255.0f;
+    const float t = smaller(larger(d / encoding.span + 0.5f, 0.0f), 1.0f) * 255.0f;
     // lroundf without a library call per pixel: the fraction is exact.
     const int whole = int(t);
-    return static_cast<unsigned char>(t - float(whole) >= 0.5f ? whole + 1 : whole);
+    const int rounded = t - float(whole) >= 0.5f ? whole + 1 : whole;
+    const int ceiling = isInside(distance) ? encoding.insideCeiling : 255;
+    return static_cast<unsigned char>(smallerIndex(rounded, ceiling));
 }
 
 template <int Lanes>
@@ -225,14 +246,17 @@ struct Cells
         std::memcpy(starts, &marks, sizeof marks);
     }
 
-    static void encode(const float *distances, unsigned char *bytes, float span)
+    static void encode(const float *distances, unsigned char *bytes, Encoding encoding)
     {
         const Floats distance = load(distances);
-        const Floats d = distance - withSide(all(0.5f), sideOf(distance));
-        const Floats t = smaller(larger(d / span + 0.5f, Floats{}), all(1.0f)) * 255.0f;
+        const Ints side = sideOf(distance);
+        const Floats d = distance - withSide(all(0.5f), side);
+        const Floats t = smaller(larger(d / encoding.span + 0.5f, Floats{}), all(1.0f)) * 255.0f;
         const Ints whole = __builtin_convertvector(t, Ints);
         const Ints roundsUp = t - __builtin_convertvector(whole, Floats) >= all(0.5f);
-        const Bytes encoded = lowBytes(whole - roundsUp);
+        const Ints rounded = whole - roundsUp;
+        const Ints ceiling = side != 0 ? Ints{} + encoding.insideCeiling : Ints{} + 255;
+        const Bytes encoded = lowBytes(rounded > ceiling ? ceiling : rounded);
         std::memcpy(bytes, &encoded, sizeof encoded);
     }
 };
@@ -349,11 +373,13 @@ inline void carryAlongRow(float *row, const std::int32_t *starts, int first, int
 // The two-pass 3 x 3 chamfer transform of a side x side grid, top to bottom
 // with each row from the left, then bottom to top with each row from the
 // right; then the encoding of every cell into the image's lines, which lie
-// bytesPerLine apart. starts has room for one row.
+// bytesPerLine apart, for the range as buildDistanceField takes it. starts
+// has room for one row.
 template <int Lanes>
-inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
+inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float range, unsigned char *image,
                              std::ptrdiff_t bytesPerLine)
 {
+    const Encoding encoding(range);
     const auto row = [&](int y) { return grid + std::ptrdiff_t(y) * side; };
     markStarts(row(0), side, 1, starts);
     for (int y = 0; y < side; ++y) {
@@ -373,9 +399,9 @@ inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float 
         unsigned char *line = image + y * bytesPerLine;
         int x = 0;
         for (; x + Lanes <= side; x += Lanes)
-            Cells<Lanes>::encode(distance + x, line + x, span);
+            Cells<Lanes>::encode(distance + x, line + x, encoding);
         for (; x < side; ++x)
-            line[x] = encodedCell(distance[x], span);
+            line[x] = encodedCell(distance[x], encoding);
     }
 }
 
@@ -384,6 +410,6 @@ inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float 
 
 #ifdef DREGWELL_WIDE_PASSES
 // chamferAndEncode with eight lanes, in distance_field_wide.cpp.
-void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float span, unsigned char *image,
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float range, unsigned char *image,
                           std::ptrdiff_t bytesPerLine);
 #endif

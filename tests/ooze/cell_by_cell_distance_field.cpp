@@ -1,4 +1,4 @@
-#include "literal_distance_field.h"
+#include "cell_by_cell_distance_field.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +47,7 @@ void chamfer(std::vector<float> &grid, int side)
 
 } // namespace
 
-QImage literalDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
+QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
 {
     if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size() || size < 1)
         return {};
@@ -77,7 +77,10 @@ QImage literalDistanceField(const QByteArray &mask, int maskWidth, int maskHeigh
             const size_t i = size_t(y) * size + x;
             const float s = outsideDistance[i] - insideDistance[i] + (inside[i] ? 0.5f : -0.5f);
             const float t = std::clamp(s / (r + r) + 0.5f, 0.0f, 1.0f);
-            image.scanLine(y)[x] = uchar(lroundf(t * 255.0f));
+            const long encoded = lroundf(t * 255.0f);
+            // The exact value inside lies below 127.5, where single precision
+            // may round it up for a huge but finite range.
+            image.scanLine(y)[x] = uchar(inside[i] && std::isfinite(r) ? std::min(encoded, 127L) : encoded);
         }
     }
     return image;

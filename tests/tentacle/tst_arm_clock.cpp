@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The arm after its clock's bound: the scene's clock goes back by a fixed
+// period once past it, and the arm, stepped at 60 and at 240 Hz, moves on
+// through the jump as in the first minute.
+
+#include "bin_geometry.h"
+#include "overlay_scene.h"
+#include "overlay_scene_p.h"
+
+#include <QObject>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QRectF kBinRect(20.0, 40.0, 96.0, 67.2);
+constexpr OverlayElements kArmOnly = OverlayElement::Tentacle;
+
+struct Minute
+{
+    double meanTipTravel = 0.0; // per frame
+    double largestTipTravel = 0.0; // in the frames whose clock went on
+    double jumpTipTravel = 0.0;    // in the frame whose clock went back
+    double clockRate = 0.0;     // clock seconds per stepped second
+    int rebases = 0;
+    bool clockBelowBound = true;
+};
+
+// Steps the scene for a minute at dt and measures the tip and the clock.
+Minute stepAMinute(OverlayScene &scene, float dt)
+{
+    Minute m;
+    const int frames = int(std::lround(60.0 / double(dt)));
+    double clockAdvance = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const float before = scene.time();
+        const Vec3 tip = scene.arm().jointPositions().back();
+        scene.step(dt);
+        const double travel = (scene.arm().jointPositions().back() - tip).length();
+        double advance = double(scene.time()) - double(before);
+        if (advance < 0.0) {
+            ++m.rebases;
+            m.jumpTipTravel = travel;
+            advance += double(OverlayScene::kClockPeriod);
+        } else {
+            m.largestTipTravel = std::max(m.largestTipTravel, travel);
+        }
+        m.meanTipTravel += travel / frames;
+        clockAdvance += advance;
+        m.clockBelowBound = m.clockBelowBound && scene.time() < OverlayScene::kClockRebase;
+    }
+    m.clockRate = clockAdvance / (double(frames) * double(dt));
+    return m;
+}
+
+} // namespace
+
+class TstArmClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scene_armMovesOnPastTheClockBound_data();
+    void scene_armMovesOnPastTheClockBound();
+};
+
+void TstArmClock::scene_armMovesOnPastTheClockBound_data()
+{
+    QTest::addColumn<float>("dt");
+    QTest::newRow("60 Hz") << 1.0f / 60.0f;
+    QTest::newRow("240 Hz") << 1.0f / 240.0f;
+}
+
+void TstArmClock::scene_armMovesOnPastTheClockBound()
+{
+    QFETCH(float, dt);
+    const BinGeometry geometry(kBinRect);
+    OverlayScene scene(geometry, 1, kArmOnly);
+    scene.setFill(1.0f);
+    stepAMinute(scene, dt); // the arm shows and settles into its motion
+    const Minute first = stepAMinute(scene, dt);
+    OverlayScene::TestAccess::setTime(scene, OverlayScene::kClockRebase - 40.0f);
+    for (int i = 0; i < int(std::lround(10.0 / double(dt))); ++i)
+        scene.step(dt); // the arm follows its target to where the clock put it
+    const Minute past = stepAMinute(scene, dt);
+    qInfo("tip per frame at %.0f Hz: %.4f in the second minute, %.4f across the bound "
+          "(%.4f in the jump, up to %.4f otherwise); clock rate %.4f",
+          1.0 / double(dt), first.meanTipTravel, past.meanTipTravel, past.jumpTipTravel,
+          past.largestTipTravel, past.clockRate);
+    QCOMPARE(past.rebases, 1);
+    QVERIFY(past.clockBelowBound);
+    QVERIFY2(std::fabs(past.clockRate - 1.0) <= 0.1, "the arm's clock drifts");
+    QVERIFY2(past.meanTipTravel >= 0.5 * first.meanTipTravel && past.meanTipTravel <= 2.0 * first.meanTipTravel,
+             "the arm moves unlike in its first minutes");
+    QVERIFY2(past.jumpTipTravel <= 2.0 * past.meanTipTravel, "the clock's jump jerks the arm");
+}
+
+QTEST_APPLESS_MAIN(TstArmClock)
+#include "tst_arm_clock.moc"
