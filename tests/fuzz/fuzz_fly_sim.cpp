@@ -3,9 +3,12 @@
 // side: the first gets every call as the input spells it, the second only the
 // calls that take effect, each in the form the header says it acts as (a fill
 // clamped, a long step cut to its longest, an ignored call left out). They
-// must stay equal to the bit, and every fly must stay drawable.
+// must stay equal to the bit, an ignored call must leave the first as it
+// was, and every invariant the swarm promises must hold after every call.
+// Through the test access point the stream can also move the clock and a
+// fly's angles next to their bounds, which only weeks of calls would reach.
 
-#include "fly_sim.h"
+#include "fly_sim_p.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -64,55 +67,49 @@ bool clearsMask(const QByteArray &mask, int width, int height)
         || mask.size() < cells || mask.count('\0') == mask.size();
 }
 
-bool sameFly(const Fly &a, const Fly &b)
-{
-    return a.id == b.id && sameBits(a.pos, b.pos) && sameBits(a.vel, b.vel)
-        && sameBits(a.heading, b.heading) && sameBits(a.animPhase, b.animPhase)
-        && sameBits(a.sizeScale, b.sizeScale) && a.mode == b.mode
-        && sameBits(a.modeTimer, b.modeTimer) && a.retiring == b.retiring
-        && sameBits(a.retireTime, b.retireTime) && sameBits(a.alpha, b.alpha)
-        && a.leaving == b.leaving && a.inFront == b.inFront && a.approaching == b.approaching
-        && a.landing == b.landing && sameBits(a.dir, b.dir) && sameBits(a.target, b.target)
-        && sameBits(a.walkAngle, b.walkAngle) && sameBits(a.takeoffTimer, b.takeoffTimer)
-        && a.roamer == b.roamer && sameBits(a.gait, b.gait) && sameBits(a.gaitTimer, b.gaitTimer)
-        && sameBits(a.freezeTimer, b.freezeTimer) && a.bolting == b.bolting
-        && sameBits(a.holdTimer, b.holdTimer) && a.crawlPhase == b.crawlPhase
-        && sameBits(a.boltTimer, b.boltTimer) && sameBits(a.scatterTimer, b.scatterTimer)
-        && a.onBin == b.onBin && a.clipToBin == b.clipToBin;
-}
+using Access = FlySim::TestAccess;
 
-bool sameSwarm(const FlySim &a, const FlySim &b)
-{
-    return a.isIdle() == b.isIdle()
-        && std::equal(a.flies().cbegin(), a.flies().cend(), b.flies().cbegin(), b.flies().cend(),
-                      sameFly);
-}
+// How close to a bound the stream may put a value: within a few steps of it.
+constexpr float kNearClockBound = 2.0f;
+constexpr float kNearAngleBound = 20.0f;
 
-bool isDrawable(const Fly &fly)
+float nearBound(FuzzInput &in, float bound, float within)
 {
-    const float reals[] = { fly.heading, fly.animPhase, fly.sizeScale, fly.modeTimer,
-                            fly.retireTime, fly.alpha, fly.walkAngle, fly.takeoffTimer, fly.gait,
-                            fly.gaitTimer, fly.freezeTimer, fly.holdTimer, fly.boltTimer,
-                            fly.scatterTimer };
-    return std::all_of(std::begin(reals), std::end(reals), [](float v) { return std::isfinite(v); })
-        && isFinite(fly.pos) && isFinite(fly.vel) && isFinite(fly.dir) && isFinite(fly.target);
+    return bound - float(in.byte()) / 255.0f * within;
 }
 
 void checkSwarm(const FlySim &s)
 {
+    if (const char *broken = Access::brokenInvariant(s))
+        require(false, broken);
     quint32 lastId = 0;
     for (const Fly &fly : s.flies()) {
         require(fly.id > lastId, "flies in spawn order, ids never reused");
         lastId = fly.id;
-        require(isDrawable(fly), "every fly's state finite");
-        require(fly.alpha >= 0.0f && fly.alpha <= 1.0f, "alpha within 0..1");
         require(fly.sizeScale >= 0.9f && fly.sizeScale < 1.1f, "sizeScale within [0.9, 1.1)");
-        require(fly.mode == Fly::Flying || fly.mode == Fly::Crawling, "mode an enumerator");
-        require(fly.crawlPhase == Fly::Settle || fly.crawlPhase == Fly::Walk
-                    || fly.crawlPhase == Fly::Preflight,
-                "crawlPhase an enumerator");
     }
     require(s.flies().isEmpty() || !s.isIdle(), "a swarm with flies is not idle");
+}
+
+// Puts both swarms, equal so far, next to a bound of the clock or of a fly's angle.
+void approachBound(FuzzInput &in, FlySim &a, FlySim &b)
+{
+    const unsigned which = in.below(3);
+    if (which == 0 || a.flies().isEmpty()) {
+        const float time = nearBound(in, FlySim::kClockBound, kNearClockBound);
+        Access::setTime(a, time);
+        Access::setTime(b, time);
+        return;
+    }
+    const qsizetype index = in.below(256) % a.flies().size();
+    const float sign = in.flag() ? 1.0f : -1.0f;
+    if (which == 1) {
+        const float heading = sign * nearBound(in, Fly::kHeadingBound, kNearAngleBound);
+        Access::flies(a)[index].heading = Access::flies(b)[index].heading = heading;
+    } else {
+        const float phase = sign * nearBound(in, Fly::kPhaseBound, kNearAngleBound);
+        Access::flies(a)[index].animPhase = Access::flies(b)[index].animPhase = phase;
+    }
 }
 
 } // namespace
@@ -125,12 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FlySim meant(seed == 0 ? 1 : seed);
 
     for (int call = 0; call < kMostCalls && !in.atEnd(); ++call) {
-        switch (in.below(7)) {
+        switch (in.below(8)) {
         case 0: {
             const QRectF rect = in.rect(1000.0f, 100.0f);
+            const FlySim before = spelt;
             spelt.setBinRect(rect);
             if (isOrdinaryRect(rect))
                 meant.setBinRect(rect);
+            else
+                require(Access::sameState(spelt, before), "a rectangle beyond 1e6 px or not finite is ignored");
             break;
         }
         case 1: {
@@ -142,9 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 2: {
             const QPointF pos = in.point(1000.0f);
             const bool present = in.flag();
+            const FlySim before = spelt;
             spelt.setPointer(pos, present);
             if (isFinite(pos))
                 meant.setPointer(pos, present);
+            else
+                require(Access::sameState(spelt, before), "a pointer not finite is ignored");
             break;
         }
         case 3: {
@@ -167,9 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         case 5: {
             const float dt = in.real(0.2f);
+            const FlySim before = spelt;
             spelt.step(dt);
             if (std::isfinite(dt) && dt > 0.0f)
                 meant.step(std::min(dt, kLongestStep));
+            else
+                require(Access::sameState(spelt, before), "a step of no time changes nothing");
             break;
         }
         case 6: {
@@ -183,9 +189,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
             break;
         }
+        case 7:
+            approachBound(in, spelt, meant);
+            break;
         }
         checkSwarm(spelt);
-        require(sameSwarm(spelt, meant), "an ignored or clamped call acts as the header says");
+        require(Access::sameState(spelt, meant), "an ignored or clamped call acts as the header says");
     }
     return 0;
 }
