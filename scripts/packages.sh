@@ -18,6 +18,9 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # The trash tests check interoperation with the tools users have, and mount ext4
+    # images for real volumes.
+    echo libglib2.0-bin trash-cli e2fsprogs mount
     [ "$1" = sanitize ] && echo clang libclang-rt-14-dev
     return 0
 }
