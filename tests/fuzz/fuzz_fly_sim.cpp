@@ -117,7 +117,8 @@ void approachBound(FuzzInput &in, FlySim &a, FlySim &b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
-    const quint32 seed = quint32(in.byte()) | quint32(in.byte()) << 8;
+    const quint32 low = in.byte();
+    const quint32 seed = low | quint32(in.byte()) << 8;
     FlySim spelt(seed);
     FlySim meant(seed == 0 ? 1 : seed);
 
