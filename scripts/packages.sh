@@ -24,3 +24,9 @@ packages_for_preset() {
     [ "$1" = sanitize ] && echo clang libclang-rt-14-dev
     return 0
 }
+
+# What scripts/package needs beyond a build: the Debian tools that make and check the
+# packages, and the validators of the desktop files.
+packages_for_packaging() {
+    echo dpkg-dev fakeroot file lintian desktop-file-utils appstream librsvg2-bin
+}
