@@ -18,6 +18,15 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # The trash tests check interoperation with the tools users have, and mount ext4
+    # images for real volumes.
+    echo libglib2.0-bin trash-cli e2fsprogs mount
     [ "$1" = sanitize ] && echo clang libclang-rt-14-dev
     return 0
+}
+
+# What scripts/package needs beyond a build: the Debian tools that make and check the
+# packages, and the validators of the desktop files.
+packages_for_packaging() {
+    echo dpkg-dev fakeroot file lintian desktop-file-utils appstream librsvg2-bin
 }

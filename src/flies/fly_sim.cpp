@@ -1,4 +1,7 @@
 #include "fly_sim.h"
+#include "fly_sim_p.h"
+#include "flow_noise.h"
+#include "fly_angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +11,17 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
+using flyAngles::kTwoPi;
 // Far beyond any screen; larger coordinates would overflow the single-precision speeds.
 constexpr double kMaxCoordinate = 1e6;
+// A late frame moves the swarm by this much time at most, so no fly jumps far.
+constexpr float kLongestStep = 0.1f;
+// Lengths and ellipse axes up to this give no direction worth dividing by.
+constexpr float kLengthFloor = 0.001f;
+// The containment normal is built from axes already floored; its own floor is finer.
+constexpr float kNormalFloor = 0.0001f;
+// A take-off ramp shorter than this counts as this long, so its progress stays finite.
+constexpr float kShortestRamp = 0.001f;
 
 // float(hypot(x, y)), the length every threshold is compared with. The square
 // root is several times cheaper; it is within 3 double ulps of hypot, so both
@@ -40,22 +50,24 @@ QPointF unitAt(float angle)
 QPointF normalisedOr(const QPointF &v, const QPointF &fallback)
 {
     const float len = length(v);
-    return len > 0.001f ? v / len : fallback;
+    return len > kLengthFloor ? v / len : fallback;
 }
 
 // Unit direction of v, whose length is len, or the way angle points when v is too short to tell.
 QPointF directionOr(const QPointF &v, float len, float angle)
 {
-    return len > 0.001f ? v / len : unitAt(angle);
+    return len > kLengthFloor ? v / len : unitAt(angle);
 }
 
-QPointF directionOr(const QPointF &v, float angle)
+// directionOr for a v whose coordinates are single-precision values, divided in single precision.
+QPointF singleDirectionOr(const QPointF &v, float angle)
 {
-    return directionOr(v, length(v), angle);
+    const float len = length(v);
+    return len > kLengthFloor ? QPointF(float(v.x()) / len, float(v.y()) / len) : unitAt(angle);
 }
 
 // Unit direction of v, tilted upward by lift: the way a startled fly shoots off.
-QPointF upAndAway(const QPointF &v, const QPointF &fallback, double lift)
+QPointF upAndAway(const QPointF &v, const QPointF &fallback, float lift)
 {
     QPointF d = normalisedOr(v, fallback);
     d.ry() -= lift;
@@ -70,69 +82,6 @@ bool isFinite(const QPointF &p)
 double largerSide(const QRectF &r)
 {
     return std::max(r.width(), r.height());
-}
-
-// Brings an angle difference into [-pi, pi]. Headings accumulate every turn, so
-// far-off values are first reduced in one go: stepping by 2 pi would stall once
-// 2 pi is below the float spacing.
-float wrapAngle(float a)
-{
-    if (!(std::abs(a) < 1e6f))
-        a = std::isfinite(a) ? std::remainder(a, kTwoPi) : 0.0f;
-    while (a > kPi)
-        a -= kTwoPi;
-    while (a < -kPi)
-        a += kTwoPi;
-    return a;
-}
-
-// floor(v) as a wrapped 32-bit integer; the noise hash wraps anyway, and this
-// keeps huge coordinates from an undefined float-to-int conversion.
-quint32 wrappedFloor(float v)
-{
-    const float f = std::floor(v);
-    if (std::abs(f) < 2147483648.0f)
-        return quint32(qint32(f));
-    if (!std::isfinite(f))
-        return 0;
-    return quint32(qint64(std::fmod(double(f), 4294967296.0)));
-}
-
-float noiseHash(quint32 v)
-{
-    v ^= v >> 13;
-    v *= 1274126177u;
-    v ^= v >> 16;
-    return float(v & 0xFFFFFFu) / 16777216.0f;
-}
-
-float smootherstep(float t)
-{
-    return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f);
-}
-
-// One coordinate of a noise sample: its lattice cell and the smoothed position within it.
-struct NoiseAxis
-{
-    quint32 cell;
-    float smooth;
-};
-
-inline NoiseAxis noiseAxis(float v)
-{
-    return {wrappedFloor(v), smootherstep(v - std::floor(v))};
-}
-
-inline float noiseAt(NoiseAxis x, NoiseAxis y, quint32 seed)
-{
-    const quint32 h = x.cell * 374761393u + y.cell * 668265263u - seed * 2048144777u;
-    const float c00 = noiseHash(h);
-    const float c10 = noiseHash(h + 374761393u);
-    const float c01 = noiseHash(h + 668265263u);
-    const float c11 = noiseHash(h + 1043026656u);
-    const float a = c00 + x.smooth * (c10 - c00);
-    const float b = c01 + x.smooth * (c11 - c01);
-    return a + y.smooth * (b - a);
 }
 
 } // namespace
@@ -244,11 +193,24 @@ void FlySim::step(float dt)
 {
     if (!std::isfinite(dt))
         return;
-    dt = std::clamp(dt, 0.0f, 0.1f);
+    dt = std::clamp(dt, 0.0f, kLongestStep);
     if (dt <= 0.0f)
         return;
+    // Bringing some fifty values into range costs more than seeing that none changed.
+    if (std::memcmp(&tuning, &m_tuningSeen, sizeof tuning) != 0) {
+        m_tuningSeen = tuning;
+        m_inRange = inRange(tuning);
+    }
     m_time += dt;
-    m_fill += std::min(dt * tuning.fillRate, 1.0f) * (m_targetFill - m_fill);
+    // The noise repeats only after 2^32 cells, far beyond a float clock, so no
+    // period keeps the flow continuous: past the bound the field goes back to
+    // the pattern of kClockBound before, which the fliers' smoothed steering
+    // takes as a gust once in 68 minutes.
+    if (!(m_time < kClockBound)) {
+        m_time = std::isfinite(m_time) ? std::fmod(m_time, kClockBound) : 0.0f;
+        m_clockRebased = true;
+    }
+    m_fill += std::min(dt * m_inRange.fillRate, 1.0f) * (m_targetFill - m_fill);
 
     scatterFromPointer();
     assignLanding();
@@ -270,6 +232,41 @@ void FlySim::step(float dt)
 
 // ---- The step ---------------------------------------------------------------
 
+FlySim::Tuning FlySim::inRange(const Tuning &t)
+{
+    const auto clamp = [](float &v, Tuning::Range r) {
+        v = v >= r.lowest ? std::min(v, r.highest) : r.lowest;
+    };
+    Tuning u = t;
+    u.maxFlies = std::clamp(u.maxFlies, 0, Tuning::kFlies);
+    u.minFlies = std::clamp(u.minFlies, 0, u.maxFlies);
+    u.minOnBin = std::clamp(u.minOnBin, 0, Tuning::kFlies);
+    u.maxOnBin = std::clamp(u.maxOnBin, 0, Tuning::kFlies);
+    for (float *time : {&u.fadeTime, &u.takeoffTime, &u.roamMin, &u.roamMax, &u.crawlMin,
+                        &u.crawlMax, &u.flightMin, &u.flightMax, &u.settleMin, &u.settleMax,
+                        &u.preflightMin, &u.preflightMax, &u.pauseMin, &u.pauseMax,
+                        &u.freezeMin, &u.freezeMax, &u.boltTime, &u.scatterMin, &u.scatterMax})
+        clamp(*time, Tuning::kTime);
+    for (float *chance : {&u.roamerChance, &u.landChance, &u.pauseChance, &u.twitchChance,
+                          &u.startleChance, &u.jitterChance, &u.frontChance})
+        clamp(*chance, Tuning::kChance);
+    for (float *share : {&u.takeoffSpeed, &u.approachSpeed})
+        clamp(*share, Tuning::kShare);
+    for (float *speed : {&u.crawlSpeed, &u.flySpeed, &u.twitchSpeed, &u.jitterSpeed})
+        clamp(*speed, Tuning::kSpeed);
+    for (float *rate : {&u.walkWander, &u.crawlTurnRate, &u.flyTurnRate, &u.fillRate})
+        clamp(*rate, Tuning::kRate);
+    for (float *factor : {&u.orbitScale, &u.boltSpeed, &u.scatterSpeed, &u.pointerPush,
+                          &u.pointerBoost, &u.overArtSpeed, &u.centerPull})
+        clamp(*factor, Tuning::kFactor);
+    for (float *extent : {&u.approachRadius, &u.pointerRadius, &u.orbitX, &u.orbitUp, &u.orbitDown})
+        clamp(*extent, Tuning::kExtent);
+    clamp(u.separation, Tuning::kSeparation);
+    clamp(u.noiseScale, Tuning::kNoiseScale);
+    clamp(u.noiseDrift, Tuning::kNoiseDrift);
+    return u;
+}
+
 void FlySim::scatterFromPointer()
 {
     m_pointerOnBin = m_pointerPresent && !m_binRect.isEmpty() && m_binRect.contains(m_pointer);
@@ -281,10 +278,10 @@ void FlySim::scatterFromPointer()
             continue;
         fly.freezeTimer = 0.0f;
         fly.landing = false;
-        fly.scatterTimer = drawIn(tuning.scatterMin, tuning.scatterMax);
+        fly.scatterTimer = drawIn(m_inRange.scatterMin, m_inRange.scatterMax);
         setMode(fly, Fly::Flying);
-        launch(fly, upAndAway(fly.pos - m_pointer, unitAt(fly.heading), 0.55),
-               tuning.flySpeed * scale * tuning.scatterSpeed);
+        launch(fly, upAndAway(fly.pos - m_pointer, unitAt(fly.heading), 0.55f), scale,
+               m_inRange.scatterSpeed);
     }
 }
 
@@ -297,7 +294,7 @@ void FlySim::assignLanding()
         if (!fly.leaving && (fly.mode == Fly::Crawling || fly.landing))
             ++taken;
     }
-    if (taken >= std::min<qsizetype>(tuning.maxOnBin, m_flies.size()))
+    if (taken >= std::min<qsizetype>(m_inRange.maxOnBin, m_flies.size()))
         return;
 
     const QPointF centre = m_binRect.center();
@@ -329,9 +326,9 @@ int FlySim::targetCount() const
 {
     if (m_fill < 0.02f)
         return 0;
-    const long n = std::lround(std::pow(m_fill, 0.7f) * float(tuning.maxFlies - tuning.minFlies))
-        + tuning.minFlies;
-    return int(std::max<long>(tuning.minFlies, std::min<long>(n, tuning.maxFlies)));
+    const long n = std::lround(std::pow(m_fill, 0.7f) * float(m_inRange.maxFlies - m_inRange.minFlies))
+        + m_inRange.minFlies;
+    return int(std::max<long>(m_inRange.minFlies, std::min<long>(n, m_inRange.maxFlies)));
 }
 
 void FlySim::retireExcess(int n)
@@ -358,7 +355,7 @@ bool FlySim::needsAnotherFly(int n) const
 {
     const auto live = std::count_if(m_flies.cbegin(), m_flies.cend(),
                                     [](const Fly &fly) { return !fly.leaving; });
-    return !m_pointerOnBin && live < n && m_flies.size() < tuning.maxFlies;
+    return !m_pointerOnBin && live < n && m_flies.size() < m_inRange.maxFlies;
 }
 
 void FlySim::spawnFly()
@@ -370,8 +367,8 @@ void FlySim::spawnFly()
     // A ring outside the bin, never just below it: flies fade in away from the artwork.
     const auto ringPoint = [&](float theta) {
         return centre
-            + QPointF(std::cos(theta) * hw * 2.0f * tuning.orbitX * 0.95f,
-                      std::sin(theta) * hh * 2.0f * tuning.orbitUp * 0.95f);
+            + QPointF(std::cos(theta) * hw * 2.0f * m_inRange.orbitX * 0.95f,
+                      std::sin(theta) * hh * 2.0f * m_inRange.orbitUp * 0.95f);
     };
     const auto rejected = [&](const QPointF &p) {
         return m_binRect.contains(p) || underBin(p, scale, m_binRect.bottom());
@@ -390,16 +387,16 @@ void FlySim::spawnFly()
     fly.pos = p;
     fly.heading = theta;
     fly.dir = unitAt(theta);
-    fly.vel = unitAt(theta) * tuning.flySpeed * scale * 0.4f;
+    fly.vel = unitAt(theta) * m_inRange.flySpeed * scale * 0.4f;
     fly.animPhase = kTwoPi * nextUniform();
     fly.sizeScale = drawIn(0.9f, 1.1f);
-    fly.roamer = chance(tuning.roamerChance);
-    fly.modeTimer = fly.roamer ? drawIn(tuning.roamMin, tuning.roamMax)
-                               : drawIn(tuning.flightMin, tuning.flightMax);
-    fly.landing = chance(tuning.landChance);
+    fly.roamer = chance(m_inRange.roamerChance);
+    fly.modeTimer = fly.roamer ? drawIn(m_inRange.roamMin, m_inRange.roamMax)
+                               : drawIn(m_inRange.flightMin, m_inRange.flightMax);
+    fly.landing = chance(m_inRange.landChance);
     if (fly.landing) {
         fly.target = pickLandingSpot();
-        fly.modeTimer = drawIn(tuning.flightMin, tuning.flightMax) * 0.5f;
+        fly.modeTimer = drawIn(m_inRange.flightMin, m_inRange.flightMax) * 0.5f;
     }
     m_flies.append(fly);
 }
@@ -412,10 +409,10 @@ FlySim::Frame FlySim::frame(float dt) const
     f.centre = m_binRect.center();
     f.halfW = halfWidth(f.scale);
     f.halfH = halfHeight(f.scale);
-    f.rx = 2.0f * f.halfW * tuning.orbitX;
-    f.ryUp = 2.0f * f.halfH * tuning.orbitUp;
-    f.ryDown = 2.0f * f.halfH * tuning.orbitDown;
-    f.sepDist = f.scale * tuning.separation;
+    f.rx = 2.0f * f.halfW * m_inRange.orbitX;
+    f.ryUp = 2.0f * f.halfH * m_inRange.orbitUp;
+    f.ryDown = 2.0f * f.halfH * m_inRange.orbitDown;
+    f.sepDist = f.scale * m_inRange.separation;
     return f;
 }
 
@@ -487,7 +484,7 @@ inline void FlySim::fade(Fly &fly, FlyState &st, const Frame &f)
 {
     st.fading = fly.leaving || fly.alpha < 0.995f;
     const float goal = fly.leaving ? 0.0f : 1.0f;
-    const float change = f.dt / tuning.fadeTime;
+    const float change = f.dt / m_inRange.fadeTime;
     fly.alpha = goal > fly.alpha ? std::min(fly.alpha + change, goal)
                                  : std::max(fly.alpha - change, goal);
 }
@@ -508,7 +505,7 @@ inline void FlySim::changeMode(Fly &fly, const FlyState &st)
     if (fly.mode == Fly::Crawling) {
         if (fly.modeTimer <= 0.0f && fly.crawlPhase != Fly::Preflight) {
             fly.crawlPhase = Fly::Preflight;
-            fly.holdTimer = drawIn(tuning.preflightMin, tuning.preflightMax);
+            fly.holdTimer = drawIn(m_inRange.preflightMin, m_inRange.preflightMax);
         }
         return;
     }
@@ -540,8 +537,8 @@ inline void FlySim::maybeStartle(Fly &fly, const FlyState &st)
 {
     if (!st.crawling || fly.leaving || fly.freezeTimer > 0.0f || fly.bolting)
         return;
-    if (chance(tuning.startleChance))
-        fly.freezeTimer = drawIn(tuning.freezeMin, tuning.freezeMax);
+    if (chance(m_inRange.startleChance))
+        fly.freezeTimer = drawIn(m_inRange.freezeMin, m_inRange.freezeMax);
 }
 
 inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
@@ -553,10 +550,10 @@ inline void FlySim::freezeOrBolt(Fly &fly, FlyState &st, const Frame &f)
     st.frozen = fly.freezeTimer > 0.0f;
     if (st.frozen)
         return;
-    const QPointF away = upAndAway(fly.pos - f.centre, QPointF(0.0, -1.0), 1.8);
+    const QPointF away = upAndAway(fly.pos - f.centre, QPointF(0.0, -1.0), 1.8f);
     setMode(fly, Fly::Flying);
     fly.landing = false;
-    launch(fly, away, tuning.flySpeed * f.scale * tuning.boltSpeed);
+    launch(fly, away, f.scale, m_inRange.boltSpeed);
 }
 
 inline void FlySim::updateGait(Fly &fly, const Frame &f)
@@ -573,10 +570,10 @@ inline void FlySim::updateGait(Fly &fly, const Frame &f)
 inline void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
 {
     if (st.crawling) {
-        st.base = f.scale * tuning.crawlSpeed;
+        st.base = f.scale * m_inRange.crawlSpeed;
         st.speed = st.base * fly.gait;
     } else {
-        st.base = (m_fill * 0.35f + 0.65f) * tuning.flySpeed * f.scale;
+        st.base = (m_fill * 0.35f + 0.65f) * m_inRange.flySpeed * f.scale;
         st.speed = fly.leaving ? st.base : flightRamp(fly, f) * st.base;
     }
     if (st.held || st.frozen)
@@ -586,12 +583,12 @@ inline void FlySim::chooseSpeed(Fly &fly, FlyState &st, const Frame &f)
         if (fly.boltTimer <= 0.0f)
             fly.bolting = false;
         else if (!st.frozen)
-            st.speed *= std::min(fly.boltTimer / tuning.boltTime, 1.0f)
-                    * (tuning.boltSpeed * 0.8f - 1.0f)
+            st.speed *= std::min(fly.boltTimer / m_inRange.boltTime, 1.0f)
+                    * (m_inRange.boltSpeed * 0.8f - 1.0f)
                 + 1.0f;
     }
     if (!st.crawling && !fly.leaving && st.onArt)
-        st.speed *= tuning.overArtSpeed;
+        st.speed *= m_inRange.overArtSpeed;
 }
 
 inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
@@ -599,11 +596,11 @@ inline void FlySim::steer(Fly &fly, FlyState &st, const Frame &f)
     QPointF wish;
     float rate;
     if (st.crawling) {
-        fly.walkAngle += (nextUniform() - 0.5f) * tuning.walkWander * f.dt;
+        fly.walkAngle += (nextUniform() - 0.5f) * m_inRange.walkWander * f.dt;
         wish = unitAt(fly.walkAngle);
         rate = 6.0f;
     } else {
-        wish = directionOr(flowAt(fly.pos), fly.heading);
+        wish = singleDirectionOr(flowAt(fly.pos), fly.heading);
         rate = 1.9f;
     }
     fly.dir += (wish - fly.dir) * std::min(rate * f.dt, 1.0f);
@@ -618,7 +615,7 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
     const float fromCentre = length(rel);
 
     // Fades happen away from the bin: a fading fly inside the ellipse is pushed out.
-    if (st.fading && r < 1.0f && fromCentre > 0.001f) {
+    if (st.fading && r < 1.0f && fromCentre > kLengthFloor) {
         const float t = std::min((1.0f - r) / 0.12f, 1.0f);
         vd = rel / fromCentre * st.speed * 1.25f * t + vd * (1.0f - 0.88f * t);
     }
@@ -626,8 +623,8 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
     if (fly.landing && !fly.leaving) {
         const QPointF toTarget = fly.target - fly.pos;
         const float distance = length(toTarget);
-        if (distance > 0.001f)
-            vd = toTarget / distance * st.speed * 0.9 + vd * 0.35;
+        if (distance > kLengthFloor)
+            vd = toTarget / distance * st.speed * 0.9f + vd * 0.35f;
     }
 
     // A crawler never walks off the artwork: at the edge it heads back to where it landed.
@@ -638,14 +635,14 @@ inline void FlySim::shapeDesired(const Fly &fly, FlyState &st, const Frame &f) c
         const QPointF probe = fly.pos + look * std::max(pace * 0.25f, margin);
         const QPointF home = fly.target - fly.pos;
         const float homeDistance = length(home);
-        if (!onArtwork(probe) && homeDistance > 0.001f)
+        if (!onArtwork(probe) && homeDistance > kLengthFloor)
             vd = home / homeDistance * st.speed;
     }
 
-    if (fromCentre > 0.001f) {
+    if (fromCentre > kLengthFloor) {
         const QPointF outward = rel / fromCentre;
         if (!st.fading)
-            vd -= outward * st.speed * tuning.centerPull * std::min(r, 1.0f);
+            vd -= outward * st.speed * m_inRange.centerPull * std::min(r, 1.0f);
         if (r > 1.0f)
             vd -= outward * st.speed * std::min((r - 1.0f) * 5.0f + 1.0f, 3.2f);
     }
@@ -668,18 +665,18 @@ inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
         return;
     const QPointF d = fly.pos - m_pointer;
     const float distance = length(d);
-    const float reach = 2.0f * f.halfW * tuning.pointerRadius;
+    const float reach = 2.0f * f.halfW * m_inRange.pointerRadius;
     if (!(reach > distance))
         return;
     const float closeness = 1.0f - distance / reach;
-    const QPointF away = distance > 0.001f ? d / distance : unitAt(fly.heading);
-    st.desired += away * f.scale * tuning.flySpeed * tuning.pointerPush * closeness;
+    const QPointF away = directionOr(d, distance, fly.heading);
+    st.desired += away * f.scale * m_inRange.flySpeed * m_inRange.pointerPush * closeness;
     if (st.crawling && closeness > 0.55f) {
         setMode(fly, Fly::Flying);
         fly.onBin = false;
     }
     if (closeness > 0.0f)
-        st.speed = std::max(f.scale * tuning.flySpeed * tuning.pointerBoost * closeness, st.speed);
+        st.speed = std::max(f.scale * m_inRange.flySpeed * m_inRange.pointerBoost * closeness, st.speed);
 }
 
 inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
@@ -692,7 +689,7 @@ inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
         if (QPointF::dotProduct(d, d) >= farEnough)
             return;
         const float distance = length(d);
-        if (distance > 0.001f && distance < f.sepDist)
+        if (distance > kLengthFloor && distance < f.sepDist)
             push += d / distance * (f.sepDist - distance);
     };
     // The flies before this one, then those after it: no test for itself in the loop.
@@ -701,7 +698,7 @@ inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
         keepApartFrom(*other);
     for (const Fly *other = &fly + 1; other != flies + m_flies.size(); ++other)
         keepApartFrom(*other);
-    st.desired += push * st.speed * 0.35;
+    st.desired += push * st.speed * 0.35f;
     const float response = st.crawling ? 3.0f : 5.0f;
     fly.vel += (st.desired - fly.vel) * std::min(response * f.dt, 1.0f);
 }
@@ -713,19 +710,19 @@ inline void FlySim::twitchOrJitter(Fly &fly, const FlyState &st, const Frame &f)
             fly.vel = QPointF();
             return;
         }
-        if (!chance(tuning.twitchChance))
+        if (!chance(m_inRange.twitchChance))
             return;
         const float sign = nextUniform() < 0.5f ? -1.0f : 1.0f;
         const float sideways = nextUniform();
-        fly.vel += QPointF(sign * tuning.twitchSpeed * f.scale,
-                           (sideways * 0.5f - 0.25f) * tuning.twitchSpeed * f.scale);
+        fly.vel += QPointF(sign * m_inRange.twitchSpeed * f.scale,
+                           (sideways * 0.5f - 0.25f) * m_inRange.twitchSpeed * f.scale);
         return;
     }
-    if (chance((m_fill + 0.4f) * tuning.jitterChance)) {
+    if (chance((m_fill + 0.4f) * m_inRange.jitterChance)) {
         const float ky = nextUniform();
         const float kx = nextUniform();
-        fly.vel += QPointF((2.0f * kx - 1.0f) * tuning.jitterSpeed * f.scale,
-                           (2.0f * ky - 1.0f) * tuning.jitterSpeed * f.scale);
+        fly.vel += QPointF((2.0f * kx - 1.0f) * m_inRange.jitterSpeed * f.scale,
+                           (2.0f * ky - 1.0f) * m_inRange.jitterSpeed * f.scale);
     }
     if (st.held || st.frozen)
         fly.vel = QPointF();
@@ -742,26 +739,26 @@ inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) c
 
     // A flier that slows to a hover looks stalled; keep it moving along its way.
     if (!st.crawling && !st.frozen) {
-        const float slowest = 0.45f * st.speed;
-        if (pace < slowest)
-            fly.vel = directionOr(fly.vel, pace, fly.heading) * slowest;
+        if (pace < 0.45f * st.speed)
+            fly.vel = directionOr(fly.vel, pace, fly.heading) * 0.45f * st.speed;
     }
 
     fly.pos += fly.vel * f.dt;
 
     const QPointF rel = fly.pos - f.centre;
     const auto [ax, ay] = ellipseAxes(rel, st.crawling, f);
-    const float u = float(rel.x()) / ax;
-    const float w = float(rel.y()) / ay;
+    const float u = float(rel.x() / ax);
+    const float w = float(rel.y() / ay);
     const float r = std::sqrt(u * u + w * w);
     if (r > 1.15f) {
         fly.pos = f.centre + rel * 1.15f / r;
-        QPointF normal(u / r / ax, w / r / ay);
-        const float normalLength = length(normal);
-        if (normalLength > 0.0001f) {
-            normal /= normalLength;
-            const double outward = QPointF::dotProduct(fly.vel, normal);
-            if (outward > 0.0)
+        const float nx = u / r / ax;
+        const float ny = w / r / ay;
+        const float normalLength = length(QPointF(nx, ny));
+        if (normalLength > kNormalFloor) {
+            const QPointF normal(nx / normalLength, ny / normalLength);
+            const float outward = float(QPointF::dotProduct(fly.vel, normal));
+            if (outward > 0.0f)
                 fly.vel -= normal * outward;
         }
     }
@@ -776,12 +773,21 @@ inline void FlySim::limitAndMove(Fly &fly, const FlyState &st, const Frame &f) c
 inline void FlySim::turnAndAnimate(Fly &fly, const FlyState &st, const Frame &f) const
 {
     if (length(fly.vel) > 0.12f * st.base) {
-        const float a = wrapAngle(std::atan2(float(fly.vel.y()), float(fly.vel.x())) - fly.heading);
-        const float turn = f.dt * (st.crawling ? tuning.crawlTurnRate : tuning.flyTurnRate);
+        const float a = flyAngles::wrapped(std::atan2(float(fly.vel.y()), float(fly.vel.x()))
+                                           - fly.heading);
+        const float turn = f.dt * (st.crawling ? m_inRange.crawlTurnRate : m_inRange.flyTurnRate);
         fly.heading += qBound(-turn, a, turn);
     }
     if (!st.held && !st.frozen)
         fly.animPhase += f.dt * (st.crawling ? 9.0f : 40.0f);
+    // Kept within a turn from the clock's first rebase on, the heading costs
+    // the turn's reduction no more than in the first minute.
+    const float headingBound = m_clockRebased ? flyAngles::kPi : Fly::kHeadingBound;
+    const float phaseBound = m_clockRebased ? flyAngles::kPi : Fly::kPhaseBound;
+    if (!(std::abs(fly.heading) <= headingBound))
+        fly.heading = flyAngles::withoutWholeTurns(fly.heading);
+    if (!(std::abs(fly.animPhase) <= phaseBound))
+        fly.animPhase = flyAngles::withoutWholeTurns(fly.animPhase);
 }
 
 // ---- Behaviours the stages share --------------------------------------------
@@ -796,8 +802,8 @@ inline void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
             else if (fly.crawlPhase == Fly::Preflight)
                 endPreflight(fly);
         }
-    } else if (fly.crawlPhase == Fly::Walk && chance(tuning.pauseChance)) {
-        fly.holdTimer = drawIn(tuning.pauseMin, tuning.pauseMax);
+    } else if (fly.crawlPhase == Fly::Walk && chance(m_inRange.pauseChance)) {
+        fly.holdTimer = drawIn(m_inRange.pauseMin, m_inRange.pauseMax);
     }
     st.held = fly.holdTimer > 0.0f;
 }
@@ -808,9 +814,9 @@ void FlySim::endPreflight(Fly &fly)
         return &other != &fly && !other.leaving && other.mode == Fly::Crawling;
     });
     // The last fly on the bin stays, so the bin is rarely left bare.
-    if (otherCrawlers < tuning.minOnBin && !m_pointerOnBin) {
+    if (otherCrawlers < m_inRange.minOnBin && !m_pointerOnBin) {
         fly.crawlPhase = Fly::Walk;
-        fly.modeTimer = drawIn(tuning.crawlMin, tuning.crawlMax);
+        fly.modeTimer = drawIn(m_inRange.crawlMin, m_inRange.crawlMax);
         return;
     }
     setMode(fly, Fly::Flying);
@@ -823,25 +829,25 @@ inline void FlySim::chooseDepth(Fly &fly, const Frame &f)
     if (approaching == fly.approaching)
         return;
     fly.approaching = approaching;
-    const float frontChance = tuning.frontChance * (fly.roamer ? 0.35f : 1.0f);
+    const float frontChance = m_inRange.frontChance * (fly.roamer ? 0.35f : 1.0f);
     fly.inFront = (approaching && !fly.landing) ? chance(frontChance) : true;
 }
 
 void FlySim::setMode(Fly &fly, Fly::Mode mode)
 {
     if (mode == Fly::Flying && fly.mode == Fly::Crawling)
-        fly.takeoffTimer = tuning.takeoffTime;
+        fly.takeoffTimer = m_inRange.takeoffTime;
     fly.mode = mode;
     const float u = nextUniform();
     fly.crawlPhase = Fly::Settle;
     if (mode == Fly::Crawling) {
         fly.roamer = false;
-        fly.modeTimer = lerp(tuning.crawlMin, tuning.crawlMax, u);
-        fly.holdTimer = drawIn(tuning.settleMin, tuning.settleMax);
+        fly.modeTimer = lerp(m_inRange.crawlMin, m_inRange.crawlMax, u);
+        fly.holdTimer = drawIn(m_inRange.settleMin, m_inRange.settleMax);
     } else {
-        fly.roamer = tuning.roamerChance > u;
-        fly.modeTimer = fly.roamer ? drawIn(tuning.roamMin, tuning.roamMax)
-                                   : drawIn(tuning.flightMin, tuning.flightMax);
+        fly.roamer = m_inRange.roamerChance > u;
+        fly.modeTimer = fly.roamer ? drawIn(m_inRange.roamMin, m_inRange.roamMax)
+                                   : drawIn(m_inRange.flightMin, m_inRange.flightMax);
         fly.holdTimer = 0.0f;
     }
 }
@@ -852,17 +858,17 @@ void FlySim::decideLanding(Fly &fly)
         fly.landing = false;
         return;
     }
-    fly.landing = chance(tuning.landChance);
+    fly.landing = chance(m_inRange.landChance);
     if (fly.landing)
         fly.target = pickLandingSpot();
 }
 
-void FlySim::launch(Fly &fly, const QPointF &direction, float speed)
+void FlySim::launch(Fly &fly, const QPointF &direction, float scale, float boost)
 {
     fly.dir = direction;
-    fly.vel = direction * speed;
+    fly.vel = direction * m_inRange.flySpeed * scale * boost;
     fly.bolting = true;
-    fly.boltTimer = tuning.boltTime;
+    fly.boltTimer = m_inRange.boltTime;
 }
 
 QPointF FlySim::pickLandingSpot()
@@ -899,16 +905,16 @@ inline float FlySim::flightRamp(Fly &fly, const Frame &f)
     float factor = 1.0f;
     if (fly.takeoffTimer > 0.0f) {
         fly.takeoffTimer -= f.dt;
-        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(tuning.takeoffTime, 0.001f),
+        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(m_inRange.takeoffTime, kShortestRamp),
                                    0.0f, 1.0f);
-        factor = smoothstep(t) * (1.0f - tuning.takeoffSpeed) + tuning.takeoffSpeed;
+        factor = smoothstep(t) * (1.0f - m_inRange.takeoffSpeed) + m_inRange.takeoffSpeed;
     }
     if (fly.landing) {
         const float distance = length(fly.target - fly.pos);
-        const float slowRadius = 2.0f * f.halfW * tuning.approachRadius;
+        const float slowRadius = 2.0f * f.halfW * m_inRange.approachRadius;
         if (slowRadius > distance) {
             const float t = std::clamp(distance / std::max(slowRadius, 1.0f), 0.0f, 1.0f);
-            factor *= smoothstep(t) * (1.0f - tuning.approachSpeed) + tuning.approachSpeed;
+            factor *= smoothstep(t) * (1.0f - m_inRange.approachSpeed) + m_inRange.approachSpeed;
         }
     }
     return factor;
@@ -916,16 +922,16 @@ inline float FlySim::flightRamp(Fly &fly, const Frame &f)
 
 inline QPointF FlySim::flowAt(const QPointF &pos) const
 {
-    const float x = float(pos.x()) * tuning.noiseScale + tuning.noiseDrift * m_time;
-    const float y = float(pos.y()) * tuning.noiseScale - 0.6f * tuning.noiseDrift * m_time;
+    const float x = float(pos.x()) * m_inRange.noiseScale + m_inRange.noiseDrift * m_time;
+    const float y = float(pos.y()) * m_inRange.noiseScale - 0.6f * m_inRange.noiseDrift * m_time;
     // The curl of the noise: a field without sources or sinks, so flies do not bunch up.
     // The four samples share x and y, so each coordinate's cell is found once.
-    const NoiseAxis atX = noiseAxis(x);
-    const NoiseAxis atY = noiseAxis(y);
-    const float yPlus = noiseAt(atX, noiseAxis(y + 0.75f), 1);
-    const float yMinus = noiseAt(atX, noiseAxis(y - 0.75f), 1);
-    const float xPlus = noiseAt(noiseAxis(x + 0.75f), atY, 1);
-    const float xMinus = noiseAt(noiseAxis(x - 0.75f), atY, 1);
+    const flowNoise::Axis atX = flowNoise::axis(x);
+    const flowNoise::Axis atY = flowNoise::axis(y);
+    const float yPlus = flowNoise::at(atX, flowNoise::axis(y + 0.75f), 1);
+    const float yMinus = flowNoise::at(atX, flowNoise::axis(y - 0.75f), 1);
+    const float xPlus = flowNoise::at(flowNoise::axis(x + 0.75f), atY, 1);
+    const float xMinus = flowNoise::at(flowNoise::axis(x - 0.75f), atY, 1);
     const float a = (yPlus - yMinus) / 1.5f;
     const float b = -(xPlus - xMinus) / 1.5f;
     return QPointF(a, b);
@@ -934,16 +940,16 @@ inline QPointF FlySim::flowAt(const QPointF &pos) const
 inline std::pair<float, float> FlySim::ellipseAxes(const QPointF &rel, bool crawling,
                                                    const Frame &f) const
 {
-    const float k = crawling ? 1.0f : tuning.orbitScale;
+    const float k = crawling ? 1.0f : m_inRange.orbitScale;
     const float ry = rel.y() < 0.0 ? f.ryUp : f.ryDown;
-    return {std::max(k * f.rx, 0.001f), std::max(k * ry, 0.001f)};
+    return {std::max(k * f.rx, kLengthFloor), std::max(k * ry, kLengthFloor)};
 }
 
 inline float FlySim::ellipseRadius(const QPointF &rel, bool crawling, const Frame &f) const
 {
     const auto [ax, ay] = ellipseAxes(rel, crawling, f);
-    const float u = float(rel.x()) / ax;
-    const float w = float(rel.y()) / ay;
+    const float u = float(rel.x() / ax);
+    const float w = float(rel.y() / ay);
     return std::sqrt(u * u + w * w);
 }
 
@@ -977,9 +983,4 @@ inline float FlySim::nextUniform()
     s ^= s << 5;
     m_rng = s;
     return float(s & 0xFFFFFFu) / 16777216.0f;
-}
-
-float FlySim::valueNoise(float x, float y, quint32 seed)
-{
-    return noiseAt(noiseAxis(x), noiseAxis(y), seed);
 }

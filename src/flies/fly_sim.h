@@ -20,8 +20,8 @@ struct Fly
     quint32 id = 0;            // 1, 2, 3 ... in spawn order; never reused
     QPointF pos;
     QPointF vel;               // px/s
-    float heading = 0.0f;      // body facing; turns toward vel
-    float animPhase = 0.0f;    // wings 40 rad/s in flight, legs 9 rad/s crawling
+    float heading = 0.0f;      // body facing; turns toward vel; within kHeadingBound
+    float animPhase = 0.0f;    // wings 40 rad/s in flight, legs 9 rad/s crawling; within kPhaseBound
     float sizeScale = 1.0f;    // drawn once in [0.9, 1.1)
     Mode mode = Flying;
     float modeTimer = 0.0f;    // seconds left of the flight bout or crawl stay
@@ -47,6 +47,14 @@ struct Fly
     float scatterTimer = 0.0f; // pointer on the bin: seconds until the fly leaves
     bool onBin = false;        // crawled on the artwork last step: draw over the bin
     bool clipToBin = false;    // crawled off the artwork last step: clip to the silhouette
+
+    // An angle that passes its bound loses its whole turns (to [-pi, pi]), so
+    // its single precision stays fine for the body's turn and the wing beat
+    // however long the fly lives; no fly reaches them in its first ten minutes.
+    // From the swarm clock's first rebase on (FlySim::kClockBound), the bound
+    // of both is one half turn, pi.
+    static constexpr float kHeadingBound = 4096.0f;  // rad
+    static constexpr float kPhaseBound = 32768.0f;   // rad
 };
 
 // The swarm of flies around the desktop's rubbish-bin icon. A plain value:
@@ -85,8 +93,13 @@ public:
     bool isOnArtwork(const QPointF &p) const;
 
     // Advances the swarm by dt seconds, at most 0.1. Does nothing for a dt of
-    // 0 or less or one that is not finite.
+    // 0 or less or one that is not finite. Runs for weeks: the swarm's clock
+    // goes back by kClockBound each time it reaches it, and the flies' angles
+    // stay within their bounds.
     void step(float dt);
+    // Above the first hour, and where a float clock still counts a 60 or 240 Hz
+    // frame within 0.4%; from 2^15 s on it would count them 6% short.
+    static constexpr float kClockBound = 4096.0f; // s
 
     // The flies in spawn order.
     const QList<Fly> &flies() const { return m_flies; }
@@ -95,88 +108,89 @@ public:
     bool isIdle() const;
 
     // Tuning for a 40-pixel icon; distances and speeds scale with the icon.
-    // The owner may change it between steps; the values are taken as they are.
+    // The owner may change it between steps. Each step works from a copy in
+    // which every value is brought into the range its comment names (the
+    // ranges close the record): to the nearer end, NaN to the lower end, and
+    // minFlies also to at most maxFlies. The record stays as the owner wrote it.
     struct Tuning
     {
-        int minFlies = 1;             // fewest flies while the fill is at least 0.02
-        int maxFlies = 6;
-        float fadeTime = 0.4f;        // s
-        float crawlSpeed = 9.0f;      // px/s
-        float flySpeed = 350.0f;      // px/s at a full bin
-        float takeoffTime = 0.55f;    // s of take-off speed ramp
-        float takeoffSpeed = 0.38f;   // speed share at the start of the ramp
-        float approachSpeed = 0.4f;   // speed share at the landing spot
-        float approachRadius = 1.1f;  // icon widths
-        float roamerChance = 0.3f;
-        float roamMin = 2.6f, roamMax = 8.0f;         // s, roamer bout
-        float crawlMin = 5.0f, crawlMax = 13.0f;      // s, crawl stay
-        float flightMin = 0.5f, flightMax = 2.6f;     // s, ordinary flight bout
-        float landChance = 0.95f;
-        int minOnBin = 1;             // a preflight walks on if fewer others crawl
-        int maxOnBin = 3;             // cap on crawlers plus landers
-        float settleMin = 0.3f, settleMax = 0.85f;    // s, hold after landing
-        float preflightMin = 0.25f, preflightMax = 0.75f; // s, hold before take-off
-        float pauseChance = 0.012f;   // per step
-        float pauseMin = 0.2f, pauseMax = 0.8f;       // s
-        float walkWander = 3.0f;      // rad/s
-        float twitchChance = 0.02f;   // per step
-        float twitchSpeed = 8.0f;     // px/s
-        float crawlTurnRate = 2.2f;   // rad/s
-        float flyTurnRate = 6.0f;     // rad/s
-        float orbitScale = 1.25f;     // fliers' ellipse over the crawlers'
-        float noiseScale = 0.055f;    // 1/px
-        float noiseDrift = 0.35f;     // 1/s
-        float separation = 6.0f;      // px
-        float startleChance = 0.002f; // per step
-        float freezeMin = 0.35f, freezeMax = 1.1f;    // s
-        float boltSpeed = 1.45f;      // of flySpeed
-        float boltTime = 0.75f;       // s
-        float scatterMin = 0.3f, scatterMax = 0.65f;  // s
-        float scatterSpeed = 1.9f;    // of flySpeed
-        float pointerRadius = 0.85f;  // icon widths
-        float pointerPush = 3.2f;
-        float pointerBoost = 1.8f;
-        float jitterChance = 0.005f;  // per step
-        float jitterSpeed = 24.0f;    // px/s
-        float fillRate = 0.9f;        // 1/s
-        float frontChance = 0.6f;
-        float overArtSpeed = 0.6f;
-        float orbitX = 0.55f;         // icon widths
-        float orbitUp = 0.78f;        // icon heights
-        float orbitDown = 0.42f;      // icon heights
-        float centerPull = 0.6f;
+        int minFlies = 1;             // kFlies; fewest flies while the fill is at least 0.02
+        int maxFlies = 6;             // kFlies
+        float fadeTime = 0.4f;        // kTime
+        float crawlSpeed = 9.0f;      // kSpeed
+        float flySpeed = 350.0f;      // kSpeed, at a full bin
+        float takeoffTime = 0.55f;    // kTime, of take-off speed ramp
+        float takeoffSpeed = 0.38f;   // kShare of the speed at the start of the ramp
+        float approachSpeed = 0.4f;   // kShare of the speed at the landing spot
+        float approachRadius = 1.1f;  // kExtent, icon widths
+        float roamerChance = 0.3f;    // kChance
+        float roamMin = 2.6f, roamMax = 8.0f;         // kTime, roamer bout
+        float crawlMin = 5.0f, crawlMax = 13.0f;      // kTime, crawl stay
+        float flightMin = 0.5f, flightMax = 2.6f;     // kTime, ordinary flight bout
+        float landChance = 0.95f;     // kChance
+        int minOnBin = 1;             // kFlies; a preflight walks on if fewer others crawl
+        int maxOnBin = 3;             // kFlies; cap on crawlers plus landers
+        float settleMin = 0.3f, settleMax = 0.85f;    // kTime, hold after landing
+        float preflightMin = 0.25f, preflightMax = 0.75f; // kTime, hold before take-off
+        float pauseChance = 0.012f;   // kChance, per step
+        float pauseMin = 0.2f, pauseMax = 0.8f;       // kTime
+        float walkWander = 3.0f;      // kRate, rad/s
+        float twitchChance = 0.02f;   // kChance, per step
+        float twitchSpeed = 8.0f;     // kSpeed
+        float crawlTurnRate = 2.2f;   // kRate, rad/s
+        float flyTurnRate = 6.0f;     // kRate, rad/s
+        float orbitScale = 1.25f;     // kFactor, fliers' ellipse over the crawlers'
+        float noiseScale = 0.055f;    // kNoiseScale, 1/px
+        float noiseDrift = 0.35f;     // kNoiseDrift, 1/s
+        float separation = 6.0f;      // kSeparation, px
+        float startleChance = 0.002f; // kChance, per step
+        float freezeMin = 0.35f, freezeMax = 1.1f;    // kTime
+        float boltSpeed = 1.45f;      // kFactor, of flySpeed
+        float boltTime = 0.75f;       // kTime
+        float scatterMin = 0.3f, scatterMax = 0.65f;  // kTime
+        float scatterSpeed = 1.9f;    // kFactor, of flySpeed
+        float pointerRadius = 0.85f;  // kExtent, icon widths
+        float pointerPush = 3.2f;     // kFactor
+        float pointerBoost = 1.8f;    // kFactor
+        float jitterChance = 0.005f;  // kChance, per step
+        float jitterSpeed = 24.0f;    // kSpeed
+        float fillRate = 0.9f;        // kRate, 1/s
+        float frontChance = 0.6f;     // kChance
+        float overArtSpeed = 0.6f;    // kFactor
+        float orbitX = 0.55f;         // kExtent, icon widths
+        float orbitUp = 0.78f;        // kExtent, icon heights
+        float orbitDown = 0.42f;      // kExtent, icon heights
+        float centerPull = 0.6f;      // kFactor
+
+        struct Range
+        {
+            float lowest, highest;
+        };
+        static constexpr int kFlies = 100;                 // 0..kFlies flies
+        // Times in s, speeds in px/s, rates per s (turns, the walk's wander, the
+        // fill's pace), extents in icon widths or heights.
+        static constexpr Range kChance{0.0f, 1.0f};
+        static constexpr Range kShare{0.0f, 1.0f};
+        static constexpr Range kTime{0.0f, 3600.0f};
+        static constexpr Range kSpeed{0.0f, 10000.0f};
+        static constexpr Range kRate{0.0f, 1000.0f};
+        static constexpr Range kFactor{0.0f, 100.0f};
+        static constexpr Range kExtent{0.0f, 100.0f};
+        static constexpr Range kSeparation{0.0f, 1000.0f};
+        static constexpr Range kNoiseScale{0.0f, 10.0f};
+        static constexpr Range kNoiseDrift{-100.0f, 100.0f};
     };
     Tuning tuning;
 
+    // The implementation's and the tests' view of the swarm: fly_sim_p.h.
+    class TestAccess;
+
 private:
-    friend class TstFlyEdges;
-
-    // Shared by every fly's update within one step.
-    struct Frame
-    {
-        float dt;
-        float scale;
-        QPointF centre;
-        float halfW, halfH;
-        float rx, ryUp, ryDown;
-        float sepDist;
-    };
-
-    // One fly's flags and wishes, carried from stage to stage of its update.
-    struct FlyState
-    {
-        bool fading = false;
-        bool onArt = false;
-        bool crawling = false;
-        bool held = false;
-        bool frozen = false;
-        bool belowGuard = false; // kept out from under the bin
-        float base = 0.0f;
-        float speed = 0.0f;
-        QPointF desired;         // desired velocity
-    };
+    struct Frame;    // shared by every fly's update within one step
+    struct FlyState; // one fly's flags and wishes, from stage to stage
 
     // The step, in order.
+    static Tuning inRange(const Tuning &t);
     void scatterFromPointer();
     void assignLanding();
     int targetCount() const;
@@ -211,7 +225,7 @@ private:
     void chooseDepth(Fly &fly, const Frame &f);
     void setMode(Fly &fly, Fly::Mode mode);  // draws exactly twice
     void decideLanding(Fly &fly);
-    void launch(Fly &fly, const QPointF &direction, float speed);
+    void launch(Fly &fly, const QPointF &direction, float scale, float boost); // at flySpeed x boost
     QPointF pickLandingSpot();
     bool onArtwork(const QPointF &p) const;  // isOnArtwork, inlined for the step
     float flightRamp(Fly &fly, const Frame &f);
@@ -228,7 +242,6 @@ private:
     float iconScale() const;
     static float lerp(float a, float b, float u) { return a + u * (b - a); }
     static float smoothstep(float t) { return (3.0f - 2.0f * t) * (t * t); }
-    static float valueNoise(float x, float y, quint32 seed);
 
     QList<Fly> m_flies;
     QRectF m_binRect;
@@ -239,6 +252,9 @@ private:
     QList<int> m_opaqueCells;
     QList<int> m_interiorCells;
     float m_time = 0.0f;
+    bool m_clockRebased = false; // m_time has gone back by kClockBound at least once
+    Tuning m_tuningSeen;         // tuning as the owner had it at the last step
+    Tuning m_inRange;            // and as the step used it, each value in its range
     float m_fill = 0.0f;
     float m_targetFill = 0.0f;
     QPointF m_pointer;

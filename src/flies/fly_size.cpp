@@ -17,12 +17,19 @@ double userFlySizeFactor()
     const QString text = qEnvironmentVariable(kVariable);
     bool ok = false;
     const double factor = text.toDouble(&ok);
-    if (ok && std::isfinite(factor) && factor > 0.0)
-        return factor;
-    QMessageLogger().warning("dregwell: DREGWELL_FLY_SIZE='%s' is not a positive number "
-                             "(try 1.5, not 150%%); ignoring it",
-                             text.toLocal8Bit().constData());
-    return 1.0;
+    if (!ok || !std::isfinite(factor) || !(factor > 0.0)) {
+        QMessageLogger().warning("dregwell: DREGWELL_FLY_SIZE='%s' is not a positive number "
+                                 "(try 1.5, not 150%%); ignoring it",
+                                 text.toLocal8Bit().constData());
+        return 1.0;
+    }
+    if (factor > kLargestFlySizeFactor) {
+        QMessageLogger().warning("dregwell: DREGWELL_FLY_SIZE='%s' is more than %g, the largest "
+                                 "fly size factor; ignoring it",
+                                 text.toLocal8Bit().constData(), kLargestFlySizeFactor);
+        return 1.0;
+    }
+    return factor;
 }
 
 } // namespace

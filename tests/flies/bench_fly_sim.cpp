@@ -1,5 +1,6 @@
 #include "fake_bin_silhouette.h"
 #include "fly_sim.h"
+#include "fly_sim_p.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,10 +80,53 @@ void churningFrame(FlySim &s, long long frame)
     s.step(0.05f);
 }
 
-template <void (*Frame)(FlySim &, long long)>
+using Access = FlySim::TestAccess;
+
+// The swarm as it leaves the first minute.
+void firstMinute(FlySim &) {}
+
+// The clock, the headings and the animation phases a week of flight at 60 Hz
+// would give if they only ever grew: clock 2^19 s, headings +-1e5 rad,
+// phases 2.4e7 rad.
+void aWeekIn(FlySim &s)
+{
+    Access::setTime(s, 524288.0f);
+    float sign = 1.0f;
+    for (Fly &fly : Access::flies(s)) {
+        fly.heading = sign * 1.0e5f + fly.heading;
+        fly.animPhase += 2.4e7f;
+        sign = -sign;
+    }
+}
+
+// Just short of the bounds beyond which the clock and the angles would lose
+// their precision: the first frames of the run cross them.
+void nearTheClockBound(FlySim &s)
+{
+    Access::setTime(s, FlySim::kClockBound - 0.1f);
+}
+
+void nearTheAngleBounds(FlySim &s)
+{
+    float sign = 1.0f;
+    for (Fly &fly : Access::flies(s)) {
+        fly.heading = sign * (Fly::kHeadingBound - 4.0f) + fly.heading / 1024.0f;
+        fly.animPhase = Fly::kPhaseBound - 4.0f + fly.animPhase / 1024.0f;
+        sign = -sign;
+    }
+}
+
+void nearAllBounds(FlySim &s)
+{
+    nearTheClockBound(s);
+    nearTheAngleBounds(s);
+}
+
+template <void (*Frame)(FlySim &, long long), void (*Start)(FlySim &) = firstMinute>
 void swarmStep(benchmark::State &state)
 {
     FlySim s = fullSwarmOnArtwork();
+    Start(s);
     state.counters["flies"] = double(s.flies().size());
     state.counters["allocs/step"] = allocationsPerStep(s, Frame);
     long long frame = 0;
@@ -97,5 +141,10 @@ void swarmStep(benchmark::State &state)
 // One frame of a full six-fly swarm around the fake artwork.
 BENCHMARK(swarmStep<steadyFrame>)->Name("BM_FullSwarmStep");
 BENCHMARK(swarmStep<churningFrame>)->Name("BM_ChurningSwarmStep");
+// The same frame from states that long runs reach.
+BENCHMARK(swarmStep<steadyFrame, aWeekIn>)->Name("BM_FullSwarmStepAWeekIn");
+BENCHMARK(swarmStep<steadyFrame, nearTheClockBound>)->Name("BM_FullSwarmStepAcrossTheClockBound");
+BENCHMARK(swarmStep<steadyFrame, nearTheAngleBounds>)->Name("BM_FullSwarmStepAcrossTheAngleBounds");
+BENCHMARK(swarmStep<steadyFrame, nearAllBounds>)->Name("BM_FullSwarmStepAcrossAllBounds");
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 #include "fake_bin_silhouette.h"
+#include "flow_noise.h"
+#include "fly_angles.h"
 #include "fly_sim.h"
+#include "fly_sim_p.h"
 
 #include <QMessageLogger>
 #include <QObject>
@@ -8,8 +11,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstring>
+#include <iterator>
 #include <limits>
+
+using Access = FlySim::TestAccess;
 
 namespace {
 
@@ -29,16 +38,9 @@ FlySim fullSwarm(quint32 seed, int steps)
     return s;
 }
 
-bool sameFly(const Fly &a, const Fly &b)
-{
-    return a.id == b.id && a.pos == b.pos && a.vel == b.vel && a.heading == b.heading
-        && a.mode == b.mode && a.alpha == b.alpha && a.crawlPhase == b.crawlPhase
-        && a.holdTimer == b.holdTimer && a.inFront == b.inFront;
-}
-
 bool sameFlies(const QList<Fly> &a, const QList<Fly> &b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), sameFly);
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), Access::sameFly);
 }
 
 bool allFinite(const Fly &fly)
@@ -58,6 +60,111 @@ bool near(const QPointF &a, const QPointF &b)
     return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
 }
 
+// FNV-1a over the bits of every field of every fly, the clock and the random state.
+class Fingerprint
+{
+public:
+    template <typename T>
+    void add(const T &value)
+    {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (const unsigned char b : bytes)
+            m_hash = (m_hash ^ b) * 1099511628211ull;
+    }
+    void add(const QPointF &p)
+    {
+        add(p.x());
+        add(p.y());
+    }
+    void add(const FlySim &s)
+    {
+        add(Access::time(s));
+        add(Access::randomState(s));
+        for (const Fly &f : s.flies()) {
+            add(f.id), add(f.pos), add(f.vel), add(f.heading), add(f.animPhase);
+            add(f.sizeScale), add(qint32(f.mode)), add(f.modeTimer), add(f.retiring);
+            add(f.retireTime), add(f.alpha), add(f.leaving), add(f.inFront), add(f.approaching);
+            add(f.landing), add(f.dir), add(f.target), add(f.walkAngle), add(f.takeoffTimer);
+            add(f.roamer), add(f.gait), add(f.gaitTimer), add(f.freezeTimer), add(f.bolting);
+            add(f.holdTimer), add(qint32(f.crawlPhase)), add(f.boltTimer), add(f.scatterTimer);
+            add(f.onBin), add(f.clipToBin);
+        }
+    }
+    quint64 value() const { return m_hash; }
+
+private:
+    quint64 m_hash = 14695981039346656037ull;
+};
+
+template <typename T>
+struct TuningField
+{
+    const char *name;
+    T FlySim::Tuning::*member;
+};
+
+const TuningField<int> kIntTuning[] = {
+    {"minFlies", &FlySim::Tuning::minFlies},
+    {"maxFlies", &FlySim::Tuning::maxFlies},
+    {"minOnBin", &FlySim::Tuning::minOnBin},
+    {"maxOnBin", &FlySim::Tuning::maxOnBin},
+};
+
+const TuningField<float> kFloatTuning[] = {
+    {"fadeTime", &FlySim::Tuning::fadeTime},
+    {"crawlSpeed", &FlySim::Tuning::crawlSpeed},
+    {"flySpeed", &FlySim::Tuning::flySpeed},
+    {"takeoffTime", &FlySim::Tuning::takeoffTime},
+    {"takeoffSpeed", &FlySim::Tuning::takeoffSpeed},
+    {"approachSpeed", &FlySim::Tuning::approachSpeed},
+    {"approachRadius", &FlySim::Tuning::approachRadius},
+    {"roamerChance", &FlySim::Tuning::roamerChance},
+    {"roamMin", &FlySim::Tuning::roamMin},
+    {"roamMax", &FlySim::Tuning::roamMax},
+    {"crawlMin", &FlySim::Tuning::crawlMin},
+    {"crawlMax", &FlySim::Tuning::crawlMax},
+    {"flightMin", &FlySim::Tuning::flightMin},
+    {"flightMax", &FlySim::Tuning::flightMax},
+    {"landChance", &FlySim::Tuning::landChance},
+    {"settleMin", &FlySim::Tuning::settleMin},
+    {"settleMax", &FlySim::Tuning::settleMax},
+    {"preflightMin", &FlySim::Tuning::preflightMin},
+    {"preflightMax", &FlySim::Tuning::preflightMax},
+    {"pauseChance", &FlySim::Tuning::pauseChance},
+    {"pauseMin", &FlySim::Tuning::pauseMin},
+    {"pauseMax", &FlySim::Tuning::pauseMax},
+    {"walkWander", &FlySim::Tuning::walkWander},
+    {"twitchChance", &FlySim::Tuning::twitchChance},
+    {"twitchSpeed", &FlySim::Tuning::twitchSpeed},
+    {"crawlTurnRate", &FlySim::Tuning::crawlTurnRate},
+    {"flyTurnRate", &FlySim::Tuning::flyTurnRate},
+    {"orbitScale", &FlySim::Tuning::orbitScale},
+    {"noiseScale", &FlySim::Tuning::noiseScale},
+    {"noiseDrift", &FlySim::Tuning::noiseDrift},
+    {"separation", &FlySim::Tuning::separation},
+    {"startleChance", &FlySim::Tuning::startleChance},
+    {"freezeMin", &FlySim::Tuning::freezeMin},
+    {"freezeMax", &FlySim::Tuning::freezeMax},
+    {"boltSpeed", &FlySim::Tuning::boltSpeed},
+    {"boltTime", &FlySim::Tuning::boltTime},
+    {"scatterMin", &FlySim::Tuning::scatterMin},
+    {"scatterMax", &FlySim::Tuning::scatterMax},
+    {"scatterSpeed", &FlySim::Tuning::scatterSpeed},
+    {"pointerRadius", &FlySim::Tuning::pointerRadius},
+    {"pointerPush", &FlySim::Tuning::pointerPush},
+    {"pointerBoost", &FlySim::Tuning::pointerBoost},
+    {"jitterChance", &FlySim::Tuning::jitterChance},
+    {"jitterSpeed", &FlySim::Tuning::jitterSpeed},
+    {"fillRate", &FlySim::Tuning::fillRate},
+    {"frontChance", &FlySim::Tuning::frontChance},
+    {"overArtSpeed", &FlySim::Tuning::overArtSpeed},
+    {"orbitX", &FlySim::Tuning::orbitX},
+    {"orbitUp", &FlySim::Tuning::orbitUp},
+    {"orbitDown", &FlySim::Tuning::orbitDown},
+    {"centerPull", &FlySim::Tuning::centerPull},
+};
+
 quint32 xorshift(quint32 s)
 {
     s ^= s << 13;
@@ -66,35 +173,34 @@ quint32 xorshift(quint32 s)
     return s;
 }
 
+// A one-fly swarm (the fill asks for exactly one) whose fly crawls on the
+// bin's centre with every random interruption turned off.
+FlySim crawlerOnBin()
+{
+    FlySim s(4242);
+    s.setBinRect(kBin);
+    s.setFill(0.03f);
+    Access::setFill(s, 0.03f);
+    s.tuning.startleChance = 0.0f;
+    s.tuning.twitchChance = 0.0f;
+    s.tuning.pauseChance = 0.0f;
+    Fly fly;
+    fly.pos = kBin.center();
+    fly.mode = Fly::Crawling;
+    fly.crawlPhase = Fly::Walk;
+    fly.modeTimer = 30.0f;
+    fly.gaitTimer = 30.0f;
+    fly.alpha = 1.0f;
+    fly.target = fly.pos;
+    Access::addFly(s, fly);
+    return s;
+}
+
 } // namespace
 
 class TstFlyEdges : public QObject
 {
     Q_OBJECT
-
-    // A one-fly swarm (the fill asks for exactly one) whose fly crawls on the
-    // bin's centre with every random interruption turned off.
-    static FlySim crawlerOnBin()
-    {
-        FlySim s(4242);
-        s.setBinRect(kBin);
-        s.setFill(0.03f);
-        s.m_fill = 0.03f;
-        s.tuning.startleChance = 0.0f;
-        s.tuning.twitchChance = 0.0f;
-        s.tuning.pauseChance = 0.0f;
-        Fly fly;
-        fly.id = s.m_nextId++;
-        fly.pos = kBin.center();
-        fly.mode = Fly::Crawling;
-        fly.crawlPhase = Fly::Walk;
-        fly.modeTimer = 30.0f;
-        fly.gaitTimer = 30.0f;
-        fly.alpha = 1.0f;
-        fly.target = fly.pos;
-        s.m_flies.append(fly);
-        return s;
-    }
 
 private slots:
     void seed_zeroActsAsOne();
@@ -120,8 +226,16 @@ private slots:
     void preflight_lastCrawlerWalksOn();
     void freeze_holdsTheFlyStill();
     void degenerate_noDivisionByZero();
-    void heading_farOffAngleStillTurns();
+    void clock_runsOnPastItsBound_data();
+    void clock_runsOnPastItsBound();
+    void angles_keepTurningPastTheirBounds_data();
+    void angles_keepTurningPastTheirBounds();
+    void wrapped_stepsAsTheTurnByTurnLoop();
     void valueNoise_hugeCoordinates();
+    void regression_tenMinutesGiveKnownSwarm_data();
+    void regression_tenMinutesGiveKnownSwarm();
+    void tuning_hostileValuesCannotBreakTheSwarm_data();
+    void tuning_hostileValuesCannotBreakTheSwarm();
     void flySize_followsTheIcon_data();
     void flySize_followsTheIcon();
     void flySizeOverride_readOncePerProcess_data();
@@ -133,9 +247,8 @@ void TstFlyEdges::seed_zeroActsAsOne()
 {
     const FlySim zero = fullSwarm(0, 300);
     const FlySim one = fullSwarm(1, 300);
-    QCOMPARE(zero.m_rng, one.m_rng);
     QVERIFY(!zero.flies().isEmpty());
-    QVERIFY(sameFlies(zero.flies(), one.flies()));
+    QVERIFY(Access::sameState(zero, one));
 }
 
 void TstFlyEdges::setFill_isClamped_data()
@@ -157,8 +270,8 @@ void TstFlyEdges::setFill_isClamped()
     FlySim s(1);
     s.setFill(0.7f);
     s.setFill(level);
-    QCOMPARE(s.m_targetFill, stored);
-    QCOMPARE(s.m_fill, 0.0f);
+    QCOMPARE(Access::targetFill(s), stored);
+    QCOMPARE(Access::fill(s), 0.0f);
 }
 
 void TstFlyEdges::setBinRect_carriesTheFlies_data()
@@ -184,11 +297,11 @@ void TstFlyEdges::setBinRect_carriesTheFlies()
     s.setBinRect(rect);
     QCOMPARE(s.flies().size(), before.size());
     if (k == 0.0) {
-        QCOMPARE(s.m_binRect, kBin);
+        QCOMPARE(Access::binRect(s), kBin);
         QVERIFY(sameFlies(s.flies(), before));
         return;
     }
-    QCOMPARE(s.m_binRect, rect);
+    QCOMPARE(Access::binRect(s), rect);
     for (qsizetype i = 0; i < before.size(); ++i) {
         const Fly &now = s.flies()[i];
         QVERIFY(near(now.pos - rect.center(), (before[i].pos - kBin.center()) * k));
@@ -215,8 +328,8 @@ void TstFlyEdges::setPointer_nonFiniteIsIgnored()
     s.setPointer(QPointF(10, 20), true);
     s.setPointer(QPointF(qQNaN(), 20), false);
     s.setPointer(QPointF(10, -qInf()), false);
-    QCOMPARE(s.m_pointer, QPointF(10, 20));
-    QVERIFY(s.m_pointerPresent);
+    QCOMPARE(Access::pointer(s), QPointF(10, 20));
+    QVERIFY(Access::pointerPresent(s));
 }
 
 void TstFlyEdges::step_timeIncrement_data()
@@ -239,12 +352,9 @@ void TstFlyEdges::step_timeIncrement()
     FlySim s = fullSwarm(31, 100);
     const FlySim before = s;
     s.step(dt);
-    QCOMPARE(s.m_time, before.m_time + advance);
-    if (advance == 0.0f) {
-        QCOMPARE(s.m_rng, before.m_rng);
-        QCOMPARE(s.m_fill, before.m_fill);
-        QVERIFY(sameFlies(s.flies(), before.flies()));
-    }
+    QCOMPARE(Access::time(s), Access::time(before) + advance);
+    if (advance == 0.0f)
+        QVERIFY(Access::sameState(s, before));
 }
 
 void TstFlyEdges::targetCount_followsTheFill_data()
@@ -264,8 +374,8 @@ void TstFlyEdges::targetCount_followsTheFill()
     QFETCH(float, fill);
     QFETCH(int, count);
     FlySim s(1);
-    s.m_fill = fill;
-    QCOMPARE(s.targetCount(), count);
+    Access::setFill(s, fill);
+    QCOMPARE(Access::targetCount(s), count);
 }
 
 void TstFlyEdges::isIdle_untilTheLastFlyHasGone()
@@ -317,16 +427,16 @@ void TstFlyEdges::artworkMask_invalidMeansNoMask()
         s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
         s.setArtworkMask(mask, width, height);
     }
-    QCOMPARE(s.m_maskWidth, 0);
-    QCOMPARE(s.m_maskHeight, 0);
-    QVERIFY(s.m_opaqueCells.isEmpty());
+    QCOMPARE(Access::maskWidth(s), 0);
+    QCOMPARE(Access::maskHeight(s), 0);
+    QVERIFY(Access::opaqueCells(s).isEmpty());
     for (double x = 495; x <= 545; x += 2.5) {
         for (double y = 495; y <= 533; y += 2.5)
             QCOMPARE(s.isOnArtwork(QPointF(x, y)), kBin.contains(QPointF(x, y)));
     }
-    const quint32 rng = s.m_rng;
-    QCOMPARE(s.pickLandingSpot(), kBin.center());
-    QCOMPARE(s.m_rng, rng);
+    const quint32 rng = Access::randomState(s);
+    QCOMPARE(Access::pickLandingSpot(s), kBin.center());
+    QCOMPARE(Access::randomState(s), rng);
 }
 
 void TstFlyEdges::artworkMask_interiorCells_data()
@@ -344,12 +454,12 @@ void TstFlyEdges::artworkMask_interiorCells()
     FlySim s(3);
     s.setBinRect(kBin);
     s.setArtworkMask(QByteArray(side * side, 1), side, side);
-    QCOMPARE(s.m_opaqueCells.size(), qsizetype(side * side));
-    QCOMPARE(s.m_interiorCells, interior);
-    const quint32 rng = s.m_rng;
-    const QPointF spot = s.pickLandingSpot();
+    QCOMPARE(Access::opaqueCells(s).size(), qsizetype(side * side));
+    QCOMPARE(Access::interiorCells(s), interior);
+    const quint32 rng = Access::randomState(s);
+    const QPointF spot = Access::pickLandingSpot(s);
     QVERIFY(s.isOnArtwork(spot));
-    QVERIFY(s.m_rng != rng);
+    QVERIFY(Access::randomState(s) != rng);
     if (side == 3)
         QVERIFY(QRectF(kBin.x() + 40.0 / 3, kBin.y() + 28.0 / 3, 40.0 / 3, 28.0 / 3).contains(spot));
 }
@@ -394,8 +504,8 @@ void TstFlyEdges::setMode_drawsExactlyTwice()
     Fly fly;
     fly.mode = Fly::Mode(from);
     fly.crawlPhase = Fly::Preflight;
-    s.setMode(fly, Fly::Mode(to));
-    QCOMPARE(s.m_rng, xorshift(xorshift(2024)));
+    Access::setMode(s, fly, Fly::Mode(to));
+    QCOMPARE(Access::randomState(s), xorshift(xorshift(2024)));
     QCOMPARE(int(fly.mode), to);
     QCOMPARE(fly.crawlPhase, Fly::Settle);
     QCOMPARE(fly.takeoffTimer, from == Fly::Crawling && to == Fly::Flying ? s.tuning.takeoffTime : 0.0f);
@@ -420,17 +530,17 @@ void TstFlyEdges::preflight_lastCrawlerWalksOn()
 {
     QFETCH(bool, anotherCrawler);
     FlySim s = crawlerOnBin();
-    Fly &fly = s.m_flies.first();
+    Fly &fly = Access::flies(s).first();
     fly.crawlPhase = Fly::Preflight;
     fly.holdTimer = 0.12f;
     if (anotherCrawler) {
         Fly other = fly;
-        other.id = s.m_nextId++;
         other.pos += QPointF(8, 0);
         other.crawlPhase = Fly::Walk;
         other.holdTimer = 0.0f;
-        s.m_flies.append(other);
-        s.m_fill = s.m_targetFill = 0.15f;
+        Access::addFly(s, other);
+        s.setFill(0.15f);
+        Access::setFill(s, 0.15f);
     }
     const QPointF start = s.flies().first().pos;
     for (int i = 0; i < 2; ++i) {
@@ -450,8 +560,8 @@ void TstFlyEdges::preflight_lastCrawlerWalksOn()
 void TstFlyEdges::freeze_holdsTheFlyStill()
 {
     FlySim s = crawlerOnBin();
-    s.m_flies.first().freezeTimer = 0.28f;
-    s.m_flies.first().vel = QPointF(4, 1);
+    Access::flies(s).first().freezeTimer = 0.28f;
+    Access::flies(s).first().vel = QPointF(4, 1);
     const QPointF start = s.flies().first().pos;
     for (int i = 0; i < 5; ++i) {
         s.step(kStep);
@@ -473,7 +583,7 @@ void TstFlyEdges::degenerate_noDivisionByZero()
     for (const QRectF &rect : {kBin, QRectF()}) {
         FlySim s = crawlerOnBin();
         s.setBinRect(rect);
-        Fly &fly = s.m_flies.first();
+        Fly &fly = Access::flies(s).first();
         fly.pos = rect.center();
         fly.target = fly.pos;
         fly.mode = Fly::Flying;
@@ -487,22 +597,284 @@ void TstFlyEdges::degenerate_noDivisionByZero()
     }
 }
 
-void TstFlyEdges::heading_farOffAngleStillTurns()
+void TstFlyEdges::clock_runsOnPastItsBound_data()
 {
-    FlySim s = fullSwarm(12, 100);
-    for (Fly &fly : s.m_flies)
-        fly.heading = 3.0e9f;
-    s.step(kStep);
-    for (const Fly &fly : s.flies())
-        QVERIFY(std::abs(fly.heading - 3.0e9f) <= 256.0f);
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<float>("start");
+    for (const int hz : {60, 240}) {
+        const QByteArray rate = QByteArray::number(hz) + " Hz, ";
+        QTest::newRow(rate + "just short of the bound") << hz << FlySim::kClockBound - 0.05f;
+        // Where a clock that only grows counts frames 6% short, and where it stops.
+        QTest::newRow(rate + "2^16 s") << hz << 65536.0f;
+        QTest::newRow(rate + "2^19 s") << hz << 524288.0f;
+    }
+}
+
+// The clock must count every frame as in the first hour (within 0.5%), up to
+// its bound, across it and on.
+void TstFlyEdges::clock_runsOnPastItsBound()
+{
+    QFETCH(int, hz);
+    QFETCH(float, start);
+    FlySim s = fullSwarm(21, 200);
+    Access::setTime(s, start);
+    const float dt = 1.0f / float(hz);
+    int rebased = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const float before = Access::time(s);
+        s.step(dt);
+        const float counted = Access::time(s) - before;
+        if (counted < 0.0f) {
+            ++rebased;
+            continue;
+        }
+        QVERIFY2(std::abs(counted - dt) <= 0.005f * dt, "a frame is miscounted");
+        QCOMPARE(Access::brokenInvariant(s), nullptr);
+    }
+    QCOMPARE(rebased, 1);
+    // From the rebase on, the angles keep within a half turn.
+    for (const Fly &fly : s.flies()) {
+        QVERIFY(std::abs(fly.heading) <= flyAngles::kPi);
+        QVERIFY(std::abs(fly.animPhase) <= flyAngles::kPi);
+    }
+}
+
+void TstFlyEdges::angles_keepTurningPastTheirBounds_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<bool>("heading"); // else the animation phase
+    QTest::addColumn<double>("start");
+    for (const int hz : {60, 240}) {
+        const QByteArray rate = QByteArray::number(hz) + " Hz, ";
+        // Just short of the bound, and the values a week of flight would give
+        // if they only ever grew: there a body stops turning and legs stop moving.
+        QTest::newRow(rate + "heading near its bound") << hz << true << Fly::kHeadingBound - 0.5;
+        QTest::newRow(rate + "heading after a week") << hz << true << 1.0e7;
+        QTest::newRow(rate + "phase near its bound") << hz << false << Fly::kPhaseBound - 6.0;
+        QTest::newRow(rate + "phase after a week") << hz << false << 4.2e6;
+    }
+}
+
+// Fliers must turn at their full rate toward their velocity and beat their
+// wings 40 rad/s, and crawlers move their legs 9 rad/s, frame by frame, as in
+// the first minute, while their angles cross the bounds and after. Headings
+// start at +-start with the velocity a quarter turn further out, so the body
+// turns across the bound; phases start at start plus their own, less whole turns.
+void TstFlyEdges::angles_keepTurningPastTheirBounds()
+{
+    QFETCH(int, hz);
+    QFETCH(bool, heading);
+    QFETCH(double, start);
+    constexpr double kTurn = 6.283185307179586;
+    const float dt = 1.0f / float(hz);
+    FlySim s = fullSwarm(17, 300);
+    double sign = 1.0;
+    for (Fly &fly : Access::flies(s)) {
+        if (heading) {
+            fly.heading = float(sign * start);
+            const double out = fly.heading + sign * kTurn / 4;
+            const double pace = std::hypot(fly.vel.x(), fly.vel.y());
+            fly.dir = QPointF(std::cos(out), std::sin(out));
+            fly.vel = fly.dir * pace;
+        } else {
+            fly.animPhase = float(start + std::remainder(double(fly.animPhase), kTurn));
+        }
+        sign = -sign;
+    }
+    const float maxTurn = dt * s.tuning.flyTurnRate;
+    // Near its bound a heading carries the rounding of today's long turn
+    // reduction, up to 0.007 rad, which the first ten minutes must keep.
+    const double turnTolerance = std::max(0.03 * maxTurn, 0.01);
+    const float wingBeat = dt * 40.0f;
+    const float legStep = dt * 9.0f;
+    int fliersSeen = 0;
+    int crawlersWalking = 0;
+    int crossed = 0;
+    for (int frame = 0; frame < hz / 2; ++frame) {
+        const QList<Fly> before = s.flies();
+        s.step(dt);
+        QCOMPARE(Access::brokenInvariant(s), nullptr);
+        // The first frame takes a week's turns off; from then on every frame counts.
+        if (frame == 0 && start > 1e6)
+            continue;
+        const float base = (Access::fill(s) * 0.35f + 0.65f) * s.tuning.flySpeed;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            const Fly &was = before[i];
+            const Fly &is = s.flies()[i];
+            const float wasAngle = heading ? was.heading : was.animPhase;
+            const float isAngle = heading ? is.heading : is.animPhase;
+            crossed += std::abs(isAngle) < std::abs(wasAngle) - 3.0f ? 1 : 0;
+            const double moved = std::remainder(double(isAngle) - wasAngle, kTurn);
+            if (!heading && was.mode == Fly::Crawling && is.mode == Fly::Crawling) {
+                // Still while the fly holds still.
+                QVERIFY2(moved == 0.0 || std::abs(moved - legStep) <= 0.03 * legStep,
+                         "the legs do not move as they should");
+                crawlersWalking += moved != 0.0 ? 1 : 0;
+                continue;
+            }
+            if (was.mode != Fly::Flying || is.mode != Fly::Flying || is.leaving)
+                continue;
+            if (heading) {
+                if (std::hypot(is.vel.x(), is.vel.y()) <= 0.12 * base)
+                    continue;
+                const double off = std::remainder(std::atan2(is.vel.y(), is.vel.x()) - was.heading, kTurn);
+                const double wanted = std::clamp(off, -double(maxTurn), double(maxTurn));
+                QVERIFY2(std::abs(moved - wanted) <= turnTolerance, "the body does not turn as it should");
+            } else {
+                QVERIFY2(std::abs(moved - wingBeat) <= 0.03 * wingBeat, "the wings do not beat as they should");
+            }
+            ++fliersSeen;
+        }
+    }
+    QVERIFY(fliersSeen > 0);
+    QVERIFY(heading || crawlersWalking > 0);
+    QVERIFY2(start > 1e6 || crossed > 0, "no angle crossed its bound");
+}
+
+// The reduction of a turn must give the bits of stepping by 2 pi turn by turn,
+// which the first ten minutes were computed with: around every binade's edge,
+// around a half turn, and spread over the headings a long run reaches.
+void TstFlyEdges::wrapped_stepsAsTheTurnByTurnLoop()
+{
+    const auto stepped = [](float a) {
+        if (!(std::abs(a) < 1e6f))
+            a = std::isfinite(a) ? std::remainder(a, flyAngles::kTwoPi) : 0.0f;
+        while (a > flyAngles::kPi)
+            a -= flyAngles::kTwoPi;
+        while (a < -flyAngles::kPi)
+            a += flyAngles::kTwoPi;
+        return a;
+    };
+    QList<float> angles;
+    for (float edge = flyAngles::kPi; edge < 20000.0f; edge = edge < 4.0f ? 4.0f : 2.0f * edge) {
+        float a = edge;
+        for (int i = 0; i < 2000; ++i)
+            a = std::nextafter(a, 0.0f);
+        for (int i = 0; i < 4000; ++i, a = std::nextafter(a, 1e9f))
+            angles << a << -a;
+    }
+    quint32 r = 1;
+    for (int i = 0; i < 20000; ++i) {
+        r = xorshift(r);
+        angles << (float(r) / 4294967296.0f - 0.5f) * 9000.0f;
+    }
+    angles << 0.0f << -0.0f << 999999.9f << 1e6f << kNaN << kInf;
+    for (const float a : angles) {
+        const float want = stepped(a);
+        const float got = flyAngles::wrapped(a);
+        QVERIFY2(std::memcmp(&want, &got, sizeof got) == 0, qPrintable(QString::number(a, 'a')));
+    }
 }
 
 void TstFlyEdges::valueNoise_hugeCoordinates()
 {
     for (const float v : {0.0f, -0.5f, 1.0e5f, -3.0e9f, 3.0e9f, 1.0e30f, -1.0e38f}) {
-        const float n = FlySim::valueNoise(v, -v, 1);
+        const float n = flowNoise::valueNoise(v, -v, 1);
         QVERIFY2(n >= 0.0f && n < 1.0f, qPrintable(QString::number(v)));
     }
+}
+
+// Pins the arithmetic of ten minutes on the artwork at two frame rates, with
+// the fill and the pointer changing: a faster or longer-lived swarm must give
+// the same bits.
+void TstFlyEdges::regression_tenMinutesGiveKnownSwarm_data()
+{
+    QTest::addColumn<int>("hz");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("busy"); // else a full bin and no pointer: the flies stay all along
+    QTest::addColumn<quint64>("known");
+    QTest::newRow("60 Hz, busy") << 60 << 12345u << true << quint64(0xf6632ce56887e1be);
+    QTest::newRow("240 Hz, busy") << 240 << 7u << true << quint64(0xc2b86c4f4d56051b);
+    QTest::newRow("60 Hz, steady") << 60 << 99u << false << quint64(0x6c503fb9665095ef);
+    QTest::newRow("240 Hz, steady") << 240 << 12345u << false << quint64(0xa22da03b00c6d2c7);
+}
+
+void TstFlyEdges::regression_tenMinutesGiveKnownSwarm()
+{
+    QFETCH(int, hz);
+    QFETCH(quint32, seed);
+    QFETCH(bool, busy);
+    QFETCH(quint64, known);
+    FlySim s(seed);
+    s.setBinRect(kBin);
+    s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
+    const float dt = 1.0f / float(hz);
+    Fingerprint print;
+    for (int second = 0; second < 600; ++second) {
+        if (busy) {
+            s.setFill(second % 37 < 25 ? 1.0f : 0.2f);
+            if (second % 23 == 11)
+                s.setPointer(kBin.center() + QPointF(second % 7, 0), true);
+            else if (second % 23 == 12)
+                s.setPointer(kBin.center() + QPointF(44, -6), true);
+            else if (second % 23 == 14)
+                s.setPointer(QPointF(-9999, -9999), false);
+        } else if (second == 0) {
+            s.setFill(1.0f);
+        }
+        for (int frame = 0; frame < hz; ++frame) {
+            s.step(dt);
+            print.add(s);
+        }
+    }
+    QVERIFY(!s.flies().isEmpty());
+    QVERIFY(Access::time(s) > 599.0f);
+    QCOMPARE(QString::number(print.value(), 16), QString::number(known, 16));
+}
+
+void TstFlyEdges::tuning_hostileValuesCannotBreakTheSwarm_data()
+{
+    QTest::addColumn<int>("field"); // into kIntTuning, or past it into kFloatTuning
+    QTest::addColumn<double>("value");
+    constexpr int kIntFields = int(std::size(kIntTuning));
+    for (int i = 0; i < kIntFields; ++i) {
+        for (const double v : {-1.0, double(INT_MIN), double(INT_MAX), 1000.0})
+            QTest::addRow("%s = %.0f", kIntTuning[i].name, v) << i << v;
+    }
+    for (int i = 0; i < int(std::size(kFloatTuning)); ++i) {
+        for (const double v : {double(kNaN), double(kInf), -double(kInf), -1.0, 1e30})
+            QTest::addRow("%s = %g", kFloatTuning[i].name, v) << kIntFields + i << v;
+    }
+}
+
+// One tuning value set to something no owner should write, through a run
+// that fills, empties, scatters and rebuilds the swarm: every step keeps the
+// promised invariants, and the record stays as written.
+void TstFlyEdges::tuning_hostileValuesCannotBreakTheSwarm()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    FlySim s(77);
+    s.setBinRect(kBin);
+    s.setArtworkMask(fakeBinSilhouette(24), 24, 24);
+    constexpr int kIntFields = int(std::size(kIntTuning));
+    if (field < kIntFields)
+        s.tuning.*kIntTuning[field].member = int(value);
+    else
+        s.tuning.*kFloatTuning[field - kIntFields].member = float(value);
+    const FlySim::Tuning written = s.tuning;
+    const struct
+    {
+        int steps;
+        float fill;
+        QPointF pointer;
+        bool present;
+    } stages[] = {{200, 1.0f, QPointF(-9999, -9999), false},
+                  {40, 1.0f, kBin.center() + QPointF(44, 0), true},
+                  {40, 1.0f, kBin.center(), true},
+                  {80, 0.03f, QPointF(-9999, -9999), false},
+                  {40, 0.0f, QPointF(-9999, -9999), false}};
+    for (const auto &stage : stages) {
+        s.setFill(stage.fill);
+        s.setPointer(stage.pointer, stage.present);
+        for (int i = 0; i < stage.steps; ++i) {
+            s.step(kStep);
+            const char *broken = Access::brokenInvariant(s);
+            QVERIFY2(!broken, broken);
+            QVERIFY(s.flies().size() <= FlySim::Tuning::kFlies);
+        }
+    }
+    QVERIFY2(std::memcmp(&s.tuning, &written, sizeof written) == 0, "the owner's record was rewritten");
 }
 
 void TstFlyEdges::flySize_followsTheIcon_data()
@@ -539,6 +911,11 @@ void TstFlyEdges::flySizeOverride_readOncePerProcess_data()
     QTest::newRow("abc") << "abc" << 1.0 << true;
     QTest::newRow("empty") << "" << 1.0 << true;
     QTest::newRow("inf") << "inf" << 1.0 << true;
+    QTest::newRow("the largest factor") << "10" << 10.0 << false;
+    QTest::newRow("10.5") << "10.5" << 1.0 << true;
+    QTest::newRow("100") << "100" << 1.0 << true;
+    QTest::newRow("1e4") << "1e4" << 1.0 << true;
+    QTest::newRow("1e9") << "1e9" << 1.0 << true;
 }
 
 void TstFlyEdges::flySizeOverride_readOncePerProcess()
@@ -560,8 +937,11 @@ void TstFlyEdges::flySizeOverride_readOncePerProcess()
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     QCOMPARE(child.exitCode(), 0);
 
+    const double asNumber = value.toDouble();
+    const bool tooLarge = std::isfinite(asNumber) && asNumber > kLargestFlySizeFactor;
     const QString warning = "dregwell: DREGWELL_FLY_SIZE='" + value
-        + "' is not a positive number (try 1.5, not 150%); ignoring it";
+        + (tooLarge ? "' is more than 10, the largest fly size factor; ignoring it"
+                    : "' is not a positive number (try 1.5, not 150%); ignoring it");
     QCOMPARE(output.count(QStringLiteral("DREGWELL_FLY_SIZE=")), warns ? 1 : 0);
     QCOMPARE(output.count(warning), warns ? 1 : 0);
 

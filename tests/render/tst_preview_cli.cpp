@@ -268,6 +268,7 @@ void TstPreviewCli::flySizeFactor_neverCrashes_data()
     QTest::addColumn<QString>("factor");
     QTest::newRow("100") << "100";
     QTest::newRow("1e4") << "1e4";
+    QTest::newRow("1e9") << "1e9";
 }
 
 void TstPreviewCli::flySizeFactor_neverCrashes()
