@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +20,49 @@ void fillLitFromLeft(QPainter &painter, const QPainterPath &path, const QGradien
     painter.fillPath(path, shade);
 }
 
+// The shadow's half-axes as shares of the bin's bottom ones, its shift to
+// the right (away from the light) as a share of its width, and its darkness.
+constexpr double kShadowWidth = 1.45;
+constexpr double kShadowHeight = 2.2;
+constexpr double kShadowShift = 0.06;
+constexpr int kShadowAlpha = 110;
+
 } // namespace
 
 BinPainting::BinPainting(const BinGeometry &geometry)
     : m_geometry(geometry)
 {
+}
+
+QRectF BinPainting::shadowRect() const
+{
+    const double k = m_geometry.modelScale();
+    if (k <= 0)
+        return {};
+    const BinBody &body = BinGeometry::kBody;
+    const double rx = kShadowWidth * body.halfWidth * body.bottomScale * k;
+    const double ry = kShadowHeight * body.halfDepth * body.bottomScale * BinGeometry::kViewTilt * k;
+    const QPointF foot = m_geometry.rimCentre() + QPointF(kShadowShift * 2 * rx, body.depth * k + 0.35 * ry);
+    return QRectF(foot - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry));
+}
+
+void BinPainting::paintShadow(QPainter &painter) const
+{
+    const QRectF box = shadowRect();
+    if (box.isEmpty())
+        return;
+    painter.save();
+    // A round gradient squashed to the ellipse.
+    painter.translate(box.center());
+    painter.scale(1, box.height() / box.width());
+    QRadialGradient shade(QPointF(0, 0), box.width() / 2);
+    shade.setColorAt(0, QColor(0, 0, 0, kShadowAlpha));
+    shade.setColorAt(0.55, QColor(0, 0, 0, kShadowAlpha * 2 / 3));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawEllipse(QPointF(0, 0), box.width() / 2, box.width() / 2);
+    painter.restore();
 }
 
 void BinPainting::paintInside(QPainter &painter) const
@@ -67,6 +106,24 @@ void BinPainting::paintWall(QPainter &painter) const
 
     fillLitFromLeft(painter, m_geometry.rim(),
                     {{0.0, QColor(120, 132, 144)}, {0.3, QColor(222, 230, 236)}, {1.0, QColor(104, 116, 128)}});
+
+    // The front of the lip catches the light from the upper left.
+    painter.save();
+    painter.setClipPath(m_geometry.rim());
+    // Halfway between the outer edge and the opening.
+    const QRectF lip = m_geometry.rim().boundingRect();
+    const QRectF opening = m_geometry.opening().boundingRect();
+    const QRectF lipEdge((lip.topLeft() + opening.topLeft()) / 2, (lip.bottomRight() + opening.bottomRight()) / 2);
+    QLinearGradient glint(lip.topLeft(), lip.topRight());
+    glint.setColorAt(0, QColor(255, 255, 255, 0));
+    glint.setColorAt(0.3, QColor(255, 255, 255, 210));
+    glint.setColorAt(0.7, QColor(255, 255, 255, 60));
+    glint.setColorAt(1, QColor(255, 255, 255, 0));
+    QPainterPath front;
+    front.arcMoveTo(lipEdge, 200);
+    front.arcTo(lipEdge, 200, 140);
+    painter.strokePath(front, QPen(QBrush(glint), std::max(0.6, 4 * k), Qt::SolidLine, Qt::RoundCap));
+    painter.restore();
 
     // The outline stays inside the silhouette: the opaque area is the mask.
     painter.save();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRectF>
+
 class BinGeometry;
 class QPainter;
 
@@ -13,10 +15,15 @@ public:
     // The geometry must outlive the painting.
     explicit BinPainting(const BinGeometry &geometry);
 
+    // A soft shadow on the desktop under the bin, away from the light; it
+    // lies within shadowRect(), below the silhouette and around its foot.
+    void paintShadow(QPainter &painter) const;
+    QRectF shadowRect() const;
     // The inside seen through the opening; painted before anything that may
     // show inside the bin.
     void paintInside(QPainter &painter) const;
-    // Wall and rim; painted over the inside.
+    // Wall and rim, the rim's front lip catching the light; painted over the
+    // inside.
     void paintWall(QPainter &painter) const;
 
 private:

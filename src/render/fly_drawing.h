@@ -1,11 +1,35 @@
 #pragma once
 
-class QPainter;
+#include "pixel_canvas.h"
+
+#include <QRect>
+
 struct Fly;
 
-// Paints one fly at its position: a dark body turned to its heading, a head,
-// wings that beat with its animation phase while it flies and lie folded
-// while it crawls, legs that step on icons large enough to show them, all
-// faded by its alpha and sized by flySize for the icon. A fly whose alpha is
-// 0 or less, or not a number, paints nothing; alpha above 1 counts as 1.
-void paintFly(QPainter &painter, const Fly &fly, double iconSide);
+// How one fly looks: a dark body turned to its heading with a glint of light
+// on its back, a head with red eyes, wings that beat with its animation phase
+// and flash as they catch the light while it flies and lie folded while it
+// crawls, legs that step on icons large enough to show them, and a soft
+// shadow on the bin under a crawling fly. Everything is faded by the fly's
+// alpha and sized by flySize for the icon, in device pixels at the given
+// ratio to frame pixels.
+//
+// A fly whose alpha is 0 or less or not a number, or whose position or
+// heading is not finite, paints nothing and has an empty box; alpha above 1
+// counts as 1.
+class FlyDrawing
+{
+public:
+    FlyDrawing(double iconSide, double devicePixelRatio);
+
+    // The device pixels the fly may paint.
+    QRect box(const Fly &fly) const;
+    // Paints the fly onto the canvas. With a mask (one byte per device pixel
+    // of maskArea, non-zero on the bin) only pixels on the mask are painted.
+    void paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask = nullptr,
+               const QRect &maskArea = {}) const;
+
+private:
+    double m_iconSide;
+    double m_ratio;
+};

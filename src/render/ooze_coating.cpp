@@ -1,12 +1,10 @@
 #include "ooze_coating.h"
 
 #include <bin_geometry.h>
-
 #include <distance_field.h>
 #include <ooze_sim.h>
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +19,20 @@ constexpr float kFieldRange = 40.0f;
 // leaves the middle of the bin's face clean.
 constexpr double kFullReachShare = 0.55;
 constexpr float kCoatingOpacity = 0.93f;
-
-struct Drip
-{
-    double across;  // anchor on the bottom rim, -1..1 of its half width
-    double length;  // share of the nominal drip length
-    float period;   // seconds of one stretch and recoil
-    float offset;   // phase offset, share of the period
-};
-constexpr Drip kDrips[] = {
-    {-0.55, 1.0, 3.1f, 0.0f},
-    {0.08, 0.55, 2.3f, 0.37f},
-    {0.6, 0.78, 2.7f, 0.71f},
-};
+// The front creeps unevenly and keeps moving while the coating shows: its
+// reach swings by a slow and a fast ripple, each a product of one wave
+// across and one down. Per wave: the frequency per icon unit, the phase's
+// rate per second and the amplitude.
+constexpr float kSlowSwing = 0.16f;
+constexpr float kFastSwing = 0.08f;
+constexpr float kWaveFrequency[] = {0.45f, 1.3f, 0.38f, 1.1f};
+constexpr float kWavePhaseRate[] = {1.2f, -0.7f, -0.8f, 0.9f};
+constexpr float kWaveAmplitude[] = {1.0f, 1.0f, kSlowSwing, kFastSwing};
+// Entries of the table of colours by how far a pixel lies towards the front.
+constexpr int kShades = 512;
+constexpr float kShadeRange = 1.5f;
+// Share of a drip's cycle spent swelling and stretching; the rest it falls.
+constexpr float kHangShare = 0.62f;
 
 struct Rgb
 {
@@ -47,10 +46,38 @@ Rgb slimeColour(float towardsFront)
     return {0.22f + 0.36f * t, 0.46f + 0.36f * t, 0.09f + 0.14f * t};
 }
 
-QColor slimeColour(float towardsFront, float alpha)
+// A soft sheen along the middle of the rind makes it read as a bulging
+// layer; the creeping front is lighter still.
+Rgb layerShade(float share, bool front)
 {
-    const Rgb c = slimeColour(towardsFront);
-    return QColor::fromRgbF(c.red, c.green, c.blue, alpha);
+    const float band = (share - 0.55f) / 0.2f;
+    const float sheen = 0.28f * std::exp(-band * band) + (front ? 0.2f : 0.0f);
+    const Rgb c = slimeColour(share);
+    return {c.red + (1 - c.red) * sheen, c.green + (1 - c.green) * sheen, c.blue + (1 - c.blue) * sheen};
+}
+
+// The layer's colours at its full opacity, premultiplied, so that most of
+// its pixels take one from the table as it is.
+struct ShadeTables
+{
+    QRgb inside[kShades + 1];
+    QRgb front[kShades + 1];
+    ShadeTables()
+    {
+        for (int i = 0; i <= kShades; ++i) {
+            const float share = kShadeRange * float(i) / kShades;
+            for (const bool atFront : {false, true}) {
+                const Rgb c = layerShade(share, atFront);
+                (atFront ? front : inside)[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
+            }
+        }
+    }
+};
+
+const ShadeTables &shadeTables()
+{
+    static const ShadeTables tables;
+    return tables;
 }
 
 float sampleBilinear(const QImage &field, double x, double y)
@@ -69,15 +96,51 @@ float sampleBilinear(const QImage &field, double x, double y)
     return float(top + (bottom - top) * fy);
 }
 
+// A well-mixed 32-bit value from a seed and two small numbers.
+quint32 hashOf(quint32 seed, quint32 a, quint32 b)
+{
+    quint64 z = (quint64(seed) << 32) ^ (quint64(a) * 0x9E3779B97F4A7C15ull) ^ (quint64(b) * 0xC2B2AE3D27D4EB4Full);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return quint32((z ^ (z >> 31)) >> 32);
+}
+
+// 0..1 from a hash.
+float unitOf(quint32 hash)
+{
+    return float(hash >> 8) / float(1u << 24);
+}
+
+float easeInOut(float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// The union of two shapes given by signed distances, rounded where they meet.
+float smoothUnion(float a, float b, float k)
+{
+    const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
+    return b + (a - b) * h - k * h * (1 - h);
+}
+
+QRgb premultipliedSlime(const Rgb &c, float alpha)
+{
+    return pixel::premultiplied(c.red, c.green, c.blue, alpha);
+}
+
 } // namespace
 
-OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide)
+OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio, quint32 seed)
     : m_geometry(geometry)
     , m_iconSide(iconSide)
+    , m_ratio(devicePixelRatio)
+    , m_seed(seed)
     , m_dripFloor(geometry.binRect().bottom() + OozeSim::bottomMargin(iconSide))
 {
     const QRectF bin = geometry.binRect();
-    m_area = geometry.silhouette().boundingRect().toAlignedRect();
+    const QRectF outline = geometry.silhouette().boundingRect();
+    m_area = QRectF(outline.topLeft() * m_ratio, outline.size() * m_ratio).toAlignedRect();
     if (bin.isEmpty() || m_area.isEmpty())
         return;
 
@@ -97,6 +160,7 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide)
         QPainter painter(&cover);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-m_area.topLeft());
+        painter.scale(m_ratio, m_ratio);
         // The opening stays clear: the arm rises out of it.
         painter.fillPath(geometry.occluder(), Qt::black);
     }
@@ -109,11 +173,11 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide)
     for (int y = 0; y < m_area.height(); ++y) {
         const uchar *coverRow = cover.constScanLine(y);
         for (int x = 0; x < m_area.width(); ++x) {
-            const double fx = (m_area.left() + x + 0.5 - square.left()) * cellsPerPixel - 0.5;
-            const double fy = (m_area.top() + y + 0.5 - square.top()) * cellsPerPixel - 0.5;
+            const double fx = ((m_area.left() + x + 0.5) / m_ratio - square.left()) * cellsPerPixel - 0.5;
+            const double fy = ((m_area.top() + y + 0.5) / m_ratio - square.top()) * cellsPerPixel - 0.5;
             const float value = sampleBilinear(field, fx, fy);
             const float signedCells = (value / 255.0f * 2 - 1) * kFieldRange;
-            const float depth = float(-signedCells / cellsPerPixel);
+            const float depth = float(-signedCells / cellsPerPixel * m_ratio);
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
             m_depth[i] = depth;
             m_coverage[i] = coverRow[x] / 255.0f;
@@ -122,101 +186,249 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide)
         }
     }
     m_fullReach = kFullReachShare * deepest;
+
+    // Only a rind along the outline can ever be coated: each row keeps the
+    // runs of its pixels within the farthest reach.
+    const float farthest = float(m_fullReach) * (1 + kSlowSwing + kFastSwing) + 1;
+    m_rowRuns.reserve(size_t(m_area.height()) + 1);
+    for (int y = 0; y < m_area.height(); ++y) {
+        m_rowRuns.push_back(int(m_runs.size()));
+        bool inRun = false;
+        for (int x = 0; x < m_area.width(); ++x) {
+            const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
+            const bool reachable = m_coverage[i] > 0 && m_depth[i] < farthest;
+            if (reachable && !inRun)
+                m_runs.push_back({x, x});
+            if (reachable)
+                m_runs.back().to = x;
+            inRun = reachable;
+        }
+    }
+    m_rowRuns.push_back(int(m_runs.size()));
+
+    // The ripple's waves in frame pixels, so a sharper screen shows the same
+    // ripple.
+    const float unit = float(m_iconSide / 40.0);
+    for (int w = 0; w < kWaves; ++w) {
+        const bool across = w == SlowAcross || w == FastAcross;
+        const int count = across ? m_area.width() : m_area.height();
+        Wave &wave = m_waves[size_t(w)];
+        wave.sines.resize(size_t(count));
+        wave.cosines.resize(size_t(count));
+        m_ripple[size_t(w)].resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const float angle = kWaveFrequency[w] * float((i + 0.5) / m_ratio - 0.5) / unit;
+            wave.sines[size_t(i)] = std::sin(angle);
+            wave.cosines[size_t(i)] = std::cos(angle);
+        }
+    }
+
+    const int drips = 2 + int(hashOf(seed, 0, 0) % (kMostDrips - 1));
+    const int longest = int(hashOf(seed, 0, 1) % quint32(drips));
+    for (int j = 0; j < drips; ++j) {
+        auto draw = [&](quint32 what) { return unitOf(hashOf(seed, quint32(j + 1), what)); };
+        const float slot = 1.7f / float(drips);
+        m_drips.push_back({-0.85f + slot * (float(j) + 0.2f + 0.6f * draw(0)), 0.75f + 0.5f * draw(1),
+                           j == longest ? 1.0f : 0.55f + 0.4f * draw(2), 2.3f + 1.5f * draw(3), draw(4)});
+    }
 }
 
-void OozeCoating::paint(QPainter &painter, float level, float clock) const
+void OozeCoating::prepare(float level, float clock)
 {
-    if (!(level > OozeSim::kEmptyLevel) || m_depth.empty())
+    m_showing = level > OozeSim::kEmptyLevel && !m_depth.empty();
+    m_dripBoxes = {};
+    if (!m_showing)
         return;
     level = std::min(level, 1.0f);
     if (!std::isfinite(clock))
         clock = 0;
-    paintLayer(painter, level, clock);
-    paintDrips(painter, level, clock);
-}
+    m_unit = float(m_iconSide / 40.0 * m_ratio);
+    m_reach = float(level * m_fullReach);
 
-void OozeCoating::paintLayer(QPainter &painter, float level, float clock) const
-{
-    const float unit = float(m_iconSide / 40.0);
-    const float reach = float(level * m_fullReach);
-    const int width = m_area.width();
-    // The front creeps unevenly and keeps moving while the coating shows; each
-    // ripple is a product of one wave across and one down.
-    std::vector<float> slow(static_cast<size_t>(width));
-    std::vector<float> fast(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        slow[size_t(x)] = std::sin(0.45f * x / unit + 1.2f * clock);
-        fast[size_t(x)] = std::sin(1.3f * x / unit - 0.7f * clock);
+    // The waves turned to the clock from the tables: a few sines a frame
+    // instead of one per column and row. Across, sines; down, cosines.
+    for (int w = 0; w < kWaves; ++w) {
+        const Wave &wave = m_waves[size_t(w)];
+        const float phase = kWavePhaseRate[w] * clock;
+        const float s = std::sin(phase);
+        const float c = std::cos(phase);
+        const float amplitude = kWaveAmplitude[w];
+        std::vector<float> &out = m_ripple[size_t(w)];
+        const bool across = w == SlowAcross || w == FastAcross;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = amplitude * (across ? wave.sines[i] * c + wave.cosines[i] * s
+                                         : wave.cosines[i] * c - wave.sines[i] * s);
     }
 
-    QImage layer(m_area.size(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull())
-        return;
-    for (int y = 0; y < m_area.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(layer.scanLine(y));
-        const float slowDown = 0.16f * std::cos(0.38f * y / unit - 0.8f * clock);
-        const float fastDown = 0.08f * std::cos(1.1f * y / unit + 0.9f * clock);
-        for (int x = 0; x < width; ++x) {
-            const size_t i = size_t(y) * size_t(width) + size_t(x);
-            const float localReach = reach * (1 + slowDown * slow[size_t(x)] + fastDown * fast[size_t(x)]);
-            const float edge = std::clamp(localReach - m_depth[i] + 0.5f, 0.0f, 1.0f);
-            const float alpha = kCoatingOpacity * m_coverage[i] * edge;
-            if (alpha <= 0) {
-                row[x] = 0;
-                continue;
-            }
-            const float share = m_depth[i] / std::max(localReach, 0.5f);
-            // A soft sheen along the middle of the rind makes it read as a
-            // bulging layer; the creeping front is lighter still.
-            const float band = (share - 0.55f) / 0.2f;
-            float sheen = 0.28f * std::exp(-band * band);
-            if (localReach - m_depth[i] < 1.2f * unit)
-                sheen += 0.2f;
-            const Rgb colour = slimeColour(share);
-            auto channel = [&](float c) { return int(255 * alpha * (c + (1 - c) * sheen) + 0.5f); };
-            row[x] = qRgba(channel(colour.red), channel(colour.green), channel(colour.blue), int(255 * alpha + 0.5f));
-        }
+    for (size_t j = 0; j < m_drips.size(); ++j) {
+        m_shapes[j] = shapeOf(m_drips[j], level, clock);
+        const DripShape &s = m_shapes[j];
+        const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
+        const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
+        const int floor = int(std::floor(m_dripFloor * m_ratio));
+        m_dripBoxes[j] = QRect(QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
+                               QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
     }
-    painter.drawImage(m_area.topLeft(), layer);
 }
 
-void OozeCoating::paintDrips(QPainter &painter, float level, float clock) const
+OozeCoating::DripShape OozeCoating::shapeOf(const Drip &drip, float level, float clock) const
 {
-    const QRectF bin = m_geometry.binRect();
     const BinBody &body = BinGeometry::kBody;
     const double halfBottom = body.halfWidth * body.bottomScale * m_geometry.modelScale();
-    const double width = 0.075 * m_iconSide * (0.6 + 0.4 * level);
-    const double nominal = OozeSim::kDripLength * m_iconSide * (0.3 + 0.7 * level);
-    constexpr float kTwoPi = 6.2831855f;
+    const float width = float(0.075 * m_iconSide * (0.6 + 0.4 * level) * drip.thickness * m_ratio);
+    const float cycle = clock / drip.period + drip.offset;
+    const float cycles = std::floor(cycle);
+    const float phase = cycle - cycles;
+    // Each drop hangs a little longer or shorter than the one before.
+    const float length = drip.length * (0.85f + 0.3f * unitOf(hashOf(m_seed, quint32(cycles) * 7u, 99)));
+    const float nominal = float(OozeSim::kDripLength * m_iconSide * (0.3 + 0.7 * level) * m_ratio) * length;
+    const float floor = float(m_dripFloor * m_ratio) - 1;
 
-    for (const Drip &drip : kDrips) {
-        const double x = bin.center().x() + drip.across * halfBottom;
-        const double top = m_geometry.bottomAt(x) - 0.6 * width;
-        const float cycle = clock / drip.period + drip.offset;
-        const float stretch = 1 + (OozeSim::kDripStretch - 1) * (0.5f - 0.5f * std::cos(kTwoPi * cycle));
-        const double bulb = 0.48 * width * (0.85 + 0.15 * stretch / OozeSim::kDripStretch);
-        const double tip = std::min(top + 0.6 * width + nominal * drip.length * stretch, m_dripFloor);
-        const double centre = std::max(top + bulb, tip - bulb);
-        // A drawn-out neck that thins as the drip stretches, above a round drop.
-        const double neck = 0.4 * width / std::sqrt(stretch);
-        const double length = centre - top;
+    DripShape s{};
+    const double x = m_geometry.binRect().center().x() + drip.across * halfBottom;
+    s.x = float(x * m_ratio);
+    s.width = width;
+    s.top = float(m_geometry.bottomAt(x) * m_ratio) - 0.6f * width;
+    const float hangTop = s.top + 0.6f * width;
+    const float fullBulb = 0.48f * width;
+    // Hanging: from a bead at the rim the drip swells and stretches, its
+    // neck thinning until the drop lets go.
+    auto hang = [&](float hanging, float bulb, float neck) {
+        s.tip = std::min(hangTop + hanging, floor);
+        s.bulb = bulb;
+        s.bulbY = std::max(s.top + bulb, s.tip - bulb);
+        s.neck = neck;
+    };
+    if (phase < kHangShare) {
+        const float grow = easeInOut(phase / kHangShare);
+        const float stretch = 1 + (OozeSim::kDripStretch - 1) * grow;
+        const float pinch = std::clamp((phase / kHangShare - 0.85f) / 0.15f, 0.0f, 1.0f);
+        hang(nominal * stretch, fullBulb * (0.55f + 0.45f * grow),
+             0.4f * width / std::sqrt(stretch) * (1 - 0.6f * pinch));
+        return s;
+    }
+    // Fallen: the drop falls on from where it let go while what is left
+    // draws back up and swells again.
+    const float after = (phase - kHangShare) / (1 - kHangShare);
+    const float released = std::min(hangTop + nominal * OozeSim::kDripStretch, floor) - fullBulb;
+    const float seconds = after * (1 - kHangShare) * drip.period;
+    const float gravity = float(3.0 * m_iconSide * m_ratio);
+    s.drop = 0.9f * fullBulb;
+    s.dropY = released + 0.5f * gravity * seconds * seconds;
+    // Gone before it reaches the end of the room below the bin.
+    s.dropAlpha = std::clamp((floor - (s.dropY + 1.2f * s.drop)) / (2 * s.drop), 0.0f, 1.0f);
+    if (s.dropAlpha <= 0)
+        s.drop = 0;
+    const float recover = easeInOut(after);
+    hang(nominal * (0.35f + 0.65f * recover), fullBulb * (0.3f + 0.25f * recover), 0.4f * width);
+    return s;
+}
 
-        QPainterPath path;
-        path.moveTo(x - width / 2, top);
-        path.cubicTo(x - width / 2, top + 0.25 * length, x - neck / 2, top + 0.35 * length, x - neck / 2,
-                     centre - 0.5 * bulb);
-        path.lineTo(x + neck / 2, centre - 0.5 * bulb);
-        path.cubicTo(x + neck / 2, top + 0.35 * length, x + width / 2, top + 0.25 * length, x + width / 2, top);
-        path.closeSubpath();
-        path.addEllipse(QPointF(x, centre), bulb, bulb);
-        path.setFillRule(Qt::WindingFill);
+void OozeCoating::paint(const PixelCanvas &canvas) const
+{
+    if (!m_showing)
+        return;
+    paintLayer(canvas);
+    // Nothing below the room left for the drips.
+    PixelCanvas dripCanvas = canvas;
+    dripCanvas.clip &= QRect(canvas.clip.left(), canvas.clip.top(), canvas.clip.width(),
+                             int(std::floor(m_dripFloor * m_ratio)) - canvas.clip.top());
+    for (size_t j = 0; j < m_drips.size(); ++j)
+        paintDrip(dripCanvas, m_shapes[j]);
+}
 
-        QLinearGradient shade(QPointF(x, top), QPointF(x, tip));
-        shade.setColorAt(0, slimeColour(0.1f, kCoatingOpacity));
-        shade.setColorAt(1, slimeColour(0.8f, kCoatingOpacity));
-        painter.fillPath(path, shade);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 110));
-        painter.drawEllipse(QPointF(x - bulb * 0.35, centre - bulb * 0.35), bulb * 0.28, bulb * 0.28);
+void OozeCoating::paintLayer(const PixelCanvas &canvas) const
+{
+    const QRect area = canvas.clip & m_area;
+    const ShadeTables &tables = shadeTables();
+    const float frontBand = 1.2f * m_unit;
+    const int width = m_area.width();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const int row = y - m_area.top();
+        QRgb *target = canvas.row(y);
+        const float *depthRow = m_depth.data() + size_t(row) * size_t(width) - m_area.left();
+        const float *coverRow = m_coverage.data() + size_t(row) * size_t(width) - m_area.left();
+        const float *slow = m_ripple[SlowAcross].data() - m_area.left();
+        const float *fast = m_ripple[FastAcross].data() - m_area.left();
+        const float slowDown = m_ripple[SlowDown][size_t(row)];
+        const float fastDown = m_ripple[FastDown][size_t(row)];
+        auto paintRun = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) {
+                const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
+                const float depth = depthRow[x];
+                const float edge = std::clamp(localReach - depth + 0.5f, 0.0f, 1.0f);
+                const float cover = coverRow[x] * edge;
+                if (cover <= 0)
+                    continue;
+                const float share = depth / std::max(localReach, 0.5f);
+                const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange) + 0.5f);
+                QRgb colour = (localReach - depth < frontBand ? tables.front : tables.inside)[index];
+                if (cover < 1)
+                    colour = pixel::scaled(colour, uint(cover * 255 + 0.5f));
+                target[x] = pixel::over(colour, target[x]);
+            }
+        };
+        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run)
+            paintRun(std::max(area.left(), m_area.left() + m_runs[size_t(run)].from),
+                     std::min(area.right(), m_area.left() + m_runs[size_t(run)].to));
+    }
+}
+
+void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
+{
+    const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip);
+    const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
+    const QRect area = canvas.clip & QRect(QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
+                                           QPoint(int(std::ceil(s.x + half)), int(std::ceil(bottom + 2))));
+    const float neckLength = std::max(1e-3f, s.bulbY - s.top);
+    const float span = std::max(1e-3f, bottom - s.top);
+    const Rgb highlight{1, 1, 1};
+    constexpr float kHighlightAlpha = 110 / 255.0f;
+    // A round drop of colour shade and coverage c with a glint at its upper
+    // left, (hx, hy) from the glint's centre.
+    auto paintBlob = [&](QRgb &target, const Rgb &shade, float c, float hx, float hy, float glint, float fade) {
+        target = pixel::over(premultipliedSlime(shade, kCoatingOpacity * c), target);
+        const float spot = std::clamp(0.5f - (std::sqrt(hx * hx + hy * hy) - glint), 0.0f, 1.0f) * fade;
+        if (spot > 0)
+            target = pixel::over(premultipliedSlime(highlight, kHighlightAlpha * spot), target);
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb *target = canvas.row(y);
+        const float py = float(y) + 0.5f;
+        // The hanging part and the falling drop each keep to their own rows.
+        if (py < s.tip + 2) {
+            // A drawn-out neck that narrows towards the drop, as a cubic would.
+            const float h = std::clamp((py - s.top) / neckLength, 0.0f, 1.0f);
+            const float taper = (1 - h) * (1 - h);
+            const float neckRadius = 0.5f * (s.neck + (s.width - s.neck) * taper);
+            const float outside = std::max(0.0f, s.top - py) + std::max(0.0f, py - s.bulbY);
+            const Rgb shade = slimeColour(0.1f + 0.7f * (py - s.top) / span);
+            const float by = py - s.bulbY;
+            // The row's pixels within reach of the neck or the bulb, with the
+            // room the rounded join between them may take.
+            const float bulbHalf = std::abs(by) < s.bulb ? std::sqrt(s.bulb * s.bulb - by * by) : 0.0f;
+            const float reach = std::max(neckRadius, bulbHalf) + 0.25f * std::max(0.5f, 0.6f * s.bulb) + 1.5f;
+            const int from = std::max(area.left(), int(std::floor(s.x - reach)));
+            const int to = std::min(area.right(), int(std::ceil(s.x + reach)));
+            for (int x = from; x <= to; ++x) {
+                const float dx = float(x) + 0.5f - s.x;
+                const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
+                const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
+                const float c = std::clamp(0.5f - smoothUnion(neck, bulb, std::max(0.5f, 0.6f * s.bulb)), 0.0f, 1.0f);
+                if (c > 0)
+                    paintBlob(target[x], shade, c, dx + 0.35f * s.bulb, by + 0.35f * s.bulb, 0.28f * s.bulb, 1);
+            }
+        }
+        const float dy = py - s.dropY;
+        if (s.drop <= 0 || std::abs(dy) >= 1.2f * s.drop + 2)
+            continue;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const float dx = float(x) + 0.5f - s.x;
+            const float drop = pixel::ellipseDistance(dx, dy, 0.92f * s.drop, 1.12f * s.drop);
+            const float c = std::clamp(0.5f - drop, 0.0f, 1.0f) * s.dropAlpha;
+            if (c > 0)
+                paintBlob(target[x], slimeColour(0.8f), c, dx + 0.3f * s.drop, dy + 0.35f * s.drop, 0.26f * s.drop,
+                          s.dropAlpha);
+        }
     }
 }

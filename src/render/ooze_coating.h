@@ -1,46 +1,110 @@
 #pragma once
 
-#include <QImage>
+#include "pixel_canvas.h"
+
 #include <QRect>
 
+#include <array>
 #include <vector>
 
 class BinGeometry;
-class QPainter;
 
 // The slime drawn for an ooze coating: a layer inside the bin's silhouette
 // whose reach from the outline grows with the coating level, read from the
-// silhouette's signed distance field, and drips that hang below the bottom
-// edge and stretch with the coating's clock.
+// silhouette's signed distance field, and drips that hang from the bottom
+// rim, swell, stretch and let go of drops that fall and vanish before the
+// room below the bin ends. How many drips there are, where, how thick and
+// how fast follows the seed, so equal seeds draw equal drips.
+//
+// prepare() works a frame out; paint() then draws any part of it, in device
+// pixels at the given ratio to frame pixels, and gives the same pixels
+// however the frame is cut into parts. All on the calling thread; a frame
+// allocates nothing.
 class OozeCoating
 {
 public:
     // Samples the distance field of the geometry's silhouette once. An empty
     // geometry, or one too large to allocate its images for, gives a coating
     // that paints nothing. The geometry must outlive the coating.
-    OozeCoating(const BinGeometry &geometry, double iconSide);
+    OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio, quint32 seed);
 
-    // Paints the coating at level (above 1 counts as 1; nothing at an empty
-    // level or one that is not a number) and clock (seconds; drives the
-    // ripple and the drips; not finite counts as 0). The layer is left out
-    // when its image cannot be allocated.
-    void paint(QPainter &painter, float level, float clock) const;
+    // The frame at level (above 1 counts as 1; nothing at an empty level or
+    // one that is not a number) and clock (seconds; drives the ripple and
+    // the drips; not finite counts as 0).
+    void prepare(float level, float clock);
 
-    // Reach from the outline, in pixels, of a full coating.
-    double fullReach() const { return m_fullReach; }
-    // How far the lowest drip may hang: the bin rectangle's bottom plus the
-    // room the overlay leaves below it.
+    // The device pixels the prepared frame paints: the layer, and each drip
+    // with its falling drop. Empty boxes for what does not show.
+    QRect layerBox() const { return m_showing ? m_area : QRect(); }
+    static constexpr int kMostDrips = 5;
+    const std::array<QRect, kMostDrips> &dripBoxes() const { return m_dripBoxes; }
+
+    void paint(const PixelCanvas &canvas) const;
+
+    // Reach from the outline, in frame pixels, of a full coating.
+    double fullReach() const { return m_fullReach / m_ratio; }
+    // How far down a drip or drop may paint, in frame pixels: the bin
+    // rectangle's bottom plus the room the overlay leaves below it.
     double dripFloor() const { return m_dripFloor; }
 
 private:
-    void paintLayer(QPainter &painter, float level, float clock) const;
-    void paintDrips(QPainter &painter, float level, float clock) const;
+    // A drip's nature, drawn once from the seed.
+    struct Drip
+    {
+        float across;    // anchor on the bottom rim, -1..1 of its half width
+        float thickness; // share of the nominal width
+        float length;    // share of the nominal length
+        float period;    // seconds of one swell, stretch and fall
+        float offset;    // phase offset, share of the period
+    };
+    // A drip's shape in one frame, in device pixels.
+    struct DripShape
+    {
+        float x, top;        // where it hangs from
+        float width;         // at the top
+        float neck;          // at the bulb
+        float bulbY, bulb;   // the bulb's centre and radius
+        float dropY, drop;   // the falling drop's centre and radius; 0 when none
+        float dropAlpha;
+        float tip;           // lowest point, for the shading
+    };
+
+    void paintLayer(const PixelCanvas &canvas) const;
+    void paintDrip(const PixelCanvas &canvas, const DripShape &drip) const;
+    DripShape shapeOf(const Drip &drip, float level, float clock) const;
 
     const BinGeometry &m_geometry;
     double m_iconSide = 0;
-    QRect m_area;
-    std::vector<float> m_depth;    // pixels inside the outline, per pixel of m_area
+    double m_ratio = 1;
+    quint32 m_seed = 0;
+    QRect m_area;                  // device pixels the layer may cover
+    std::vector<float> m_depth;    // device pixels inside the outline, per pixel of m_area
     std::vector<float> m_coverage; // antialiased silhouette coverage, 0..1
-    double m_fullReach = 0;
-    double m_dripFloor = 0;
+    // The runs of columns the layer may reach, row by row, and per row of
+    // m_area where its runs start in m_runs (one more entry at the end).
+    struct Run
+    {
+        int from, to;
+    };
+    std::vector<Run> m_runs;
+    std::vector<int> m_rowRuns;
+    // One wave of the ripple at clock 0, per column or row, turned to the
+    // clock's phase each frame.
+    struct Wave
+    {
+        std::vector<float> sines, cosines;
+    };
+    enum { SlowAcross, FastAcross, SlowDown, FastDown, kWaves };
+    std::array<Wave, kWaves> m_waves;
+    double m_fullReach = 0;        // device pixels
+    double m_dripFloor = 0;        // frame pixels
+    std::vector<Drip> m_drips;
+
+    // The prepared frame.
+    bool m_showing = false;
+    float m_reach = 0;
+    float m_unit = 1;
+    std::array<std::vector<float>, kWaves> m_ripple; // the waves at the frame's clock
+    std::array<DripShape, kMostDrips> m_shapes{};
+    std::array<QRect, kMostDrips> m_dripBoxes{};
 };

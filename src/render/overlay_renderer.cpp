@@ -1,7 +1,6 @@
 #include "overlay_renderer.h"
 
 #include "bin_painting.h"
-#include "fly_drawing.h"
 
 #include <fly_sim.h>
 #include <ooze_sim.h>
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -33,46 +31,79 @@ Layout layoutFor(int side)
     return {QSize(2 * across, up + down), QRectF(centre - QPointF(0.5 * side, 0.35 * side), QSizeF(side, 0.7 * side))};
 }
 
+constexpr double kLeastRatio = 0.125;
+constexpr double kGreatestRatio = 8;
+// Room for the boxes of a frame's flies, arm and drips before any allocation.
+constexpr size_t kBoxesReserved = 64;
+
+double usableRatio(double ratio)
+{
+    return std::isfinite(ratio) && ratio >= kLeastRatio && ratio <= kGreatestRatio ? ratio : 1.0;
+}
+
+QRect deviceRect(const QRectF &rect, double ratio)
+{
+    return QRectF(rect.topLeft() * ratio, rect.size() * ratio).toAlignedRect();
+}
+
+// An image of the device pixels of area (frame pixels) with paint on it.
+template <class Paint>
+PlacedImage paintedImage(const QRectF &area, double ratio, QImage::Format format, Paint paint)
+{
+    const QRect pixels = deviceRect(area, ratio);
+    PlacedImage placed{QImage(pixels.size().expandedTo(QSize(1, 1)), format), pixels.topLeft()};
+    if (placed.image.isNull())
+        return {};
+    placed.image.fill(0);
+    QPainter painter(&placed.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-pixels.topLeft());
+    painter.scale(ratio, ratio);
+    paint(painter);
+    return placed;
+}
+
+// Joins overlapping rectangles until none overlap.
+void mergeOverlapping(std::vector<QRect> &rects)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();) {
+                if (rects[i].intersects(rects[j])) {
+                    rects[i] |= rects[j];
+                    rects[j] = rects.back();
+                    rects.pop_back();
+                    merged = true;
+                } else {
+                    ++j;
+                }
+            }
+    }
+}
+
 } // namespace
 
-OverlayRenderer::OverlayRenderer(int iconSide)
+OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed)
     : m_iconSide(std::max(1, iconSide))
+    , m_ratio(usableRatio(devicePixelRatio))
     , m_frameSize(layoutFor(m_iconSide).frame)
+    , m_deviceRect(deviceRect(QRectF(QPointF(), QSizeF(m_frameSize)), m_ratio))
     , m_geometry(layoutFor(m_iconSide).bin)
-    , m_coating(m_geometry, m_iconSide)
-    , m_tentacle(m_geometry, m_frameSize)
-    , m_binInside(m_frameSize, QImage::Format_ARGB32_Premultiplied)
-    , m_binWall(m_frameSize, QImage::Format_ARGB32_Premultiplied)
+    , m_flies(m_iconSide, m_ratio)
+    , m_coating(m_geometry, m_iconSide, m_ratio, seed)
+    , m_tentacle(m_geometry, m_ratio)
+    , m_image(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied)
 {
-    // The bin never changes: paint it once.
-    const BinPainting bin(m_geometry);
-    for (auto [image, paintPart] : {std::pair{&m_binInside, &BinPainting::paintInside},
-                                    std::pair{&m_binWall, &BinPainting::paintWall}}) {
-        if (image->isNull())
-            continue;
-        image->fill(Qt::transparent);
-        QPainter painter(image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        (bin.*paintPart)(painter);
-    }
-
-    // A clip made of whole pixels: a clipped fly leaves no pixel whose
-    // centre is off the silhouette, as an antialiased clip edge would.
-    const QRect box = m_geometry.silhouette().boundingRect().toAlignedRect();
-    const QByteArray mask = m_geometry.silhouetteMask(QRectF(box), box.width(), box.height());
-    for (int y = 0; y < box.height(); ++y) {
-        const char *row = mask.constData() + qsizetype(y) * box.width();
-        for (int x = 0; x < box.width();) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < box.width() && row[x])
-                ++x;
-            m_silhouettePixels += QRect(box.left() + start, box.top() + y, x - start, 1);
-        }
-    }
+    for (auto *boxes : {&m_drawnBoxes, &m_boxes, &m_changed})
+        boxes->reserve(kBoxesReserved);
+    buildBin();
+    m_tentacle.clear();
+    m_coating.prepare(0, 0);
+    if (m_image.isNull())
+        return;
+    m_image.setDevicePixelRatio(m_ratio);
+    paintArea(PixelCanvas::of(m_image, m_image.rect()), OverlayFrame{});
 }
 
 QSize OverlayRenderer::frameSizeFor(int iconSide)
@@ -80,46 +111,159 @@ QSize OverlayRenderer::frameSizeFor(int iconSide)
     return layoutFor(std::max(1, iconSide)).frame;
 }
 
-QImage OverlayRenderer::render(const OverlayFrame &frame) const
+void OverlayRenderer::buildBin()
 {
-    QImage image(m_frameSize, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull() || m_binInside.isNull() || m_binWall.isNull())
-        return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paint(painter, frame);
-    return image;
+    const BinPainting bin(m_geometry);
+    const QRectF outline = m_geometry.silhouette().boundingRect();
+    const QRectF shadow = bin.shadowRect();
+    m_binShadow = paintedImage(shadow, m_ratio, QImage::Format_ARGB32_Premultiplied,
+                               [&](QPainter &painter) { bin.paintShadow(painter); });
+    m_binInside = paintedImage(outline, m_ratio, QImage::Format_ARGB32_Premultiplied,
+                               [&](QPainter &painter) { bin.paintInside(painter); });
+    m_binWall = paintedImage(outline, m_ratio, QImage::Format_ARGB32_Premultiplied,
+                             [&](QPainter &painter) { bin.paintWall(painter); });
+    m_wallCover = paintedImage(outline, m_ratio, QImage::Format_Alpha8,
+                               [&](QPainter &painter) { painter.fillPath(m_geometry.occluder(), Qt::black); });
+
+    // With nothing between its layers the bin is one image.
+    const QRect all = m_binShadow.rect() | m_binInside.rect();
+    m_binComposed = {QImage(all.size(), QImage::Format_ARGB32_Premultiplied), all.topLeft()};
+    if (m_binComposed.image.isNull()) {
+        m_binComposed = {};
+        return;
+    }
+    const PixelCanvas composed{reinterpret_cast<QRgb *>(m_binComposed.image.bits()) - all.left() -
+                                   qsizetype(all.top()) * (m_binComposed.image.bytesPerLine() / 4),
+                               m_binComposed.image.bytesPerLine() / 4, all};
+    pixel::copyImage(composed, m_binShadow);
+    pixel::blendImage(composed, m_binInside);
+    pixel::blendImage(composed, m_binWall);
+
+    // A clip made of whole pixels: a clipped fly leaves no pixel whose
+    // centre is off the silhouette, as an antialiased clip edge would.
+    m_maskArea = deviceRect(outline, m_ratio);
+    const QRectF maskFrame(QPointF(m_maskArea.topLeft()) / m_ratio, QSizeF(m_maskArea.size()) / m_ratio);
+    m_silhouetteMask = m_geometry.silhouetteMask(maskFrame, m_maskArea.width(), m_maskArea.height());
+    if (m_silhouetteMask.isEmpty())
+        m_maskArea = {};
 }
 
-void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame) const
+void OverlayRenderer::prepare(const OverlayFrame &frame) const
+{
+    m_coating.prepare(frame.oozeLevel, frame.oozeClock);
+    if (frame.arm)
+        m_tentacle.prepare(*frame.arm, frame.armOpacity);
+    else
+        m_tentacle.clear();
+}
+
+void OverlayRenderer::collectBoxes(const OverlayFrame &frame, std::vector<QRect> &boxes) const
+{
+    boxes.clear();
+    auto add = [&](const QRect &box) {
+        const QRect onFrame = box & m_deviceRect;
+        if (!onFrame.isEmpty())
+            boxes.push_back(onFrame);
+    };
+    for (const Fly &fly : frame.flies)
+        add(m_flies.box(fly));
+    add(m_tentacle.behindWallBox());
+    add(m_tentacle.inFrontBox());
+    add(m_coating.layerBox());
+    for (const QRect &drip : m_coating.dripBoxes())
+        add(drip);
+}
+
+void OverlayRenderer::update(const OverlayFrame &frame)
+{
+    m_changed.clear();
+    if (m_image.isNull())
+        return;
+    prepare(frame);
+    collectBoxes(frame, m_boxes);
+    m_changed.assign(m_drawnBoxes.begin(), m_drawnBoxes.end());
+    m_changed.insert(m_changed.end(), m_boxes.begin(), m_boxes.end());
+    mergeOverlapping(m_changed);
+    for (const QRect &rect : m_changed)
+        paintArea(PixelCanvas::of(m_image, rect), frame);
+    std::swap(m_drawnBoxes, m_boxes);
+}
+
+QRegion OverlayRenderer::changedRegion() const
+{
+    QRegion region;
+    for (const QRect &rect : m_changed)
+        region += deviceRect(QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio), 1);
+    return region;
+}
+
+void OverlayRenderer::paintChanged(QPainter &painter) const
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintFlies(painter, frame, FlyLayer::BehindBin);
-    painter.drawImage(0, 0, m_binInside);
-    if (frame.arm)
-        m_tentacle.paintBehindWall(painter, *frame.arm, frame.armOpacity);
-    painter.drawImage(0, 0, m_binWall);
-    m_coating.paint(painter, frame.oozeLevel, frame.oozeClock);
-    if (frame.arm)
-        m_tentacle.paintInFront(painter, *frame.arm, frame.armOpacity);
-    paintFlies(painter, frame, FlyLayer::OverBin);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &rect : m_changed)
+        painter.drawImage(QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio), m_image,
+                          QRectF(rect));
     painter.restore();
 }
 
-void OverlayRenderer::paintFlies(QPainter &painter, const OverlayFrame &frame, FlyLayer layer) const
+QImage OverlayRenderer::render(const OverlayFrame &frame) const
 {
+    QImage image(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(m_ratio);
+    prepare(frame);
+    paintArea(PixelCanvas::of(image, image.rect()), frame);
+    return image;
+}
+
+void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame)
+{
+    update(frame);
+    painter.drawImage(QPointF(0, 0), m_image);
+}
+
+void OverlayRenderer::paintArea(const PixelCanvas &canvas, const OverlayFrame &frame) const
+{
+    paintBin(canvas, frame);
+    m_coating.paint(canvas);
+    m_tentacle.paintInFront(canvas);
+    paintFlies(canvas, frame, FlyLayer::OverBin);
+}
+
+void OverlayRenderer::paintBin(const PixelCanvas &canvas, const OverlayFrame &frame) const
+{
+    pixel::copyImage(canvas, m_binComposed);
+    // Where something lies between the bin's layers they are laid again,
+    // from the shadow up, with it between them.
+    auto layAgain = [&](const QRect &box) {
+        PixelCanvas area = canvas;
+        area.clip &= box;
+        if (area.clip.isEmpty())
+            return;
+        pixel::copyImage(area, m_binShadow);
+        paintFlies(area, frame, FlyLayer::BehindBin);
+        pixel::blendImage(area, m_binInside);
+        m_tentacle.paintBehindWall(area, m_wallCover);
+        pixel::blendImage(area, m_binWall);
+    };
+    for (const Fly &fly : frame.flies)
+        if (!(fly.inFront || fly.onBin))
+            layAgain(m_flies.box(fly));
+    layAgain(m_tentacle.behindWallBox());
+}
+
+void OverlayRenderer::paintFlies(const PixelCanvas &canvas, const OverlayFrame &frame, FlyLayer layer) const
+{
+    const uchar *mask = reinterpret_cast<const uchar *>(m_silhouetteMask.constData());
     for (const Fly &fly : frame.flies) {
         const FlyLayer flyLayer = fly.inFront || fly.onBin ? FlyLayer::OverBin : FlyLayer::BehindBin;
         if (flyLayer != layer)
             continue;
-        if (fly.clipToBin) {
-            painter.save();
-            painter.setClipRegion(m_silhouettePixels, Qt::IntersectClip);
-            paintFly(painter, fly, m_iconSide);
-            painter.restore();
-        } else {
-            paintFly(painter, fly, m_iconSide);
-        }
+        if (fly.clipToBin)
+            m_flies.paint(canvas, fly, mask, m_maskArea);
+        else
+            m_flies.paint(canvas, fly);
     }
 }

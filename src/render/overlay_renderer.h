@@ -1,6 +1,8 @@
 #pragma once
 
+#include "fly_drawing.h"
 #include "ooze_coating.h"
+#include "pixel_canvas.h"
 #include "tentacle_drawing.h"
 
 #include <bin_geometry.h>
@@ -11,17 +13,41 @@
 #include <QRegion>
 #include <QSize>
 
-// Paints frames of the overlay for a bin icon of a given side: the bin's
-// artwork, the ooze coating over it, the tentacle rising out of it and the
+#include <vector>
+
+class QPainter;
+
+// Paints frames of the overlay for a bin icon of a given side: the bin with
+// its shadow, the ooze coating over it, the tentacle rising out of it and the
 // flies around it, antialiased on a transparent background.
 //
 // The frame leaves the room around the bin that the swarm and the drips may
-// use, and every size follows the icon's side.
+// use, and every size follows the icon's side. Sizes and positions are frame
+// pixels (logical pixels); the pixels themselves are drawn at the device
+// pixel ratio, so a frame at ratio 2 has twice the pixels each way and is as
+// sharp as the screen.
+//
+// Two ways to draw:
+// - update() keeps one image of the latest frame and repaints only what
+//   differs from the frame before (the flies', the arm's, the coating's and
+//   the drips' boxes, then and now); changedRects() says where, so a window
+//   repaints only that. This is the one for animation: the bin and the
+//   coating's shape are drawn once, a frame allocates nothing, and its cost
+//   follows what moves, not the frame or the window.
+// - render() draws one frame completely into a new image; the same pixels
+//   as update() brings image() to.
+//
+// One renderer is used from one thread at a time. Bad values in a frame
+// (not a number, infinite, out of range) are documented with the parts:
+// a fly or an arm that cannot be drawn is left out, an ooze level that is
+// not a number draws no coating, opacities clamp to 0..1.
 class OverlayRenderer
 {
 public:
-    // Sides below 1 count as 1.
-    explicit OverlayRenderer(int iconSide);
+    // Sides below 1 count as 1; a ratio that is not a finite number of at
+    // least 1/8, or above 8, counts as 1. seed varies the drips: equal seeds
+    // draw equal frames.
+    explicit OverlayRenderer(int iconSide, double devicePixelRatio = 1, quint32 seed = 1);
     OverlayRenderer(const OverlayRenderer &) = delete;
     OverlayRenderer &operator=(const OverlayRenderer &) = delete;
 
@@ -29,29 +55,73 @@ public:
     static QSize frameSizeFor(int iconSide);
 
     int iconSide() const { return m_iconSide; }
+    double devicePixelRatio() const { return m_ratio; }
+    // The frame's size in frame pixels; its images have this times the ratio.
     QSize frameSize() const { return m_frameSize; }
     // Where the bin icon lies in the frame: width the icon's side, height 0.7 of it.
     QRectF binRect() const { return m_geometry.binRect(); }
     // The bin laid out in the frame; a scene drawn by this renderer runs on it.
     const BinGeometry &geometry() const { return m_geometry; }
 
-    // A new transparent image of frameSize() with the frame painted on it; a
-    // null image when it or the bin's images could not be allocated.
+    // Brings image() to frame, repainting only the pixels that may differ
+    // from the frame drawn before (the bare bin before the first call).
+    // Does nothing when the image could not be allocated.
+    void update(const OverlayFrame &frame);
+    // The latest frame; its devicePixelRatio() is the renderer's. A null
+    // image when a frame this large cannot be allocated; a part of the bin
+    // whose image cannot be allocated is left out.
+    const QImage &image() const { return m_image; }
+    // Where the last update() repainted, in device pixels of image(); the
+    // rectangles do not overlap.
+    const std::vector<QRect> &changedRects() const { return m_changed; }
+    // The same in frame pixels, widened to whole pixels, for a window's update.
+    QRegion changedRegion() const;
+    // Draws the pixels of image() the last update() changed at the painter's
+    // origin (in frame pixels), replacing what was there: a window's repaint.
+    void paintChanged(QPainter &painter) const;
+
+    // A new transparent image of frameSize() times the ratio with the frame
+    // painted on it, or a null image when it cannot be allocated; image() is
+    // left as it is.
     QImage render(const OverlayFrame &frame) const;
-    // Paints the frame at the painter's origin, in frame pixels.
-    void paint(QPainter &painter, const OverlayFrame &frame) const;
+    // Brings image() to frame and paints it over what the painter shows, at
+    // its origin, in frame pixels.
+    void paint(QPainter &painter, const OverlayFrame &frame);
 
 private:
-    // Flies behind the bin are painted first, those in front of it or on it last.
+    // Works out what the frame draws before any pixel is painted.
+    void prepare(const OverlayFrame &frame) const;
+    void collectBoxes(const OverlayFrame &frame, std::vector<QRect> &boxes) const;
+    void paintArea(const PixelCanvas &canvas, const OverlayFrame &frame) const;
+    // What lies under the bin's wall: its shadow, the flies behind it, its
+    // inside and the arm seen through the opening, with the wall over them.
+    void paintBin(const PixelCanvas &canvas, const OverlayFrame &frame) const;
     enum class FlyLayer { BehindBin, OverBin };
-    void paintFlies(QPainter &painter, const OverlayFrame &frame, FlyLayer layer) const;
+    void paintFlies(const PixelCanvas &canvas, const OverlayFrame &frame, FlyLayer layer) const;
+    void buildBin();
 
     int m_iconSide;
+    double m_ratio;
     QSize m_frameSize;
+    QRect m_deviceRect;
     BinGeometry m_geometry;
-    OozeCoating m_coating;
-    TentacleDrawing m_tentacle;
-    QImage m_binInside;
-    QImage m_binWall;
-    QRegion m_silhouettePixels;
+    FlyDrawing m_flies;
+    // Per-frame working state, reused so that a frame allocates nothing.
+    mutable OozeCoating m_coating;
+    mutable TentacleDrawing m_tentacle;
+    // The bin, drawn once: each layer, everything composed without anything
+    // between them, what the wall covers, and a byte per device pixel of the
+    // silhouette for flies that keep to it.
+    PlacedImage m_binShadow;
+    PlacedImage m_binInside;
+    PlacedImage m_binWall;
+    PlacedImage m_binComposed;
+    PlacedImage m_wallCover;
+    QByteArray m_silhouetteMask;
+    QRect m_maskArea;
+
+    QImage m_image;
+    std::vector<QRect> m_drawnBoxes; // what the frame in m_image drew
+    std::vector<QRect> m_boxes;      // what the frame being drawn draws
+    std::vector<QRect> m_changed;
 };

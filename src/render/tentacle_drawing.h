@@ -1,46 +1,96 @@
 #pragma once
 
-#include <QImage>
+#include "pixel_canvas.h"
+
+#include <QPointF>
 #include <QRect>
-#include <QSize>
 
 #include <array>
+#include <vector>
 
 class BinGeometry;
-class QPainter;
 class TentacleChain;
 
-// Draws a tentacle arm over the bin artwork: a tube along the projected
-// joints that tapers to the tip, shaded by the light falling on its frame
-// normals, with a row of suckers on the side opposite the normal.
+// Draws a tentacle arm over the bin: a round tube along a smooth curve
+// through the projected joints, tapering evenly from root to tip, shaded by
+// the light falling on its frame normals, with a row of suckers on the side
+// opposite the normal.
 //
-// The arm is painted in two passes around the bin's wall: paintBehindWall
-// draws the stretches inside the bin's body where the wall does not cover
-// them (seen through the opening), paintInFront draws the stretches outside
-// the body over the wall. Both paint
-// frame pixels at the painter's origin.
+// The arm is drawn in two passes around the bin's wall: the stretch inside
+// the bin's body, seen through the opening where the wall does not cover it,
+// and the stretch outside the body, over the wall. prepare() lays a frame's
+// arm out; the passes then paint any part of it, in device pixels at the
+// given ratio to frame pixels, and give the same pixels however the frame is
+// cut into parts. All on the calling thread; once the working buffers have
+// grown to the arm's size a frame allocates nothing.
 class TentacleDrawing
 {
 public:
-    // Paints into frames of frameSize pixels.
-    TentacleDrawing(const BinGeometry &geometry, const QSize &frameSize);
+    // The geometry must outlive the drawing.
+    TentacleDrawing(const BinGeometry &geometry, double devicePixelRatio);
 
-    // opacity above 1 counts as 1; at 0 or below, or not a number, nothing
-    // is painted. A stretch whose working image cannot be allocated is left out.
-    void paintBehindWall(QPainter &painter, const TentacleChain &arm, float opacity) const;
-    void paintInFront(QPainter &painter, const TentacleChain &arm, float opacity) const;
+    // Lays out the arm at opacity (above 1 counts as 1; at 0 or below, or not
+    // a number, nothing is drawn). An arm with a joint that is not finite is
+    // not drawn either.
+    void prepare(const TentacleChain &arm, float opacity);
+    // Nothing to draw.
+    void clear();
+
+    // The device pixels each pass may paint; empty when it paints nothing.
+    QRect behindWallBox() const { return m_passes[Inside].box; }
+    QRect inFrontBox() const { return m_passes[Outside].box; }
+
+    // The stretch inside the body, with what the wall covers (coverage
+    // 0..255 per device pixel of wallCover) kept clear; nothing without a
+    // wall cover (one that could not be allocated).
+    void paintBehindWall(const PixelCanvas &canvas, const PlacedImage &wallCover) const;
+    // The stretch outside the body.
+    void paintInFront(const PixelCanvas &canvas) const;
 
 private:
-    struct Pose;
-    Pose pose(const TentacleChain &arm) const;
-    // The segments with an end inside the bin's body, or those wholly outside it.
-    enum class Stretch { Inside, Outside };
-    void paintSegments(QPainter &painter, const Pose &pose, Stretch stretch) const;
-    // A transparent frame with the segments on it.
-    QImage layer(const Pose &pose, Stretch stretch) const;
+    enum Stretch { Inside = 0, Outside = 1 };
+    // One short piece of the tube: a cone from a to b with the shading of
+    // both ends.
+    struct Piece
+    {
+        QPointF a, b;
+        float radiusA, radiusB;
+        float alongA, alongB;   // 0 at the root, 1 at the tip
+        float litA, litB;       // 0..1, how much light falls on it
+        float sheenA, sheenB;   // where the sheen runs, across the tube, -1..1
+    };
+    struct Sucker
+    {
+        QPointF centre;
+        float radius, squash, facing;
+        float cosTurn, sinTurn;
+    };
+    struct Pass
+    {
+        std::vector<Piece> pieces;
+        std::vector<Sucker> suckers;
+        QRect box;
+    };
+    // The nearest piece to each pixel of a pass's box, worked out per frame.
+    struct Nearest
+    {
+        float distance; // from the tube's surface, negative inside
+        float across;   // signed, -1..1 from the tube's axis
+        float along;
+        float lit;
+        float sheen;
+        float radius;
+    };
+
+    void layOut(const TentacleChain &arm);
+    void findNearest(Stretch stretch) const;
+    template <class Keep>
+    void paintPass(const PixelCanvas &canvas, Stretch stretch, Keep keep) const;
 
     const BinGeometry &m_geometry;
-    QSize m_frameSize;
-    QImage m_wallCut; // what the wall covers, as coverage
-    QRect m_wallBox;
+    double m_ratio;
+    float m_opacity = 0;
+    std::array<Pass, 2> m_passes;
+    mutable std::array<std::vector<Nearest>, 2> m_nearest;
+    mutable std::array<bool, 2> m_nearestReady{};
 };

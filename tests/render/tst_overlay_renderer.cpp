@@ -4,6 +4,7 @@
 #include <overlay_scene.h>
 #include <standard_arm.h>
 
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
@@ -88,6 +89,8 @@ private slots:
     void emptyBin_drawsTheBareBin();
     void fullBin_fliesAroundOozeOverArmAbove();
     void drips_stayAboveTheRoomLeftBelowTheBin();
+    void update_repaintsWhatChanged_asAWholeFrameWould();
+    void hiDpi_drawsEveryDevicePixel();
     void clipToBin_leavesNoPixelOffTheSilhouette_data();
     void clipToBin_leavesNoPixelOffTheSilhouette();
     void badValues_drawTheBareBin_data();
@@ -164,21 +167,103 @@ void TstOverlayRenderer::fullBin_fliesAroundOozeOverArmAbove()
 void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
 {
     for (const int side : {28, 40, 95}) {
-        const OverlayRenderer renderer(side);
-        const OozeCoating coating(renderer.geometry(), side);
-        const double silhouetteBottom = renderer.geometry().silhouette().boundingRect().bottom();
-        double deepest = 0;
-        for (float clock = 0; clock < 8; clock += 0.2f) {
-            OverlayFrame frame;
-            frame.oozeLevel = 1;
-            frame.oozeClock = clock;
-            const PixelSplit drips = changedPixels(renderer, renderer.render(frame));
-            QVERIFY2(drips.lowest <= coating.dripFloor(), "a drip hangs below the room left for it");
-            deepest = std::max(deepest, drips.lowest - silhouetteBottom);
+        QImage firstSeedDrips;
+        for (const quint32 seed : {1u, 2u, 3u}) {
+            const OverlayRenderer renderer(side, 1, seed);
+            const OozeCoating coating(renderer.geometry(), side, 1, seed);
+            const double silhouetteBottom = renderer.geometry().silhouette().boundingRect().bottom();
+            double deepest = 0;
+            for (float clock = 0; clock < 8; clock += 0.1f) {
+                OverlayFrame frame;
+                frame.oozeLevel = 1;
+                frame.oozeClock = clock;
+                const QImage image = renderer.render(frame);
+                const PixelSplit drips = changedPixels(renderer, image);
+                QVERIFY2(drips.lowest <= coating.dripFloor(),
+                         qPrintable(QStringLiteral("a drip hangs below the room left for it: %1 px at %2 s, seed %3")
+                                        .arg(drips.lowest - coating.dripFloor()).arg(clock).arg(seed)));
+                deepest = std::max(deepest, drips.lowest - silhouetteBottom);
+                if (clock == 0 && seed == 1)
+                    firstSeedDrips = image;
+                else if (clock == 0)
+                    QVERIFY2(image != firstSeedDrips, "the seed does not reach the drips");
+            }
+            // Full stretch reaches most of the nominal drip length times the stretch.
+            QVERIFY2(deepest > 0.5 * OozeSim::kDripLength * OozeSim::kDripStretch * side, "drips do not stretch");
         }
-        // Full stretch reaches most of the nominal drip length times the stretch.
-        QVERIFY2(deepest > 0.5 * OozeSim::kDripLength * OozeSim::kDripStretch * side, "drips do not stretch");
     }
+}
+
+void TstOverlayRenderer::update_repaintsWhatChanged_asAWholeFrameWould()
+{
+    // Everything comes and goes: flies arrive and leave, the arm rises and
+    // fades, the coating creeps on and recedes.
+    OverlayRenderer renderer(40);
+    OverlayScene scene(renderer.geometry(), 777, kEverything);
+    scene.setFill(1.0f);
+    for (int step = 0; step < 900 && !(step > 150 && scene.isIdle()); ++step) {
+        if (step == 150)
+            scene.setFill(0.0f);
+        scene.step(1.0f / 30);
+        const OverlayFrame frame = scene.frame();
+        renderer.update(frame);
+        if (step % 3 == 0)
+            QVERIFY2(renderer.image() == renderer.render(frame), qPrintable(QStringLiteral("step %1").arg(step)));
+        for (const QRect &rect : renderer.changedRects())
+            QVERIFY(renderer.image().rect().contains(rect));
+    }
+    QVERIFY2(scene.isIdle(), "the overlay never settles");
+    renderer.update(scene.frame());
+    QCOMPARE(renderer.image(), OverlayRenderer(40).render(OverlayFrame{}));
+}
+
+void TstOverlayRenderer::hiDpi_drawsEveryDevicePixel()
+{
+    const OverlayRenderer plain(48);
+    const OverlayRenderer sharp(48, 2.0);
+    QCOMPARE(sharp.frameSize(), plain.frameSize());
+    QCOMPARE(sharp.binRect(), plain.binRect());
+    OverlayScene scene(plain.geometry(), 777, kEverything);
+    scene.setFill(1.0f);
+    for (int i = 0; i < 90; ++i)
+        scene.step(1.0f / 30);
+    const OverlayFrame frame = scene.frame();
+    const QImage one = plain.render(frame);
+    const QImage two = sharp.render(frame);
+    QCOMPARE(two.size(), 2 * one.size());
+    QCOMPARE(two.devicePixelRatio(), 2.0);
+
+    // Averaged back down it is the same picture; but it is not the picture
+    // doubled: edges fall inside blocks of four.
+    double difference = 0;
+    int unevenBlocks = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb block[4] = {two.pixel(2 * x, 2 * y), two.pixel(2 * x + 1, 2 * y), two.pixel(2 * x, 2 * y + 1),
+                                   two.pixel(2 * x + 1, 2 * y + 1)};
+            const QRgb small = one.pixel(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                int sum = 0;
+                for (const QRgb p : block)
+                    sum += int((p >> shift) & 0xff);
+                difference += std::abs(sum / 4.0 - int((small >> shift) & 0xff));
+            }
+            unevenBlocks += !(block[0] == block[1] && block[0] == block[2] && block[0] == block[3]);
+        }
+    const double meanDifference = difference / (4.0 * one.width() * one.height());
+    QVERIFY2(meanDifference < 1.5, qPrintable(QStringLiteral("mean channel difference %1").arg(meanDifference)));
+    QVERIFY2(unevenBlocks > 200, qPrintable(QStringLiteral("only %1 blocks of four show detail").arg(unevenBlocks)));
+
+    // A painter at the screen's ratio puts it on the screen pixel for pixel.
+    QImage screen(two.size(), QImage::Format_ARGB32_Premultiplied);
+    screen.setDevicePixelRatio(2.0);
+    screen.fill(Qt::transparent);
+    {
+        QPainter painter(&screen);
+        painter.drawImage(QPointF(0, 0), two);
+    }
+    screen.setDevicePixelRatio(2.0);
+    QCOMPARE(screen, two);
 }
 
 void TstOverlayRenderer::clipToBin_leavesNoPixelOffTheSilhouette_data()
