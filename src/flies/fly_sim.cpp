@@ -234,8 +234,9 @@ void FlySim::step(float dt)
 
 FlySim::Tuning FlySim::inRange(const Tuning &t)
 {
+    // Not a number, and a -0 at a lower end of 0 (a divisor's sign), count as the lower end.
     const auto clamp = [](float &v, Tuning::Range r) {
-        v = v >= r.lowest ? std::min(v, r.highest) : r.lowest;
+        v = v > r.lowest ? std::min(v, r.highest) : r.lowest;
     };
     Tuning u = t;
     u.maxFlies = std::clamp(u.maxFlies, 0, Tuning::kFlies);

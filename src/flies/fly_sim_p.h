@@ -87,8 +87,8 @@ public:
                           b.m_flies.cend(), sameFly)
             && sameBits(a.m_binRect, b.m_binRect) && sameBits(a.m_unitFlySize, b.m_unitFlySize)
             && a.m_mask == b.m_mask && a.m_maskWidth == b.m_maskWidth
-            && a.m_maskHeight == b.m_maskHeight && a.m_opaqueCells == b.m_opaqueCells
-            && a.m_interiorCells == b.m_interiorCells && sameBits(a.m_time, b.m_time)
+            && a.m_maskHeight == b.m_maskHeight && sameCells(a.m_opaqueCells, b.m_opaqueCells)
+            && sameCells(a.m_interiorCells, b.m_interiorCells) && sameBits(a.m_time, b.m_time)
             && a.m_clockRebased == b.m_clockRebased && sameBits(a.m_fill, b.m_fill) && sameBits(a.m_targetFill, b.m_targetFill)
             && sameBits(a.m_pointer, b.m_pointer) && a.m_pointerPresent == b.m_pointerPresent
             && a.m_pointerOnBin == b.m_pointerOnBin && a.m_rng == b.m_rng
@@ -164,5 +164,10 @@ private:
     static bool sameBits(const QRectF &a, const QRectF &b)
     {
         return sameBits(a.topLeft(), b.topLeft()) && sameBits(a.bottomRight(), b.bottomRight());
+    }
+    // Qt 6.4's QList == hands memcmp a null pointer for two empty lists of different storage.
+    static bool sameCells(const QList<int> &a, const QList<int> &b)
+    {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
     }
 };

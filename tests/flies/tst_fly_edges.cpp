@@ -832,7 +832,7 @@ void TstFlyEdges::tuning_hostileValuesCannotBreakTheSwarm_data()
             QTest::addRow("%s = %.0f", kIntTuning[i].name, v) << i << v;
     }
     for (int i = 0; i < int(std::size(kFloatTuning)); ++i) {
-        for (const double v : {double(kNaN), double(kInf), -double(kInf), -1.0, 1e30})
+        for (const double v : {double(kNaN), double(kInf), -double(kInf), -1.0, -0.0, 1e30})
             QTest::addRow("%s = %g", kFloatTuning[i].name, v) << kIntFields + i << v;
     }
 }
