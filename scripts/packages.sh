@@ -18,6 +18,8 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # the desktop program and its window tests
+    echo libxcb-shape0-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme
     # The trash tests check interoperation with the tools users have, and mount ext4
     # images for real volumes.
     echo libglib2.0-bin trash-cli e2fsprogs mount

@@ -3,6 +3,8 @@
 #include "image_file.h"
 #include "job_cost.h"
 
+#include <overlay_elements.h>
+
 #include <QCommandLineParser>
 #include <QImageWriter>
 
@@ -52,25 +54,12 @@ bool readInt(const QCommandLineParser &parser, const QString &option, int low, i
 
 bool readInfestation(const QString &text, OverlayElements *elements, QString *error)
 {
-    OverlayElements chosen;
-    for (const QString &name : text.split(QLatin1Char(','))) {
-        const QString id = name.trimmed();
-        if (id == QLatin1String("all"))
-            chosen |= OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
-        else if (id == QLatin1String("flies"))
-            chosen |= OverlayElement::Flies;
-        else if (id == QLatin1String("tentacle"))
-            chosen |= OverlayElement::Tentacle;
-        else if (id == QLatin1String("ooze"))
-            chosen |= OverlayElement::Ooze;
-        else if (id == QLatin1String("none"))
-            continue;
-        else {
-            *error = invalid(kInfestation, text, QStringLiteral("a list of flies, tentacle and ooze, or all or none"));
-            return false;
-        }
+    const std::optional<OverlayElements> chosen = parseOverlayElements(text);
+    if (!chosen) {
+        *error = invalid(kInfestation, text, QStringLiteral("a list of flies, tentacle and ooze, or all or none"));
+        return false;
     }
-    *elements = chosen;
+    *elements = *chosen;
     return true;
 }
 

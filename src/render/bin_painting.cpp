@@ -29,9 +29,22 @@ constexpr int kShadowAlpha = 110;
 
 } // namespace
 
-BinPainting::BinPainting(const BinGeometry &geometry)
+BinPainting::BinPainting(const BinGeometry &geometry, const QImage &artwork)
     : m_geometry(geometry)
+    , m_artwork(artwork)
 {
+}
+
+bool BinPainting::paintArtwork(QPainter &painter, const QPainterPath &part) const
+{
+    if (m_artwork.isNull() || m_geometry.artworkRect().isEmpty())
+        return false;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipPath(part, Qt::IntersectClip);
+    painter.drawImage(m_geometry.artworkRect(), m_artwork);
+    painter.restore();
+    return true;
 }
 
 QRectF BinPainting::shadowRect() const
@@ -67,7 +80,7 @@ void BinPainting::paintShadow(QPainter &painter) const
 
 void BinPainting::paintInside(QPainter &painter) const
 {
-    if (m_geometry.modelScale() <= 0)
+    if (m_geometry.modelScale() <= 0 || paintArtwork(painter, m_geometry.silhouette().subtracted(m_geometry.occluder())))
         return;
     // A dark base under the whole artwork keeps the seams between its parts
     // from letting the background through.
@@ -81,7 +94,7 @@ void BinPainting::paintInside(QPainter &painter) const
 
 void BinPainting::paintWall(QPainter &painter) const
 {
-    if (m_geometry.modelScale() <= 0)
+    if (m_geometry.modelScale() <= 0 || paintArtwork(painter, m_geometry.occluder()))
         return;
     const double k = m_geometry.modelScale();
     const QPointF rimCentre = m_geometry.rimCentre();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QRectF>
+
+class QPainterPath;
 
 class BinGeometry;
 class QPainter;
@@ -12,8 +15,10 @@ class QPainter;
 class BinPainting
 {
 public:
-    // The geometry must outlive the painting.
-    explicit BinPainting(const BinGeometry &geometry);
+    // The geometry must outlive the painting. With artwork (the picture the
+    // geometry took with useArtwork), that picture is painted in its place:
+    // its opening as the inside, the rest as the wall.
+    explicit BinPainting(const BinGeometry &geometry, const QImage &artwork = QImage());
 
     // A soft shadow on the desktop under the bin, away from the light; it
     // lies within shadowRect(), below the silhouette and around its foot.
@@ -27,5 +32,9 @@ public:
     void paintWall(QPainter &painter) const;
 
 private:
+    // Paints the part of the artwork inside part; false without artwork.
+    bool paintArtwork(QPainter &painter, const QPainterPath &part) const;
+
     const BinGeometry &m_geometry;
+    QImage m_artwork;
 };

@@ -82,14 +82,22 @@ void mergeOverlapping(std::vector<QRect> &rects)
     }
 }
 
+BinGeometry geometryFor(const QRectF &bin, const QImage &artwork)
+{
+    BinGeometry geometry(bin);
+    geometry.useArtwork(artwork);
+    return geometry;
+}
+
 } // namespace
 
-OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed)
+OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed, const QImage &binArtwork)
     : m_iconSide(std::max(1, iconSide))
     , m_ratio(usableRatio(devicePixelRatio))
     , m_frameSize(layoutFor(m_iconSide).frame)
     , m_deviceRect(deviceRect(QRectF(QPointF(), QSizeF(m_frameSize)), m_ratio))
-    , m_geometry(layoutFor(m_iconSide).bin)
+    , m_binArtwork(binArtwork)
+    , m_geometry(geometryFor(layoutFor(m_iconSide).bin, binArtwork))
     , m_flies(m_iconSide, m_ratio)
     , m_coating(m_geometry, m_iconSide, m_ratio, seed)
     , m_tentacle(m_geometry, m_ratio)
@@ -113,7 +121,7 @@ QSize OverlayRenderer::frameSizeFor(int iconSide)
 
 void OverlayRenderer::buildBin()
 {
-    const BinPainting bin(m_geometry);
+    const BinPainting bin(m_geometry, m_binArtwork);
     const QRectF outline = m_geometry.silhouette().boundingRect();
     const QRectF shadow = bin.shadowRect();
     m_binShadow = paintedImage(shadow, m_ratio, QImage::Format_ARGB32_Premultiplied,

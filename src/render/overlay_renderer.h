@@ -46,8 +46,10 @@ class OverlayRenderer
 public:
     // Sides below 1 count as 1; a ratio that is not a finite number of at
     // least 1/8, or above 8, counts as 1. seed varies the drips: equal seeds
-    // draw equal frames.
-    explicit OverlayRenderer(int iconSide, double devicePixelRatio = 1, quint32 seed = 1);
+    // draw equal frames. binArtwork, when not null, is the picture drawn as
+    // the bin (BinGeometry::useArtwork) instead of the built-in pail.
+    explicit OverlayRenderer(int iconSide, double devicePixelRatio = 1, quint32 seed = 1,
+                             const QImage &binArtwork = QImage());
     OverlayRenderer(const OverlayRenderer &) = delete;
     OverlayRenderer &operator=(const OverlayRenderer &) = delete;
 
@@ -104,6 +106,7 @@ private:
     double m_ratio;
     QSize m_frameSize;
     QRect m_deviceRect;
+    QImage m_binArtwork;
     BinGeometry m_geometry;
     FlyDrawing m_flies;
     // Per-frame working state, reused so that a frame allocates nothing.

@@ -18,6 +18,9 @@ QPainterPath ellipsePath(const QPointF &centre, double rx, double ry)
     return path;
 }
 
+// Pixels of a bin's picture at least this opaque are the bin.
+constexpr int kArtworkMinAlpha = 128;
+
 } // namespace
 
 BinGeometry::BinGeometry(const QRectF &binRect)
@@ -56,8 +59,64 @@ BinGeometry::BinGeometry(const QRectF &binRect)
     m_occluder = m_silhouette.subtracted(m_opening);
 }
 
+void BinGeometry::useArtwork(const QImage &artwork)
+{
+    if (m_scale <= 0 || artwork.isNull())
+        return;
+    const QImage alpha = artwork.convertToFormat(QImage::Format_Alpha8);
+    QRect opaque;
+    for (int y = 0; y < alpha.height(); ++y)
+        for (int x = 0; x < alpha.width(); ++x)
+            if (alpha.constScanLine(y)[x] >= kArtworkMinAlpha)
+                opaque |= QRect(x, y, 1, 1);
+    if (opaque.isEmpty())
+        return;
+
+    // The picture's opaque box takes the pail's place.
+    const QRectF box = m_silhouette.boundingRect();
+    const double fit = std::min(box.width() / opaque.width(), box.height() / opaque.height());
+    const QPointF origin(box.center().x() - (opaque.left() + 0.5 * opaque.width()) * fit, box.top() - opaque.top() * fit);
+    m_artworkRect = QRectF(origin, QSizeF(alpha.size()) * fit);
+
+    // Its opaque pixels at one cell per overlay pixel.
+    const QRect cells = QRectF(origin + QPointF(opaque.topLeft()) * fit, QSizeF(opaque.size()) * fit).toAlignedRect();
+    const QImage scaled = alpha.scaled(m_artworkRect.size().toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+    const QPoint scaledOrigin = m_artworkRect.topLeft().toPoint();
+    QPainterPath drawn;
+    m_artworkColumns = cells;
+    m_artworkBottoms.assign(size_t(cells.width()), 0);
+    for (int y = cells.top(); y <= cells.bottom(); ++y) {
+        const int row = y - scaledOrigin.y();
+        if (row < 0 || row >= scaled.height())
+            continue;
+        const uchar *line = scaled.constScanLine(row);
+        for (int x = cells.left(); x <= cells.right(); ++x) {
+            const int column = x - scaledOrigin.x();
+            if (column < 0 || column >= scaled.width() || line[column] < kArtworkMinAlpha)
+                continue;
+            const int start = x;
+            while (x + 1 <= cells.right() && x + 1 - scaledOrigin.x() < scaled.width()
+                   && line[x + 1 - scaledOrigin.x()] >= kArtworkMinAlpha)
+                ++x;
+            drawn.addRect(start, y, x + 1 - start, 1);
+            for (int c = start; c <= x; ++c)
+                m_artworkBottoms[size_t(c - cells.left())] = y + 1;
+        }
+    }
+    if (drawn.isEmpty())
+        return;
+    m_silhouette = drawn.simplified();
+    m_occluder = m_silhouette.subtracted(m_opening);
+}
+
 double BinGeometry::bottomAt(double x) const
 {
+    if (!m_artworkBottoms.empty()) {
+        const double column = std::floor(x) - m_artworkColumns.left();
+        const int bottom = column >= 0 && column < double(m_artworkBottoms.size()) ? m_artworkBottoms[size_t(column)] : 0;
+        return bottom > 0 ? bottom : m_binRect.bottom();
+    }
     if (m_scale <= 0)
         return m_binRect.bottom();
     const double k = m_scale;

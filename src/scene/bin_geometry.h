@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+
+#include <vector>
 
 #include <standard_arm.h>
 #include <vec3.h>
@@ -62,6 +65,18 @@ public:
     // or behind it.
     bool isHidden(const Vec3 &p) const;
 
+    // Makes a picture of a bin (the desktop's own trash icon, say) the drawn
+    // bin: its pixels at least half opaque, fitted with their aspect kept
+    // into the pail's outline box (top and centre aligned), become the
+    // silhouette, the occluder (less the opening) and the bottom that
+    // bottomAt gives. The model (projection, opening, body) stays, so the arm
+    // rises out of the picture's top. A null, empty or fully transparent
+    // picture changes nothing.
+    void useArtwork(const QImage &artwork);
+    // Where the whole picture given to useArtwork is drawn, in overlay
+    // pixels; empty while the pail is drawn.
+    QRectF artworkRect() const { return m_artworkRect; }
+
     // Rasterises the silhouette into columns x rows cells stretched over area,
     // row by row from the top, 1 where a cell's centre is opaque. Non-positive
     // sizes or an empty area give an empty array.
@@ -76,4 +91,9 @@ private:
     QPainterPath m_wall;
     QPainterPath m_silhouette;
     QPainterPath m_occluder;
+    QRectF m_artworkRect;
+    // With artwork: the lowest opaque overlay pixel row + 1 of each column
+    // from m_artworkColumns.left(), or 0 for an empty column.
+    QRect m_artworkColumns;
+    std::vector<int> m_artworkBottoms;
 };

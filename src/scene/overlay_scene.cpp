@@ -62,6 +62,11 @@ void OverlayScene::setPointer(const QPointF &pos, bool present)
     m_flies.setPointer(m_pointer, m_pointerPresent);
 }
 
+void OverlayScene::setMaxFlies(int count)
+{
+    m_flies.tuning.maxFlies = std::max(count, m_flies.tuning.minFlies);
+}
+
 void OverlayScene::step(float dt)
 {
     dt = std::isnan(dt) ? 0.0f : std::clamp(dt, 0.0f, kMaxStep);

@@ -34,6 +34,9 @@ public:
     float fill() const { return m_fill; }
     // In overlay pixels; a position that is not finite counts as absent.
     void setPointer(const QPointF &pos, bool present);
+    // The most flies the swarm shows (the swarm's maxFlies); below its
+    // minFlies counts as minFlies.
+    void setMaxFlies(int count);
     // Advances by dt seconds, clamped to 0..0.1; not a number counts as 0.
     void step(float dt);
 

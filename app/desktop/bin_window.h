@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <overlay_frame.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+#include <QRegion>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OverlayRenderer;
+class OverlayScene;
+
+// The overlay on the desktop: a frameless, translucent window kept above the
+// others on every workspace and out of the task bar, just large enough for the
+// bin and the room its swarm and drips use. Only the bin takes the pointer;
+// clicks anywhere else in the window reach what lies below. Without a
+// compositor the window is cut to its drawn pixels.
+//
+// It animates at the display's refresh rate (or a lower cap) while anything
+// moves, and stops its timer as soon as the scene is idle: a still bin costs
+// no wake-ups. Everything runs on the GUI thread.
+class BinWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A bin of the given side (pixels) showing elements; seed makes the
+    // swarm's and the drips' chance repeatable.
+    BinWindow(int side, quint32 seed, OverlayElements elements);
+    ~BinWindow() override;
+
+    int side() const;
+    // A new side rebuilds the drawing and the simulations (the fill stays).
+    void setSide(int side);
+    // What lives on the bin; none shows the plain bin and never animates.
+    void setElements(OverlayElements elements);
+    // The picture drawn as the bin (the theme's trash icon), or null for the
+    // built-in pail. While the bin animates, the change waits until it is
+    // still, so that nothing living vanishes at once.
+    void setArtwork(const QImage &artwork);
+    // How full the bin is, 0..1 (clamped; not a number counts as 0), and
+    // the most flies its swarm shows.
+    void setFill(float fill, int maxFlies);
+    // At most this many frames per second; 0 or less means the display's rate.
+    void setFrameRateCap(double fps);
+
+    // The bin's centre in desktop pixels; moving it moves the window.
+    QPoint binCentre() const;
+    void setBinCentre(const QPoint &centre);
+
+    // Called once with the milliseconds from the process's start to the
+    // first frame shown.
+    std::function<void(qint64)> firstFrameShown;
+
+signals:
+    // The animation starts again after a pause: a moment to look at what may
+    // have changed meanwhile, such as the power source.
+    void woke();
+    // The user let go of the bin after dragging it to centre.
+    void moved(const QPoint &centre);
+    void openRequested();
+    void menuRequested(const QPoint &globalPos);
+    void filesDropped(const QList<QUrl> &urls);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void rebuild(int side);
+    void takeNextArtwork();
+    void wake();
+    void tick();
+    void advance(float dt);
+    void takePointer();
+    void updateShapes();
+    void checkCompositor();
+    void updateBoundingShape();
+    int frameInterval() const;
+
+    OverlayElements m_elements;
+    quint32 m_seed;
+    float m_fill = 0;
+    int m_maxFlies = 0;
+    QImage m_artwork;
+    std::optional<QImage> m_nextArtwork;
+    double m_rateCap = 0;
+    std::unique_ptr<OverlayRenderer> m_renderer;
+    std::unique_ptr<OverlayScene> m_scene;
+    QRegion m_binRegion;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_framesSinceCheck = 0;
+    int m_framesSincePointer = 0;
+    bool m_pointerNear = true;
+    bool m_composited = true;
+    QList<QRect> m_boundingRuns;
+    bool m_firstFrameShown = false;
+    bool m_watchingScreen = false;
+    QPoint m_pressOffset;
+    QPoint m_pressGlobal;
+    bool m_dragging = false;
+    QList<QUrl> m_draggedUrls;
+};

@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop_toy.h"
+
+#include "autostart.h"
+#include "bin_window.h"
+#include "power_source.h"
+
+#include <overlay_elements.h>
+#include <overlay_renderer.h>
+#include <trash_actions.h>
+#include <trash_fill.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTextStream>
+#include <QUrl>
+
+namespace {
+
+constexpr double kLowPowerFps = 20.0;
+const QUrl kTrashUrl(QStringLiteral("trash:///"));
+
+// The desktop's own trash icon at side pixels (drawn sharper than that, as
+// the bin is scaled to fit), or null when the icon theme has none.
+QImage themedBin(bool full, int side, qreal ratio)
+{
+    const QIcon icon = QIcon::fromTheme(full ? QStringLiteral("user-trash-full") : QStringLiteral("user-trash"));
+    if (icon.isNull())
+        return {};
+    return icon.pixmap(QSize(side, side), 2 * ratio).toImage();
+}
+
+// The theme's trash icon, or the built-in pail drawn bare.
+QIcon trayIcon(bool full)
+{
+    constexpr int kSide = 64;
+    const QImage themed = themedBin(full, kSide, 1);
+    if (!themed.isNull())
+        return QIcon(QPixmap::fromImage(themed));
+    const OverlayRenderer pail(kSide);
+    const QRect bin = pail.geometry().silhouette().boundingRect().toAlignedRect();
+    return QIcon(QPixmap::fromImage(pail.render(OverlayFrame()).copy(bin)));
+}
+
+quint32 chooseSeed(quint32 seed)
+{
+    return seed ? seed : QRandomGenerator::global()->generate() | 1u;
+}
+
+} // namespace
+
+DesktopToy::DesktopToy(const Options &options)
+    : m_reportStartup(options.reportStartup)
+{
+    m_bin = std::make_unique<BinWindow>(m_placement.side(), chooseSeed(options.seed), OverlayElements());
+    applyArtwork();
+    applyElements();
+    applyPowerMode();
+    keepOnScreen();
+    buildMenu();
+
+    connect(m_bin.get(), &BinWindow::woke, this, &DesktopToy::applyPowerMode);
+    connect(m_bin.get(), &BinWindow::moved, this, [this](const QPoint &centre) { m_placement.setCentre(centre); });
+    connect(m_bin.get(), &BinWindow::menuRequested, this, [this](const QPoint &at) { m_menu.popup(at); });
+    connect(m_bin.get(), &BinWindow::openRequested, this, &DesktopToy::openTrash);
+    connect(m_bin.get(), &BinWindow::filesDropped, this, &DesktopToy::trashDropped);
+    connect(&m_settings, &dregwell::Settings::enabledChanged, this, &DesktopToy::applyElements);
+    connect(&m_settings, &dregwell::Settings::infestationChanged, this, &DesktopToy::applyElements);
+    connect(&m_settings, &dregwell::Settings::lowPowerChanged, this, &DesktopToy::applyPowerMode);
+    connect(&m_settings, &dregwell::Settings::thresholdChanged, this, &DesktopToy::applyFill);
+    connect(&m_settings, &dregwell::Settings::densityChanged, this, &DesktopToy::applyFill);
+    connect(&m_trash, &dregwell::TrashMonitor::usageChanged, this, &DesktopToy::showUsage);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &DesktopToy::keepOnScreen);
+        keepOnScreen();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &DesktopToy::keepOnScreen);
+    for (QScreen *screen : QGuiApplication::screens())
+        connect(screen, &QScreen::availableGeometryChanged, this, &DesktopToy::keepOnScreen);
+
+    if (m_reportStartup)
+        m_bin->firstFrameShown = [](qint64 ms) { QTextStream(stderr) << "first frame after " << ms << " ms\n"; };
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(trayIcon(false), this);
+        m_tray->setToolTip(QStringLiteral("dregwell"));
+        m_tray->setContextMenu(&m_menu);
+        m_tray->show();
+    }
+}
+
+DesktopToy::~DesktopToy() = default;
+
+void DesktopToy::show()
+{
+    m_bin->show();
+    if (m_settings.isWelcomeAtStartup())
+        showWelcome();
+    m_settings.setFirstRunDone(true);
+}
+
+void DesktopToy::applyElements()
+{
+    m_bin->setElements(m_settings.isEnabled() ? overlayElementsFromId(m_settings.infestationId()) : OverlayElements());
+}
+
+void DesktopToy::applyPowerMode()
+{
+    const auto mode = m_settings.lowPowerMode();
+    const bool low = mode == dregwell::Settings::LowPower::On
+        || (mode == dregwell::Settings::LowPower::Auto && isOnBattery());
+    m_bin->setFrameRateCap(low ? kLowPowerFps : 0);
+}
+
+void DesktopToy::keepOnScreen()
+{
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const std::optional<QPoint> wanted = m_bin->isVisible() ? std::optional(m_bin->binCentre()) : m_placement.centre();
+    m_bin->setBinCentre(BinPlacement::visibleCentre(wanted, screens, m_bin->side() / 2));
+}
+
+void DesktopToy::addChoices(QMenu *menu, const QString &title, const QList<std::pair<QString, int>> &choices,
+                            int current, const std::function<void(int)> &choose)
+{
+    QMenu *sub = menu->addMenu(title);
+    auto *group = new QActionGroup(sub);
+    for (const auto &[label, value] : choices) {
+        QAction *action = sub->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(value == current);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [choose, value = value] { choose(value); });
+    }
+}
+
+void DesktopToy::buildMenu()
+{
+    using S = dregwell::Settings;
+    m_menu.addAction(tr("&Open the bin"), this, &DesktopToy::openTrash);
+    m_menu.addAction(tr("&Empty the bin…"), this, &DesktopToy::emptyTrash);
+    m_menu.addSeparator();
+
+    QMenu *infestation = m_menu.addMenu(tr("&Infestation"));
+    QAction *enabled = infestation->addAction(tr("&Alive"));
+    enabled->setCheckable(true);
+    enabled->setChecked(m_settings.isEnabled());
+    connect(enabled, &QAction::toggled, &m_settings, &S::setEnabled);
+    infestation->addSeparator();
+    const OverlayElements shown = overlayElementsFromId(m_settings.infestationId());
+    for (const auto &[label, element] : {std::pair{tr("&Flies"), OverlayElement::Flies},
+                                         std::pair{tr("&Tentacle"), OverlayElement::Tentacle},
+                                         std::pair{tr("&Ooze"), OverlayElement::Ooze}}) {
+        QAction *action = infestation->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(shown & element);
+        connect(action, &QAction::toggled, this, [this, element = element](bool on) {
+            OverlayElements now = overlayElementsFromId(m_settings.infestationId());
+            now.setFlag(element, on);
+            m_settings.setInfestation(overlayElementsId(now));
+        });
+    }
+
+    addChoices(&m_menu, tr("&Density"),
+               {{tr("Few"), int(S::Density::Few)},
+                {tr("Lots"), int(S::Density::Lots)},
+                {tr("Too many"), int(S::Density::TooMany)},
+                {tr("Follows the fill"), int(S::Density::Relative)}},
+               int(m_settings.densityLevel()), [this](int v) { m_settings.setDensity(S::Density(v)); });
+    addChoices(&m_menu, tr("&Threshold"),
+               {{tr("Starts at 1 MB"), int(S::Threshold::OneMB)},
+                {tr("Starts at 100 MB"), int(S::Threshold::HundredMB)},
+                {tr("Starts at 1 GB"), int(S::Threshold::OneGB)},
+                {tr("Starts at 5 GB"), int(S::Threshold::FiveGB)}},
+               int(m_settings.sizeThreshold()), [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
+    QList<std::pair<QString, int>> sides;
+    for (int side : BinPlacement::kSides)
+        sides.append({tr("%1 pixels").arg(side), side});
+    addChoices(&m_menu, tr("&Size"), sides, m_placement.side(), [this](int side) {
+        m_bin->setSide(side);
+        applyArtwork();
+        m_placement.setSide(side);
+        keepOnScreen();
+        m_placement.setCentre(m_bin->binCentre());
+    });
+    addChoices(&m_menu, tr("Low &power"),
+               {{tr("Automatic (on battery)"), int(S::LowPower::Auto)},
+                {tr("On"), int(S::LowPower::On)},
+                {tr("Off"), int(S::LowPower::Off)}},
+               int(m_settings.lowPowerMode()), [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
+    m_menu.addSeparator();
+
+    QAction *welcome = m_menu.addAction(tr("Show &welcome at startup"));
+    welcome->setCheckable(true);
+    welcome->setChecked(m_settings.isWelcomeAtStartup());
+    connect(welcome, &QAction::toggled, &m_settings, &S::setWelcomeAtStartup);
+    connect(&m_settings, &S::welcomeAtStartupChanged, welcome, &QAction::setChecked);
+    QAction *login = m_menu.addAction(tr("Start at &login"));
+    login->setCheckable(true);
+    login->setChecked(autostart::isEnabled());
+    connect(login, &QAction::toggled, this, [login](bool on) {
+        if (!autostart::setEnabled(on, QCoreApplication::applicationFilePath()))
+            login->setChecked(autostart::isEnabled());
+    });
+    m_menu.addSeparator();
+    m_menu.addAction(tr("&About dregwell"), this, &DesktopToy::showAbout);
+    m_menu.addAction(tr("&Quit"), qApp, &QCoreApplication::quit);
+}
+
+void DesktopToy::showWelcome()
+{
+    if (m_welcome) {
+        m_welcome->raise();
+        return;
+    }
+    auto *window = new QWidget(nullptr, Qt::Dialog);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(tr("Welcome to dregwell"));
+    auto *text = new QLabel(tr(
+        "<p><b>Your rubbish bin now lives on the desktop.</b></p>"
+        "<p>The fuller the trash, the livelier the bin: flies gather, ooze creeps over it and, "
+        "when it is really full, something reaches out of it.</p>"
+        "<p>Drag the bin to move it. Drop files or folders on it to move them to the trash; "
+        "they stay there and can be restored from your file manager until you empty the bin. "
+        "Double-click to open the trash; right-click for the menu.</p>"));
+    text->setWordWrap(true);
+    auto *again = new QCheckBox(tr("Show this at startup"));
+    again->setChecked(m_settings.isWelcomeAtStartup());
+    connect(again, &QCheckBox::toggled, &m_settings, &dregwell::Settings::setWelcomeAtStartup);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, window, &QWidget::close);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(text);
+    layout->addWidget(again);
+    layout->addWidget(buttons);
+    window->resize(420, window->sizeHint().height());
+    window->show();
+    m_welcome = window;
+    m_settings.setWelcomeShown(true);
+}
+
+void DesktopToy::showAbout()
+{
+    QMessageBox::about(nullptr, tr("About dregwell"),
+                       tr("<p><b>dregwell %1</b></p><p>A rubbish bin on the desktop that comes alive as it fills.</p>"
+                          "<p>GPL-3.0-or-later</p>")
+                           .arg(QCoreApplication::applicationVersion()));
+}
+
+void DesktopToy::openTrash()
+{
+    if (QDesktopServices::openUrl(kTrashUrl))
+        return;
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (!gio.isEmpty())
+        QProcess::startDetached(gio, {QStringLiteral("open"), kTrashUrl.toString()});
+}
+
+void DesktopToy::showUsage(const dregwell::TrashUsage &usage)
+{
+    const bool wasFull = m_usage.entries > 0;
+    m_usage = usage;
+    if (wasFull != (usage.entries > 0))
+        applyArtwork();
+    applyFill();
+    if (m_tray)
+        m_tray->setIcon(trayIcon(usage.entries > 0));
+}
+
+void DesktopToy::applyArtwork()
+{
+    m_bin->setArtwork(themedBin(m_usage.entries > 0, m_bin->side(), m_bin->devicePixelRatioF()));
+}
+
+void DesktopToy::applyFill()
+{
+    const dregwell::TrashFill fill =
+        dregwell::trashFill(m_usage.bytes, m_settings.sizeThreshold(), m_settings.densityLevel());
+    m_bin->setFill(fill.level, fill.maxFlies);
+}
+
+void DesktopToy::trashDropped(const QList<QUrl> &urls)
+{
+    QStringList failures;
+    for (const QUrl &url : urls) {
+        const dregwell::TrashMoveResult result = dregwell::moveToTrash(url.toLocalFile());
+        if (!result.isMoved())
+            failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
+    }
+    if (!failures.isEmpty())
+        QMessageBox::warning(nullptr, tr("dregwell"),
+                             tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
+}
+
+void DesktopToy::emptyTrash()
+{
+    if (m_usage.entries == 0) {
+        QMessageBox::information(nullptr, tr("Empty the bin"), tr("The bin is already empty."));
+        return;
+    }
+    QMessageBox confirm(QMessageBox::Warning, tr("Empty the bin"),
+                        (m_usage.entries == 1 ? tr("Delete 1 item (%2) permanently?")
+                                              : tr("Delete %1 items (%2) permanently?"))
+                            .arg(m_usage.entries)
+                            .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
+                        QMessageBox::Cancel);
+    QPushButton *remove = confirm.addButton(tr("&Delete"), QMessageBox::DestructiveRole);
+    confirm.setDefaultButton(QMessageBox::Cancel);
+    confirm.exec();
+    if (confirm.clickedButton() == remove)
+        m_trash.empty();
+}

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "x11_desktop.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTransform>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace x11 {
+namespace {
+
+constexpr quint32 kAllDesktops = 0xFFFFFFFF;
+constexpr quint32 kNetWmStateAdd = 1;
+constexpr quint32 kSourceApplication = 1;
+
+xcb_connection_t *connection()
+{
+    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native ? native->connection() : nullptr;
+}
+
+int defaultScreenNumber()
+{
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen))
+        std::free(host);
+    return screen;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *c)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int n = defaultScreenNumber(); n > 0 && it.rem; --n)
+        xcb_screen_next(&it);
+    return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, quint16(name.size()), name.constData()), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+bool hasWindowManager(xcb_connection_t *c, xcb_window_t root)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool present = reply && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return present;
+}
+
+void sendToRoot(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                std::initializer_list<quint32> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    int i = 0;
+    for (quint32 value : data)
+        event.data.data32[i++] = value;
+    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects, xcb_clip_ordering_t order)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    if (rects.isEmpty() && kind == XCB_SHAPE_SK_BOUNDING) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> native;
+        native.reserve(size_t(rects.size()));
+        for (const QRect &r : rects)
+            native.push_back({qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, order, id, 0, 0, quint32(native.size()), native.data());
+    }
+    xcb_flush(c);
+}
+
+} // namespace
+
+bool isAvailable()
+{
+    return connection() != nullptr;
+}
+
+bool hasCompositor()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
+    xcb_get_selection_owner_reply_t *reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
+
+void keepOnEveryDesktop(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_window_t root = rootWindow(c);
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+    const std::vector<xcb_atom_t> states{atom(c, "_NET_WM_STATE_ABOVE"), atom(c, "_NET_WM_STATE_STICKY"),
+                                         atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                         atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    if (hasWindowManager(c, root)) {
+        // A mapped window's state belongs to the window manager: ask it.
+        for (size_t i = 0; i < states.size(); i += 2) {
+            const quint32 second = i + 1 < states.size() ? states[i + 1] : 0;
+            sendToRoot(c, root, id, state, {kNetWmStateAdd, states[i], second, kSourceApplication, 0});
+        }
+        sendToRoot(c, root, id, desktop, {kAllDesktops, kSourceApplication, 0, 0, 0});
+    } else {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, quint32(states.size()),
+                            states.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
+    }
+    xcb_flush(c);
+}
+
+void setInputShape(QWindow *window, const QRegion &region)
+{
+    if (!window)
+        return;
+    const qreal ratio = window->devicePixelRatio();
+    const QRegion native = QTransform::fromScale(ratio, ratio).map(region);
+    setShape(window, XCB_SHAPE_SK_INPUT, QList<QRect>(native.begin(), native.end()), XCB_CLIP_ORDERING_YX_BANDED);
+}
+
+void setBoundingShape(QWindow *window, const QList<QRect> &runs)
+{
+    setShape(window, XCB_SHAPE_SK_BOUNDING, runs, XCB_CLIP_ORDERING_YX_SORTED);
+}
+
+QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
+{
+    const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QList<QRect> runs;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width();) {
+            if (qAlpha(row[x]) < minAlpha) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < argb.width() && qAlpha(row[x]) >= minAlpha)
+                ++x;
+            runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    return runs;
+}
+
+} // namespace x11

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QRegion>
+#include <QWindow>
+
+// What the overlay asks of the X server directly, beyond what Qt's xcb
+// platform offers. Every call runs on the GUI thread and does nothing (or
+// answers false) when the application does not run on the xcb platform, so the
+// overlay still shows elsewhere, only without these refinements.
+namespace x11 {
+
+// Whether the application talks to an X server.
+bool isAvailable();
+
+// Whether a compositing manager owns the _NET_WM_CM_S<n> selection of the
+// default screen, so that translucent pixels show what lies below.
+bool hasCompositor();
+
+// Marks a mapped window as kept above others, on every workspace and left out
+// of the task bar and the pager; asks the window manager when there is one and
+// sets the properties itself when there is none.
+void keepOnEveryDesktop(QWindow *window);
+
+// Restricts where the window takes pointer input to region (window pixels,
+// scaled to the device by the window's pixel ratio); everywhere else clicks
+// reach what lies below.
+void setInputShape(QWindow *window, const QRegion &region);
+
+// Cuts the window down to runs (device pixels, sorted and banded as
+// opaqueRuns gives them): without a compositor this keeps transparent pixels
+// from showing as black. An empty list restores the whole window.
+void setBoundingShape(QWindow *window, const QList<QRect> &runs);
+
+// The row runs of image pixels whose alpha is at least minAlpha, in the
+// image's own pixels, one rect per run, row by row.
+QList<QRect> opaqueRuns(const QImage &image, int minAlpha);
+
+} // namespace x11

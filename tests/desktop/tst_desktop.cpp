@@ -1,0 +1,662 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop program as a user meets it: the real dregwell on its own X
+// server (Xvfb), each test in a temporary home, driven by real pointer
+// events (xdotool) and looked at through screenshots.
+
+#include <QApplication>
+#include <autostart_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <QElapsedTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+const QPoint kBinCentre(500, 400);
+constexpr int kTimeoutMs = 5000;
+const QColor kBackdrop(255, 0, 255);
+
+QString runTool(const QString &program, const QStringList &args, int *status = nullptr)
+{
+    QProcess tool;
+    tool.start(program, args);
+    tool.waitForFinished(kTimeoutMs);
+    if (status)
+        *status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+void xdotool(const QStringList &args)
+{
+    runTool(QStringLiteral("xdotool"), args);
+}
+
+// A window under the toy that shows a known colour and counts the presses
+// that reach it.
+class Backdrop : public QWidget
+{
+public:
+    // It never takes the keyboard: with no window manager, keys then go to
+    // the window under the pointer, such as the toy's menu.
+    Backdrop()
+        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    }
+    int presses = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kBackdrop); }
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// One run of the program in a home of its own. The store is written before
+// the start, as a file, so that every test decides what the toy finds.
+class Toy
+{
+public:
+    Toy()
+    {
+        for (const char *dir : {"data", "config", "cache", "runtime"})
+            QDir(m_home.path()).mkpath(QString::fromLatin1(dir));
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        settings().setValue(QStringLiteral("welcomeAtStartup"), false);
+        placeBin(kBinCentre, 96);
+    }
+    ~Toy() { stop(); }
+
+    QString path(const char *name) const { return m_home.filePath(QString::fromLatin1(name)); }
+    QProcessEnvironment environment() const { return m_process.processEnvironment(); }
+    void setEnvironment(const QProcessEnvironment &env) { m_process.setProcessEnvironment(env); }
+    std::unique_ptr<QSettings> store() const
+    {
+        return std::make_unique<QSettings>(path("config") + QStringLiteral("/Brindlemoor/dregwell.conf"),
+                                           QSettings::IniFormat);
+    }
+    QSettings &settings()
+    {
+        if (!m_settings)
+            m_settings = store();
+        return *m_settings;
+    }
+    void placeBin(const QPoint &centre, int side)
+    {
+        settings().setValue(QStringLiteral("bin/centre"), centre);
+        settings().setValue(QStringLiteral("bin/size"), side);
+    }
+
+    // Starts the program and waits until its bin window is on the screen.
+    bool start(const QStringList &args = {})
+    {
+        m_settings.reset(); // written out before the toy reads it
+        m_process.start(QStringLiteral(DREGWELL_PROGRAM), QStringList{QStringLiteral("--seed"), QStringLiteral("7")} + args);
+        if (!m_process.waitForStarted(kTimeoutMs))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kTimeoutMs) {
+            const QString found = runTool(QStringLiteral("xdotool"),
+                                          {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                           QString::number(m_process.processId()), QStringLiteral("--name"),
+                                           QStringLiteral("^dregwell$")});
+            if (!found.isEmpty()) {
+                m_window = found.split(QLatin1Char('\n')).first();
+                QTest::qWait(300); // the first frames
+                return true;
+            }
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    // Ends the program as a session does, with SIGTERM; true when it quit cleanly.
+    bool stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        m_process.terminate();
+        if (!m_process.waitForFinished(kTimeoutMs))
+            m_process.kill();
+        m_process.waitForFinished(kTimeoutMs);
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    qint64 pid() const { return m_process.processId(); }
+    QString window() const { return m_window; }
+
+    QRect geometry() const
+    {
+        const QString shell = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                                   QStringLiteral("--shell"), m_window});
+        auto value = [&shell](const char *key) {
+            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+                                          QRegularExpression::MultilineOption);
+            return line.match(shell).captured(1).toInt();
+        };
+        return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+    }
+    QString property(const char *name) const
+    {
+        return runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QString::fromLatin1(name)});
+    }
+
+    // Voluntary and involuntary context switches of the process's threads
+    // (all, or only the GUI thread, whose task id is the process's).
+    enum class Threads { All, Gui };
+    qint64 contextSwitches(Threads which = Threads::All) const
+    {
+        qint64 total = 0;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid()));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (which == Threads::Gui && task != QString::number(pid()))
+                continue;
+            QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.contains("ctxt_switches:"))
+                    total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        return total;
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    std::unique_ptr<QSettings> m_settings;
+    QString m_window;
+};
+
+QImage grab(const QRect &area)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// The share of pixels in image that differ from colour.
+double shareNot(const QImage &image, const QColor &colour)
+{
+    qint64 other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            other += image.pixelColor(x, y).rgb() != colour.rgb();
+    return double(other) / (qint64(image.width()) * image.height());
+}
+
+void clickAt(const QPoint &at, int button = 1)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QString::number(button)});
+}
+
+void dragFromTo(const QPoint &from, const QPoint &to)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        const QPoint at = from + (to - from) * i / kSteps;
+        xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(30);
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// Puts megabytes of real data into the toy's trash with another program, gio.
+void trashRubbish(const Toy &toy, int megabytes)
+{
+    const QString rubbish = toy.path("rubbish.bin");
+    {
+        QFile file(rubbish);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < megabytes; ++i)
+            file.write(block);
+    }
+    QProcess gio;
+    gio.setProcessEnvironment(toy.environment());
+    gio.start(QStringLiteral("gio"), {QStringLiteral("trash"), rubbish});
+    QVERIFY(gio.waitForFinished(kTimeoutMs));
+    QCOMPARE(gio.exitCode(), 0);
+}
+
+void startCompositor(QProcess &compositor)
+{
+    compositor.start(QStringLiteral("xcompmgr"), {});
+    QVERIFY(compositor.waitForStarted(kTimeoutMs));
+    QTest::qWait(300);
+}
+
+} // namespace
+
+class DesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_backdrop = std::make_unique<Backdrop>();
+        m_backdrop->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_backdrop.get()));
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
+    }
+    void cleanup() { m_backdrop.reset(); }
+
+    void commandLine_helpVersionAndNoDisplay();
+    void window_keptAboveOnEveryDesktopAndSmall();
+    void input_reachesBelowButTheBinTakesIt();
+    void look_noOpaqueBox_data();
+    void look_noOpaqueBox();
+    void idle_noWakeUps_data();
+    void idle_noWakeUps();
+    void drop_movesFilesToTheTrash();
+    void trash_raisesTheFillAndEmpties();
+    void look_followsTheIconTheme();
+    void placement_survivesRestart();
+    void placement_offEveryScreenComesBack();
+    void welcome_shownOnFirstRunOnly();
+    void startAtLogin_writesTheAutostartEntry();
+
+private:
+    std::unique_ptr<Backdrop> m_backdrop;
+};
+
+void DesktopTest::commandLine_helpVersionAndNoDisplay()
+{
+    int status = -1;
+    QVERIFY(runTool(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--help")}, &status).contains(QStringLiteral("--version")));
+    QCOMPARE(status, 0);
+    QVERIFY(runTool(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--version")}, &status).contains(QStringLiteral("dregwell")));
+    QCOMPARE(status, 0);
+
+    // No display at all, and one that cannot be opened: a message and status 1.
+    for (const QString &display : {QString(), QStringLiteral(":4242")}) {
+        QProcess toy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (display.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        else
+            env.insert(QStringLiteral("DISPLAY"), display);
+        toy.setProcessEnvironment(env);
+        toy.start(QStringLiteral(DREGWELL_PROGRAM), {});
+        QVERIFY(toy.waitForFinished(kTimeoutMs));
+        QCOMPARE(toy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(toy.exitCode(), 1);
+        QVERIFY2(toy.readAllStandardError().contains("display"), qPrintable(display));
+    }
+}
+
+void DesktopTest::window_keptAboveOnEveryDesktopAndSmall()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QString state = toy.property("_NET_WM_STATE");
+    for (const char *atom : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                             "_NET_WM_STATE_SKIP_PAGER"})
+        QVERIFY2(state.contains(QLatin1String(atom)), qPrintable(state));
+    QVERIFY2(toy.property("_NET_WM_DESKTOP").endsWith(QStringLiteral("4294967295")),
+             qPrintable(toy.property("_NET_WM_DESKTOP")));
+    // Only as large as the bin and its swarm's room, centred where it was placed.
+    const QRect window = toy.geometry();
+    QVERIFY2(window.width() < 3 * 96 && window.height() < 3 * 96, qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+    QVERIFY(window.contains(kBinCentre));
+}
+
+void DesktopTest::input_reachesBelowButTheBinTakesIt()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+
+    // A transparent corner of the overlay: the press reaches the window below.
+    clickAt(window.topLeft() + QPoint(4, 4));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backdrop->presses, 1, kTimeoutMs);
+    // Between the bin and the window's lower edge, where drips may hang.
+    clickAt(QPoint(window.center().x() + 60, window.bottom() - 3));
+    QTRY_COMPARE_WITH_TIMEOUT(m_backdrop->presses, 2, kTimeoutMs);
+
+    // On the bin: the bin takes the press, and a drag moves it.
+    dragFromTo(kBinCentre, kBinCentre + QPoint(-120, -80));
+    QTest::qWait(200);
+    QCOMPARE(m_backdrop->presses, 2);
+    QCOMPARE(toy.geometry().topLeft(), window.topLeft() + QPoint(-120, -80));
+}
+
+void DesktopTest::look_noOpaqueBox_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("no compositor") << false;
+    QTest::newRow("xcompmgr") << true;
+}
+
+void DesktopTest::look_noOpaqueBox()
+{
+    QFETCH(bool, composited);
+    QProcess compositor;
+    if (composited)
+        startCompositor(compositor);
+    Toy toy;
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const QImage shot = grab(window);
+    if (composited)
+        shot.save(QDir::temp().filePath(QStringLiteral("dregwell-composited.png")));
+    // The backdrop shows everywhere in the window but on the bin: the bin
+    // covers well under half of it, and the window's rim is all backdrop.
+    const double covered = shareNot(shot, kBackdrop);
+    QVERIFY2(covered > 0.05 && covered < 0.4, qPrintable(QString::number(covered)));
+    for (const QRect &edge : {QRect(0, 0, window.width(), 2), QRect(0, window.height() - 2, window.width(), 2),
+                              QRect(0, 0, 2, window.height()), QRect(window.width() - 2, 0, 2, window.height())})
+        QCOMPARE(shareNot(shot.copy(edge), kBackdrop), 0.0);
+    compositor.terminate();
+    compositor.waitForFinished(kTimeoutMs);
+}
+
+void DesktopTest::idle_noWakeUps_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("fullBin");
+    QTest::newRow("empty bin") << true << false;
+    QTest::newRow("full bin, infestation off") << false << true;
+}
+
+void DesktopTest::idle_noWakeUps()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, fullBin);
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("enabled"), enabled);
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    if (fullBin)
+        trashRubbish(toy, 12);
+    QVERIFY(toy.start());
+    QTest::qWait(1000); // the last frames of the start
+    const qint64 before = toy.contextSwitches();
+    const qint64 guiBefore = toy.contextSwitches(Toy::Threads::Gui);
+    QTest::qWait(3000);
+    // The window's thread sleeps...
+    QCOMPARE(toy.contextSwitches(Toy::Threads::Gui) - guiBefore, 0);
+    // ...and so should the whole process.
+    QEXPECT_FAIL("", "the trash monitor's thread looks for trash directories every 500 ms", Continue);
+    QCOMPARE(toy.contextSwitches() - before, 0);
+}
+
+void DesktopTest::drop_movesFilesToTheTrash()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QString file = toy.path("note.txt");
+    const QString folder = toy.path("folder");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    {
+        QFile note(file);
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("rubbish\n");
+    }
+
+    // A real drag and drop between two programs, as from a file manager.
+    QProcess source;
+    source.setProcessEnvironment(toy.environment());
+    source.start(QStringLiteral(DRAG_SOURCE_PROGRAM), {QStringLiteral("100"), QStringLiteral("100"), file, folder});
+    QVERIFY(source.waitForReadyRead(kTimeoutMs));
+    QCOMPARE(source.readLine().trimmed(), QByteArray("ready"));
+    QTest::qWait(200);
+    dragFromTo(QPoint(130, 130), kBinCentre);
+    QVERIFY(source.waitForReadyRead(kTimeoutMs));
+    QCOMPARE(source.readLine().trimmed(), QByteArray("drop accepted"));
+    source.kill();
+    source.waitForFinished(kTimeoutMs);
+
+    const QString trash = toy.path("data") + QStringLiteral("/Trash");
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file) && !QFile::exists(folder), kTimeoutMs);
+    QVERIFY(QFile::exists(trash + QStringLiteral("/files/note.txt")));
+    QVERIFY(QFile::exists(trash + QStringLiteral("/files/folder/inside")));
+    QVERIFY(QFile::exists(trash + QStringLiteral("/info/note.txt.trashinfo")));
+    QVERIFY(QFile::exists(trash + QStringLiteral("/info/folder.trashinfo")));
+}
+
+void DesktopTest::trash_raisesTheFillAndEmpties()
+{
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const QImage still = grab(window);
+
+    // Twelve megabytes of real data, trashed by another program.
+    trashRubbish(toy, 12);
+
+    // Within a second the bin comes alive: flies and ooze change the picture
+    // around the bin, not only on it.
+    QTest::qWait(1000);
+    const QImage alive = grab(window);
+    qint64 changedOutsideBin = 0;
+    for (int y = 0; y < alive.height(); ++y)
+        for (int x = 0; x < alive.width(); ++x)
+            changedOutsideBin += still.pixel(x, y) == kBackdrop.rgb() && alive.pixel(x, y) != kBackdrop.rgb();
+    QVERIFY2(changedOutsideBin > 50, qPrintable(QString::number(changedOutsideBin)));
+
+    // The menu's "Empty the bin" (mnemonic e) asks, and Delete (alt+d) empties.
+    clickAt(kBinCentre, 3);
+    QTest::qWait(300);
+    xdotool({QStringLiteral("key"), QStringLiteral("e")});
+    QString dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(!(dialog = runTool(QStringLiteral("xdotool"),
+                                                 {QStringLiteral("search"), QStringLiteral("--all"),
+                                                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                  QString::number(toy.pid()), QStringLiteral("--name"),
+                                                  QStringLiteral("^Empty the bin$")}))
+                                  .isEmpty(),
+                             kTimeoutMs);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog.section(QLatin1Char('\n'), 0, 0)});
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+d")});
+    const QString trash = toy.path("data") + QStringLiteral("/Trash");
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(trash + QStringLiteral("/files")).isEmpty()
+                                 && QDir(trash + QStringLiteral("/info")).isEmpty(),
+                             kTimeoutMs);
+}
+
+// The most frequent fully opaque colour of an image: a flat icon's main colour.
+QRgb mainColour(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best))
+            best = it.key();
+    return best;
+}
+
+int pixelsNear(const QImage &image, QRgb colour)
+{
+    int near = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            near += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
+                        + std::abs(qBlue(p) - qBlue(colour)) < 12;
+        }
+    return near;
+}
+
+void DesktopTest::look_followsTheIconTheme()
+{
+    // The GNOME desktop's theme (Adwaita) has a trash icon; the bare session
+    // none, and then the built-in pail shows.
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("user-trash"));
+    QVERIFY(!themed.isNull());
+    const QRgb iconColour = mainColour(themed.pixmap(96, 96).toImage());
+    for (bool gnome : {true, false}) {
+        Toy toy;
+        QProcessEnvironment env = toy.environment();
+        if (gnome)
+            env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        else
+            env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        toy.setEnvironment(env);
+        QVERIFY(toy.start());
+        const int near = pixelsNear(grab(toy.geometry()), iconColour);
+        QVERIFY2(gnome ? near > 500 : near == 0, qPrintable(QString::number(near)));
+    }
+}
+
+void DesktopTest::placement_survivesRestart()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QPoint moved = kBinCentre + QPoint(150, -100);
+    dragFromTo(kBinCentre, moved);
+    // The size through the menu: Size, then the last choice (128 pixels).
+    clickAt(moved, 3);
+    QTest::qWait(300);
+    xdotool({QStringLiteral("key"), QStringLiteral("s"), QStringLiteral("Down"), QStringLiteral("Down"),
+             QStringLiteral("Down"), QStringLiteral("Return")});
+    QTRY_VERIFY_WITH_TIMEOUT(toy.geometry().width() > 250, kTimeoutMs);
+    const QRect before = toy.geometry();
+    QVERIFY(toy.stop());
+
+    QCOMPARE(toy.store()->value(QStringLiteral("bin/size")).toInt(), 128);
+    QVERIFY(toy.start());
+    QCOMPARE(toy.geometry(), before);
+}
+
+void DesktopTest::placement_offEveryScreenComesBack()
+{
+    // Xvfb cannot unplug a screen: a place stored on a screen that is gone
+    // is one off every screen there is.
+    Toy toy;
+    toy.placeBin(QPoint(5000, -3000), 64);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const QPoint centre = window.center();
+    QVERIFY2(QRect(0, 0, kScreenWidth, kScreenHeight).contains(centre),
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    // Near the corner nearest to where it was.
+    QVERIFY(centre.x() > kScreenWidth / 2 && centre.y() < kScreenHeight / 2);
+}
+
+void DesktopTest::welcome_shownOnFirstRunOnly()
+{
+    Toy toy;
+    toy.settings().remove(QStringLiteral("welcomeAtStartup"));
+    QVERIFY(toy.start());
+    auto welcomeWindows = [&toy] {
+        return runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--pid"), QString::number(toy.pid()),
+                                                   QStringLiteral("--name"), QStringLiteral("Welcome")});
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!welcomeWindows().isEmpty(), kTimeoutMs);
+    QVERIFY(toy.stop());
+    auto store = toy.store();
+    QCOMPARE(store->value(QStringLiteral("firstRunDone")).toBool(), true);
+    QCOMPARE(store->value(QStringLiteral("welcomeShown")).toBool(), true);
+
+    // Told not to, it stays away.
+    store->setValue(QStringLiteral("welcomeAtStartup"), false);
+    store.reset();
+    QVERIFY(toy.start());
+    QTest::qWait(300);
+    QVERIFY(welcomeWindows().isEmpty());
+}
+
+void DesktopTest::startAtLogin_writesTheAutostartEntry()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QString entry = toy.path("config") + QStringLiteral("/autostart/") + QLatin1String(dregwell::kAutostartFileName);
+    // The menu's "Start at login" (mnemonic l), on and off again.
+    for (bool expected : {true, false}) {
+        clickAt(kBinCentre, 3);
+        QTest::qWait(300);
+        xdotool({QStringLiteral("key"), QStringLiteral("l")});
+        QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(entry), expected, kTimeoutMs);
+        if (expected) {
+            QFile file(entry);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QVERIFY(text.startsWith("[Desktop Entry]\n"));
+            QVERIFY(text.contains("\nExec=\"" + QByteArray(DREGWELL_PROGRAM) + "\"\n"));
+        }
+    }
+}
+
+// The tests need an X server of their own: one Xvfb for the whole run,
+// found through -displayfd so that parallel runs never share a display.
+int main(int argc, char **argv)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return 1;
+    QProcess xvfb;
+    xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb.setChildProcessModifier([fd = pipeFds[1]] { fcntl(fd, F_SETFD, 0); });
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(pipeFds[1]),
+                                        QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    close(pipeFds[1]);
+    QByteArray number;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeFds[0]);
+    if (number.isEmpty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    qputenv("DISPLAY", ":" + number);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("WAYLAND_DISPLAY");
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        DesktopTest test;
+        QTest::setMainSourcePath(__FILE__, QT_TESTCASE_BUILDDIR);
+        status = QTest::qExec(&test, argc, argv);
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(kTimeoutMs);
+    return status;
+}
+
+#include "tst_desktop.moc"

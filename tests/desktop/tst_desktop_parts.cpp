@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop program's parts that need no window: where the bin goes, the
+// power source, the autostart entry.
+
+#include "autostart.h"
+#include "bin_placement.h"
+#include "power_source.h"
+
+#include <autostart_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class DesktopPartsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(QStringLiteral("settings")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+    }
+
+    void visibleCentre_data();
+    void visibleCentre();
+    void placement_readsOnlyWhatItWrote();
+    void onBattery_data();
+    void onBattery();
+    void autostart_writesAndRemovesTheEntry();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void DesktopPartsTest::visibleCentre_data()
+{
+    QTest::addColumn<std::optional<QPoint>>("centre");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("expected");
+    const QRect left(0, 0, 1000, 800);
+    const QRect right(1000, 100, 800, 600);
+    const int margin = 48;
+    QTest::newRow("on a screen") << std::optional(QPoint(500, 400)) << QList{left, right} << QPoint(500, 400);
+    QTest::newRow("on the second screen") << std::optional(QPoint(1400, 300)) << QList{left, right} << QPoint(1400, 300);
+    QTest::newRow("at an edge: kept a margin inside")
+        << std::optional(QPoint(2, 799)) << QList{left} << QPoint(margin, 799 - margin);
+    QTest::newRow("screen unplugged: nearest place on the one left")
+        << std::optional(QPoint(1700, 500)) << QList{left} << QPoint(999 - margin, 500);
+    QTest::newRow("far off: the nearest screen's corner")
+        << std::optional(QPoint(-5000, -5000)) << QList{right, left} << QPoint(margin, margin);
+    QTest::newRow("below the shorter screen: onto it, not the taller one")
+        << std::optional(QPoint(1500, 760)) << QList{left, right} << QPoint(1500, 699 - margin);
+    QTest::newRow("never placed: the first screen's lower right")
+        << std::optional<QPoint>() << QList{left, right} << QPoint(999 - 3 * margin, 799 - 3 * margin);
+    QTest::newRow("no screen: left as it is") << std::optional(QPoint(-7, 9)) << QList<QRect>() << QPoint(-7, 9);
+}
+
+void DesktopPartsTest::visibleCentre()
+{
+    QFETCH(std::optional<QPoint>, centre);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPoint, expected);
+    QCOMPARE(BinPlacement::visibleCentre(centre, screens, 48), expected);
+}
+
+void DesktopPartsTest::placement_readsOnlyWhatItWrote()
+{
+    const QString application = QStringLiteral("placement");
+    {
+        BinPlacement fresh(application);
+        QCOMPARE(fresh.side(), BinPlacement::kDefaultSide);
+        QVERIFY(!fresh.centre());
+        fresh.setSide(64);
+        fresh.setSide(65); // not a choice: ignored
+        fresh.setCentre(QPoint(-20, 3000));
+    }
+    BinPlacement again(application);
+    QCOMPARE(again.side(), 64);
+    QCOMPARE(again.centre(), std::optional(QPoint(-20, 3000)));
+
+    // What another hand left in the store reads as absent or the default.
+    {
+        QSettings store(QStringLiteral("Brindlemoor"), application);
+        store.setValue(QStringLiteral("bin/size"), QStringLiteral("huge"));
+        store.setValue(QStringLiteral("bin/centre"), QStringLiteral("12,34"));
+    }
+    BinPlacement spoilt(application);
+    QCOMPARE(spoilt.side(), BinPlacement::kDefaultSide);
+    QVERIFY(!spoilt.centre());
+}
+
+void DesktopPartsTest::onBattery_data()
+{
+    QTest::addColumn<QList<QPair<QString, QByteArray>>>("files");
+    QTest::addColumn<bool>("expected");
+    using Files = QList<QPair<QString, QByteArray>>;
+    QTest::newRow("no supplies") << Files{} << false;
+    QTest::newRow("battery discharging") << Files{{"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}} << true;
+    QTest::newRow("battery discharging, mains online")
+        << Files{{"AC/type", "Mains\n"}, {"AC/online", "1\n"}, {"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}}
+        << false;
+    QTest::newRow("mains offline, battery discharging")
+        << Files{{"AC/type", "Mains\n"}, {"AC/online", "0\n"}, {"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}}
+        << true;
+    QTest::newRow("battery charging") << Files{{"BAT0/type", "Battery\n"}, {"BAT0/status", "Charging\n"}} << false;
+    QTest::newRow("a mouse's battery is no power source")
+        << Files{{"hid-mouse/type", "Battery\n"}, {"hid-mouse/scope", "Device\n"}, {"hid-mouse/status", "Discharging\n"}}
+        << false;
+    QTest::newRow("unreadable type") << Files{{"BAT0/status", "Discharging\n"}} << false;
+}
+
+void DesktopPartsTest::onBattery()
+{
+    using Files = QList<QPair<QString, QByteArray>>;
+    QFETCH(Files, files);
+    QFETCH(bool, expected);
+    QTemporaryDir supplies;
+    for (const auto &[name, text] : files)
+        writeFile(supplies.filePath(name), text);
+    QCOMPARE(isOnBattery(supplies.path()), expected);
+}
+
+void DesktopPartsTest::autostart_writesAndRemovesTheEntry()
+{
+    const QString entry = m_home.filePath(QStringLiteral("config/autostart/") + QLatin1String(dregwell::kAutostartFileName));
+    QVERIFY(!autostart::isEnabled());
+    const QString program = QStringLiteral("/opt/odd \"place\"/dregwell");
+    QVERIFY(autostart::setEnabled(true, program));
+    QVERIFY(autostart::isEnabled());
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("\nExec=\"/opt/odd \\\"place\\\"/dregwell\"\n"), text.constData());
+    // Everything else is the project's template.
+    auto withoutExec = [](const QByteArray &entryText) {
+        QList<QByteArray> lines = entryText.split('\n');
+        lines.removeIf([](const QByteArray &line) { return line.startsWith("Exec="); });
+        return lines;
+    };
+    QCOMPARE(withoutExec(text), withoutExec(QByteArray(dregwell::kAutostartEntry)));
+    QVERIFY(autostart::setEnabled(false, program));
+    QVERIFY(!autostart::isEnabled());
+    QVERIFY(autostart::setEnabled(false, program)); // already gone: nothing to do
+}
+
+QTEST_APPLESS_MAIN(DesktopPartsTest)
+#include "tst_desktop_parts.moc"
