@@ -66,7 +66,9 @@ QRgb premultiplied(const Shade &shade, float alpha)
     return pixel::premultiplied(shade.red, shade.green, shade.blue, shade.alpha * alpha);
 }
 
-void put(QRgb &target, const Shade &shade, float coverage)
+// Called for every part at every pixel: inlined, the early return on no
+// coverage costs a compare instead of a call.
+[[gnu::always_inline]] inline void put(QRgb &target, const Shade &shade, float coverage)
 {
     if (coverage <= 0)
         return;
@@ -74,7 +76,7 @@ void put(QRgb &target, const Shade &shade, float coverage)
 }
 
 // The same for a solid colour worked out once per fly.
-void put(QRgb &target, QRgb colour, float coverage)
+[[gnu::always_inline]] inline void put(QRgb &target, QRgb colour, float coverage)
 {
     if (coverage <= 0)
         return;
