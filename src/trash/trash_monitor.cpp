@@ -3,6 +3,7 @@
 
 #include "trash_fs_p.h"
 
+#include <QDir>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <utility>
@@ -18,7 +20,17 @@ namespace dregwell {
 
 namespace {
 
-constexpr qint64 kMountTableLimit = 4 << 20;
+// How soon places that could not be watched (no inotify, out of watches, no readable mount
+// table) are looked at again; armed only while such a place is left.
+constexpr int kUnwatchedRescanInterval = 500;  // ms
+// Finding and placing watches again until they agree with what exists; more rounds than
+// this only happen while the directories keep changing, and each change brings an event.
+constexpr int kMaxWatchRounds = 4;
+// Every watch takes the same events, as one directory may serve several purposes.
+constexpr uint32_t kWatchEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
+                                  | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR
+                                  | IN_DONT_FOLLOW;
+constexpr uint32_t kNamingEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 // What tells that a directory's list of names changed.
 struct DirectoryStamp
@@ -36,6 +48,45 @@ DirectoryStamp stampOf(const QString &path)
         return {};
     return {quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
+
+bool isRealDirectory(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Whether a directory that could not be watched (inotify_add_watch failed with `error`) must
+// be looked at again now and then: yes when out of watches; not when it went away since it
+// was planned (the look that confirms the watches sees that), nor when the user may neither
+// read nor write it (no trash of theirs can appear there).
+bool needsLookingAgain(const QString &path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return false;
+    if (error == EACCES || error == EPERM)
+        return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return true;
+}
+
+// What one watched directory stands for.
+struct WatchUse
+{
+    QSet<QString> trashes;     // trash directories it is
+    QSet<QString> filesOf;     // trash directories whose files/ it is
+    QSet<QByteArray> leadsTo;  // its names on the way to a trash location that is not there yet
+    bool anyName = false;      // a trash location itself that is not usable yet
+    bool operator==(const WatchUse &o) const
+    {
+        return trashes == o.trashes && filesOf == o.filesOf && leadsTo == o.leadsTo && anyName == o.anyName;
+    }
+};
+using WatchPlan = std::map<QString, WatchUse>;
 
 } // namespace
 
@@ -60,9 +111,9 @@ public:
         m_coalesce->setInterval(TrashMonitor::kCoalesceDelay);
         connect(m_coalesce, &QTimer::timeout, this, [this] { measureChanged(); });
         m_rescan = new QTimer(this);
-        m_rescan->setInterval(TrashMonitor::kRescanInterval);
+        m_rescan->setSingleShot(true);
+        m_rescan->setInterval(kUnwatchedRescanInterval);
         connect(m_rescan, &QTimer::timeout, this, [this] { rescan(); });
-        m_rescan->start();
         if (!m_locations.volumeTopDirs)
             watchMountTable();
         rescan();
@@ -131,32 +182,47 @@ private:
         m_mountTable.emplace(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
         if (!m_mountTable->isValid())
             return;
-        // The kernel flags the table as exceptional when a mount comes or goes.
+        // The kernel flags the table as exceptional when a mount comes or goes (each poll
+        // clears the flag, so nothing needs to be read).
         m_mountNotifier = new QSocketNotifier(m_mountTable->get(), QSocketNotifier::Exception, this);
-        connect(m_mountNotifier, &QSocketNotifier::activated, this, [this] { rescan(); });
+        connect(m_mountNotifier, &QSocketNotifier::activated, this, [this] {
+            m_mountsChanged = true;
+            rescan();
+        });
     }
 
-    // The volumes' top directories, looked up again only when the mount table changed.
+    // The volumes' top directories, looked up again only when the mount table changed (or
+    // at every rescan when its changes cannot be watched).
     QStringList topDirs()
     {
         if (m_locations.volumeTopDirs)
             return *m_locations.volumeTopDirs;
-        QByteArray table;
-        trash_fs::readSmallFileAt(AT_FDCWD, "/proc/self/mountinfo", kMountTableLimit, &table);
-        if (table != m_lastMountTable || m_topDirs.isEmpty()) {
-            m_lastMountTable = table;
+        if (m_mountsChanged || !m_mountNotifier) {
+            m_mountsChanged = false;
             m_topDirs = TrashLocations::mountedVolumeTopDirs();
         }
         return m_topDirs;
     }
 
+    // Finds the trash directories and watches every place where one may come or go; the
+    // watches are placed before the look that confirms them, so that nothing created in
+    // between goes unseen.
     void rescan()
     {
         TrashLocations now;
         now.homeTrash = m_locations.homeTrash;
         now.volumeTopDirs = topDirs();
         QStringList rejected;
-        const QList<TrashDirectory> found = findTrashDirectories(now, &rejected);
+        QList<TrashDirectory> found;
+        bool settled = false;
+        for (int round = 0; round < kMaxWatchRounds && !settled; ++round) {
+            rejected.clear();
+            found = findTrashDirectories(now, &rejected);
+            WatchPlan plan = planWatches(found, *now.volumeTopDirs);
+            settled = round > 0 && plan == m_plan;
+            if (!settled)
+                placeWatches(std::move(plan));
+        }
 
         bool anything = rejected != m_rejected;
         m_totalsStale = m_totalsStale || anything;
@@ -182,39 +248,86 @@ private:
                 anything = m_totalsStale = true;
             }
         }
-        updateWatches();
         if (anything)
             m_coalesce->start();
+        if (m_unwatched || !settled)
+            m_rescan->start();
     }
 
-    // A watch on the trash directory (files/ made or removed, directorysizes replaced) and
-    // one on files/ that names each entry that comes or goes. Adding a watch again for the
-    // same directory keeps its descriptor, so this runs at every rescan.
-    void updateWatches()
+    // Each trash directory and its files/ (which names every entry that comes or goes), and
+    // for every place a trash directory may appear (the home trash, each volume's .Trash,
+    // .Trash/$uid and .Trash-$uid) that holds no usable one: the place itself when it is a
+    // directory, else its nearest existing parent, for the name that leads there.
+    WatchPlan planWatches(const QList<TrashDirectory> &found, const QStringList &topDirs) const
     {
+        WatchPlan plan;
+        QSet<QString> usable;
+        for (const TrashDirectory &directory : found) {
+            usable.insert(directory.path);
+            plan[directory.path].trashes.insert(directory.path);
+            plan[directory.filesPath()].filesOf.insert(directory.path);
+        }
+        auto watchForAppearance = [&](const QString &location) {
+            if (usable.contains(location))
+                return;
+            if (isRealDirectory(location)) {
+                plan[location].anyName = true;
+                return;
+            }
+            QString child = location;
+            QString parent = parentOf(child);
+            while (parent != child && !isRealDirectory(parent)) {
+                child = parent;
+                parent = parentOf(child);
+            }
+            if (parent != child)
+                plan[parent].leadsTo.insert(QFile::encodeName(child.mid(child.lastIndexOf(QLatin1Char('/')) + 1)));
+        };
+        watchForAppearance(QDir::cleanPath(m_locations.homeTrash));
+        const QString uid = QString::number(::getuid());
+        for (const QString &rawTop : topDirs) {
+            const QString top = QDir::cleanPath(rawTop);
+            const QString base = top == QLatin1String("/") ? QString() : top;
+            watchForAppearance(base + QLatin1String("/.Trash"));
+            watchForAppearance(base + QLatin1String("/.Trash/") + uid);
+            watchForAppearance(base + QLatin1String("/.Trash-") + uid);
+        }
+        return plan;
+    }
+
+    // Adding a watch again for the same directory keeps its descriptor; watches no longer
+    // planned are removed.
+    void placeWatches(WatchPlan plan)
+    {
+        m_plan = std::move(plan);
+        m_unwatched = !m_inotify.isValid() || (!m_locations.volumeTopDirs && !m_mountNotifier);
         if (!m_inotify.isValid())
             return;
-        constexpr uint32_t kTrashEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
-                                          | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF
-                                          | IN_ONLYDIR | IN_DONT_FOLLOW;
-        constexpr uint32_t kFilesEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
-                                          | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
-        m_watches.clear();
-        for (auto &[path, watched] : m_trashes) {
-            const QByteArray trash = QFile::encodeName(path);
-            const int trashWatch = ::inotify_add_watch(m_inotify.get(), trash.constData(), kTrashEvents);
-            if (trashWatch >= 0)
-                m_watches.insert(trashWatch, {path, false});
-            const int filesWatch = ::inotify_add_watch(m_inotify.get(), (trash + "/files").constData(), kFilesEvents);
-            if (filesWatch >= 0)
-                m_watches.insert(filesWatch, {path, true});
+        QHash<int, WatchUse> watches;
+        for (const auto &[path, use] : m_plan) {
+            const int wd = ::inotify_add_watch(m_inotify.get(), QFile::encodeName(path).constData(), kWatchEvents);
+            if (wd >= 0) {
+                WatchUse &merged = watches[wd];
+                merged.trashes += use.trashes;
+                merged.filesOf += use.filesOf;
+                merged.leadsTo += use.leadsTo;
+                merged.anyName = merged.anyName || use.anyName;
+            } else if (needsLookingAgain(path, errno)) {
+                m_unwatched = true;
+            }
         }
+        for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
+            if (!watches.contains(it.key()))
+                ::inotify_rm_watch(m_inotify.get(), it.key());
+        }
+        m_watches = std::move(watches);
     }
 
     void readEvents()
     {
         alignas(struct inotify_event) char buffer[16384];
         bool any = false;
+        bool again = false;
         for (;;) {
             const ssize_t got = ::read(m_inotify.get(), buffer, sizeof buffer);
             if (got <= 0)
@@ -222,35 +335,56 @@ private:
             for (ssize_t at = 0; at < got;) {
                 const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
                 at += ssize_t(sizeof(struct inotify_event) + event->len);
-                any = true;
-                noteEvent(*event);
+                any = noteEvent(*event, &again) || any;
             }
         }
+        if (again)
+            rescan();
         if (any)
             m_coalesce->start();
     }
 
-    void noteEvent(const struct inotify_event &event)
+    // Marks what the event changed; true when a trash directory is to be measured, and
+    // `rescan` set when trash directories may have come or gone.
+    bool noteEvent(const struct inotify_event &event, bool *rescan)
     {
         if (event.mask & IN_Q_OVERFLOW) {
+            // Events were lost: every trash directory is listed again, every place looked at.
             for (auto &[path, watched] : m_trashes)
                 watched.relist = watched.changed = true;
-            return;
+            *rescan = true;
+            return true;
         }
         const auto watch = m_watches.constFind(event.wd);
         if (watch == m_watches.constEnd())
-            return;
-        const auto trash = m_trashes.find(watch->trashPath);
-        if (trash == m_trashes.end())
-            return;
-        Watched &watched = trash->second;
-        watched.changed = true;
-        const bool named = watch->isFiles && event.len > 0
-                           && (event.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
-        if (named)
-            watched.changedNames.insert(QByteArray(event.name));
-        else
-            watched.relist = true;
+            return false;
+        const WatchUse &use = *watch;
+        const bool self = event.len == 0;  // the watched directory itself, or its watch ended
+        const QByteArray name = self ? QByteArray() : QByteArray(event.name);
+        if (self || use.anyName || use.leadsTo.contains(name))
+            *rescan = true;
+        bool any = false;
+        for (const QString &path : use.trashes) {
+            if (const auto trash = m_trashes.find(path); trash != m_trashes.end()) {
+                trash->second.changed = trash->second.relist = true;
+                any = true;
+            }
+            if (name == "files" || name == "info")
+                *rescan = true;
+        }
+        for (const QString &path : use.filesOf) {
+            const auto trash = m_trashes.find(path);
+            if (trash == m_trashes.end())
+                continue;
+            Watched &watched = trash->second;
+            watched.changed = true;
+            any = true;
+            if (!self && (event.mask & kNamingEvents))
+                watched.changedNames.insert(name);
+            else
+                watched.relist = true;
+        }
+        return any;
     }
 
     void measureChanged()
@@ -268,7 +402,8 @@ private:
         for (auto &[path, watched] : m_trashes) {
             if (!watched.changed)
                 continue;
-            // Stamps taken before measuring: a change during it is seen at the next rescan.
+            // Stamps taken before measuring: a change during it brings an event, or is seen
+            // by the next rescan.
             watched.files = stampOf(watched.directory.filesPath());
             const QSet<QByteArray> names = std::exchange(watched.changedNames, {});
             const bool relist = std::exchange(watched.relist, false);
@@ -311,16 +446,13 @@ private:
     std::map<QString, Watched> m_trashes;
     QStringList m_rejected;
     QStringList m_topDirs;
-    QByteArray m_lastMountTable;
+    bool m_mountsChanged = true;
     std::optional<trash_fs::UniqueFd> m_mountTable;
-    struct Watch
-    {
-        QString trashPath;
-        bool isFiles = false;
-    };
     trash_fs::UniqueFd m_inotify;
     QSocketNotifier *m_inotifyNotifier = nullptr;
-    QHash<int, Watch> m_watches;
+    WatchPlan m_plan;
+    QHash<int, WatchUse> m_watches;  // by watch descriptor
+    bool m_unwatched = false;        // some place could not be watched: m_rescan looks again
     QTimer *m_coalesce = nullptr;
     QTimer *m_rescan = nullptr;
     QSocketNotifier *m_mountNotifier = nullptr;

@@ -20,17 +20,21 @@ class TrashWorker;
 // loop), after construction has returned, so connect right after constructing.
 //
 // What it does, in order, on the worker thread:
-// 1. finds the trash directories (findTrashDirectories), and again every kRescanInterval
-//    and whenever the mount table changes (/proc/self/mountinfo), so new trash directories
-//    and mounted or unmounted volumes are seen within a second;
-// 2. watches each trash directory and its files/ (inotify, which names every entry that
-//    comes or goes) and also compares the inode and modification time of files/ at each
-//    rescan, so a change by any program is noticed even if a watch event was lost;
+// 1. finds the trash directories (findTrashDirectories), and again whenever a watch says
+//    one may have come or gone and whenever the mount table changes (/proc/self/mountinfo),
+//    so new trash directories and mounted or unmounted volumes are seen within a second;
+// 2. watches (inotify) each trash directory and its files/, which names every entry that
+//    comes or goes, and every place where a trash directory may appear but holds none yet
+//    (the home trash, each volume's .Trash, .Trash/$uid and .Trash-$uid): that place when
+//    it is a directory, else its nearest existing parent, so that a trash directory made
+//    later, even with its parents, is seen by an event. Nothing is polled: while nothing
+//    changes, the thread sleeps;
 // 3. measures what changed, kCoalesceDelay after the last change of a burst: only the
 //    entries the watch named are looked at (TrashSizeCache keeps the others' sizes); after
-//    a lost event, a new trash directory or a changed files/ seen by the rescan, files/ is
-//    listed again and still only its new entries are measured. info/ is not watched: the
-//    numbers come from files/ alone;
+//    lost events (the kernel's queue overflowed), a new trash directory or a files/ that
+//    was replaced, files/ is listed again (after lost events every trash directory's, and
+//    every place is looked at again) and still only its new entries are measured. info/
+//    is not watched: the numbers come from files/ alone;
 // 4. emits usageChanged when the totals, the directories or the errors differ from the
 //    last announcement (and always after the first measurement).
 //
@@ -38,8 +42,10 @@ class TrashWorker;
 // that belongs to another user is not measured, and named in usage().errors; unreadable
 // parts are counted as far as readable and named there too (measureTrashDirectory says
 // what each odd entry gets); a volume that is unmounted takes its trash out of the totals;
-// when inotify is unavailable or out of watches, the rescan still notices every change,
-// within kRescanInterval plus the measurement.
+// when inotify is unavailable or out of watches, or the mount table cannot be watched (or
+// the directories changed again while their watches were placed), a one-shot timer looks
+// at every place again half a second later, armed anew only while one is left unwatched,
+// so every change is still noticed within a second.
 class TrashMonitor : public QObject
 {
     Q_OBJECT
@@ -69,10 +75,8 @@ public:
     void empty();
     void empty(const dregwell::TrashDirectory &directory);
 
-    // How often trash directories are looked for and files/ is compared.
-    static constexpr int kRescanInterval = 500;  // ms
     // How long a burst of changes may go on before it is measured.
-    static constexpr int kCoalesceDelay = 50;    // ms
+    static constexpr int kCoalesceDelay = 50;  // ms
 
 signals:
     // The new totals: bytes (disk usage) and entries of all trash directories, each

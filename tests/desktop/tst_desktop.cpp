@@ -409,8 +409,7 @@ void DesktopTest::idle_noWakeUps()
     QTest::qWait(3000);
     // The window's thread sleeps...
     QCOMPARE(toy.contextSwitches(Toy::Threads::Gui) - guiBefore, 0);
-    // ...and so should the whole process.
-    QEXPECT_FAIL("", "the trash monitor's thread looks for trash directories every 500 ms", Continue);
+    // ...and so does the whole process.
     QCOMPARE(toy.contextSwitches() - before, 0);
 }
 

@@ -29,6 +29,10 @@ namespace {
 
 // Generous: a loaded machine may be slow; the monitor itself reacts within a second.
 constexpr int kSignalTimeoutMs = 10000;
+// How long a monitor with nothing to do is watched for wake-ups, after it was left alone
+// for a moment to finish what the last change started.
+constexpr int kSettleMs = 500;
+constexpr int kIdleMs = 3000;
 
 QString uid()
 {
@@ -97,6 +101,24 @@ void fillTrash(const QString &trash, int directories, int filesEach)
     }
 }
 
+// Voluntary and involuntary context switches so far of this process's thread named
+// `name`; -1 when there is none.
+qint64 contextSwitchesOfThread(const QByteArray &name)
+{
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString dir = QStringLiteral("/proc/self/task/") + task;
+        if (readAll(dir + "/comm").trimmed() != name)
+            continue;
+        qint64 switches = 0;
+        for (const QByteArray &line : readAll(dir + "/status").split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        return switches;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TstTrash : public QObject
@@ -134,6 +156,7 @@ private slots:
     void empty_refusesATrashWhosePartsAreLinks();
 
     void monitor_noticesToolsTrashingAndEmptying();
+    void monitor_noticesATrashMadeLaterAndSleepsWhileIdle();
     void monitor_emptiesOffTheCallersThread();
     void monitor_cancelStopsALargeMeasurement();
 };
@@ -811,6 +834,36 @@ void TstTrash::monitor_noticesToolsTrashingAndEmptying()
     QVERIFY(changed.size() > before);
     const TrashUsage last = qvariant_cast<TrashUsage>(changed.last().first());
     QCOMPARE(last, monitor.usage());
+}
+
+void TstTrash::monitor_noticesATrashMadeLaterAndSleepsWhileIdle()
+{
+    TrashSandbox sandbox;
+    // Not even XDG_DATA_HOME exists: trash-put makes it along with the trash.
+    QVERIFY(QDir(sandbox.path("data")).removeRecursively());
+    TrashMonitor monitor(sandbox.locations());
+    QSignalSpy changed(&monitor, &TrashMonitor::usageChanged);
+    QVERIFY(changed.wait(kSignalTimeoutMs));
+    QCOMPARE(monitor.usage().directories.size(), 0);
+
+    const QByteArray thread("dregwell trash");
+    QTest::qWait(kSettleMs);
+    qint64 before = contextSwitchesOfThread(thread);
+    QVERIFY(before >= 0);
+    QTest::qWait(kIdleMs);
+    QCOMPARE(contextSwitchesOfThread(thread) - before, 0);
+
+    TrashSandbox::writeFile(sandbox.home() + "/late.bin", QByteArray(30000, 'l'));
+    QCOMPARE(sandbox.run("trash-put", {sandbox.home() + "/late.bin"}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(monitor.usage().entries == 1, kSignalTimeoutMs);
+    QCOMPARE(monitor.usage().directories.first().directory.path, sandbox.homeTrash());
+    QCOMPARE(monitor.usage().bytes, sandbox.duOfEntries(sandbox.homeTrash()));
+
+    // Watching the trash that now exists costs no wake-ups either.
+    QTest::qWait(kSettleMs);
+    before = contextSwitchesOfThread(thread);
+    QTest::qWait(kIdleMs);
+    QCOMPARE(contextSwitchesOfThread(thread) - before, 0);
 }
 
 void TstTrash::monitor_emptiesOffTheCallersThread()
