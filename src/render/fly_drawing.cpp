@@ -66,7 +66,9 @@ QRgb premultiplied(const Shade &shade, float alpha)
     return pixel::premultiplied(shade.red, shade.green, shade.blue, shade.alpha * alpha);
 }
 
-void put(QRgb &target, const Shade &shade, float coverage)
+// Called for every part at every pixel: inlined, the early return on no
+// coverage costs a compare instead of a call.
+[[gnu::always_inline]] inline void put(QRgb &target, const Shade &shade, float coverage)
 {
     if (coverage <= 0)
         return;
@@ -74,11 +76,18 @@ void put(QRgb &target, const Shade &shade, float coverage)
 }
 
 // The same for a solid colour worked out once per fly.
-void put(QRgb &target, QRgb colour, float coverage)
+[[gnu::always_inline]] inline void put(QRgb &target, QRgb colour, float coverage)
 {
     if (coverage <= 0)
         return;
     target = pixel::over(pixel::scaled(colour, uint(coverage * 255.0f + 0.5f)), target);
+}
+
+// How far from its centre a fly's pixels reach: its open wings 0.77 of its
+// size, a crawler's shadow less than 0.9.
+float reachOf(float size)
+{
+    return 0.9f * size + 1;
 }
 
 float cover(float distance)
@@ -154,7 +163,7 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
 void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, float sv)
 {
     const float size = s.size;
-    const float reach = 0.9f * size + 1;
+    const float reach = reachOf(size);
     if (u * u + v * v > reach * reach)
         return;
     if (s.crawling) {
@@ -261,11 +270,20 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     const float shadowY = float(-kLightY * 0.14 * size);
     const float shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
     const float shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
+    // Each row visits only the span across the fly's disc, a pixel wider than
+    // paintPixel's own test so that rounding never drops a pixel it keeps.
+    const float spanReach = reachOf(s.size) + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
+        const float dy = float(y) + 0.5f - y0;
+        const float halfChordSquared = spanReach * spanReach - dy * dy;
+        if (halfChordSquared <= 0)
+            continue;
+        const float halfChord = std::sqrt(halfChordSquared);
+        const int left = std::max(area.left(), int(std::floor(x0 - 0.5f - halfChord)));
+        const int right = std::min(area.right(), int(std::ceil(x0 - 0.5f + halfChord)));
         QRgb *row = canvas.row(y);
         const uchar *maskRow = mask ? mask + qsizetype(y - maskArea.top()) * maskArea.width() - maskArea.left() : nullptr;
-        const float dy = float(y) + 0.5f - y0;
-        for (int x = area.left(); x <= area.right(); ++x) {
+        for (int x = left; x <= right; ++x) {
             if (maskRow && !maskRow[x])
                 continue;
             const float dx = float(x) + 0.5f - x0;

@@ -63,7 +63,8 @@ QRect boxAround(const QPointF &a, const QPointF &b, double reach)
                  QPoint(int(std::ceil(std::max(a.x(), b.x()) + reach)), int(std::ceil(std::max(a.y(), b.y()) + reach))));
 }
 
-QRgb put(QRgb target, const Rgb &colour, float alpha)
+// Called at every pixel of the arm: inlined, as for the flies.
+[[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
 {
     if (alpha <= 0)
         return target;
