@@ -230,6 +230,14 @@ void dragFromTo(const QPoint &from, const QPoint &to)
         xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
         QTest::qWait(30);
     }
+    // Hover over the target, as a hand does, so that the drag protocol's status reply has
+    // arrived before the button is let go even on a loaded machine.
+    for (const QPoint nudge : {QPoint(1, 0), QPoint(0, 0)}) {
+        QTest::qWait(150);
+        xdotool({QStringLiteral("mousemove"), QString::number(to.x() + nudge.x()),
+                 QString::number(to.y() + nudge.y())});
+    }
+    QTest::qWait(150);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
