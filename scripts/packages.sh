@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts: installs the Debian packages named in its arguments
 # that are not installed yet, through sudo unless already root.
 install_missing_packages() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display_check.h"
 #include "job_cost.h"
 #include "preview_options.h"

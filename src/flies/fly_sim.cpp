@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fly_sim.h"
 #include "fly_sim_p.h"
 #include "flow_noise.h"

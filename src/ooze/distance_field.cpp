@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "distance_field.h"
 #include "distance_field_passes.inl"
 

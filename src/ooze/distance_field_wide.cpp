@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distance field's passes for processors with AVX2, eight cells at a
 // time. Built with -mavx2; called only where the processor has it.
 

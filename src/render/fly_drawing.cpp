@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fly_drawing.h"
 
 #include <fly_sim.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tentacle_chain.h"
 
 #include "constraint_solver_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cell_by_cell_distance_field.h"
 
 #include <algorithm>

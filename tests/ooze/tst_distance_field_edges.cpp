@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edge cases of the distance-field builder: its bytes against the plain
 // cell-by-cell computation, in both widths of its passes, the encoding next to the outline and at
 // saturation, masks without one of the sides, ranges below 1 and huge ones,

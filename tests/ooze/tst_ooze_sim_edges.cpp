@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edge cases of the ooze coating: the target level around the fill onset and
 // along the curve, fill levels and time increments outside their ranges or
 // not finite, the course of a coating that fills and empties, the bottom

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <allocation_counter.h>
 #include <overlay_renderer.h>
 #include <overlay_scene.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <bin_geometry.h>
 #include <ooze_coating.h>
 #include <overlay_renderer.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "arm_drive.h"
 #include "tentacle_chain.h"
 
