@@ -14,8 +14,8 @@ namespace {
 
 QString entryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
-        + QLatin1String(dregwell::kAutostartFileName);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart/") + QLatin1String(dregwell::kAutostartFileName);
 }
 
 // The Exec key's quoting: inside double quotes, these characters take a backslash.
@@ -31,9 +31,11 @@ QByteArray quotedArgument(const QString &argument)
 // run from where it was built starts at login as well as an installed one.
 QByteArray entry(const QString &program)
 {
-    static const QRegularExpression exec(QStringLiteral("^Exec=.*$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression exec(QStringLiteral("^Exec=.*$"),
+                                         QRegularExpression::MultilineOption);
     QString text = QString::fromUtf8(dregwell::kAutostartEntry);
-    return text.replace(exec, QStringLiteral("Exec=") + QString::fromUtf8(quotedArgument(program))).toUtf8();
+    return text.replace(exec, QStringLiteral("Exec=") + QString::fromUtf8(quotedArgument(program)))
+        .toUtf8();
 }
 
 } // namespace

@@ -25,8 +25,7 @@ QPoint clampInto(const QPoint &p, const QRect &area)
 
 BinPlacement::BinPlacement(const QString &application)
     : m_store(QStringLiteral("Brindlemoor"), application)
-{
-}
+{}
 
 int BinPlacement::side() const
 {
@@ -54,7 +53,8 @@ void BinPlacement::setCentre(const QPoint &centre)
     m_store.setValue(kCentreKey, centre);
 }
 
-QPoint BinPlacement::visibleCentre(std::optional<QPoint> centre, const QList<QRect> &screens, int margin)
+QPoint BinPlacement::visibleCentre(std::optional<QPoint> centre, const QList<QRect> &screens,
+                                   int margin)
 {
     if (screens.isEmpty())
         return centre.value_or(QPoint());
@@ -68,7 +68,8 @@ QPoint BinPlacement::visibleCentre(std::optional<QPoint> centre, const QList<QRe
     QPoint best;
     qint64 bestDistance = std::numeric_limits<qint64>::max();
     for (const QRect &screen : screens) {
-        const QPoint onScreen = clampInto(*centre, screen.adjusted(margin, margin, -margin, -margin));
+        const QPoint onScreen = clampInto(*centre,
+                                          screen.adjusted(margin, margin, -margin, -margin));
         const QPoint d = onScreen - *centre;
         const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
         if (distance < bestDistance) {

@@ -33,7 +33,8 @@ public:
     // moved onto the nearest screen, kept margin pixels inside its edges. With
     // no centre, the lower right of the first screen; with no screen, centre
     // or the origin unchanged.
-    static QPoint visibleCentre(std::optional<QPoint> centre, const QList<QRect> &screens, int margin);
+    static QPoint visibleCentre(std::optional<QPoint> centre, const QList<QRect> &screens,
+                                int margin);
 
 private:
     QSettings m_store;

@@ -59,14 +59,16 @@ bool holdsLocalFiles(const QMimeData *data)
     if (!data || !data->hasUrls())
         return false;
     const QList<QUrl> urls = data->urls();
-    return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+    return !urls.isEmpty()
+        && std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
 }
 
 } // namespace
 
 BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                           | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                  | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_elements(elements)
     , m_seed(seed)
 {
@@ -163,7 +165,8 @@ void BinWindow::rebuild(int side)
 int BinWindow::frameInterval() const
 {
     const QScreen *display = screen();
-    double rate = display && display->refreshRate() > 1 ? display->refreshRate() : kFallbackRefreshRate;
+    double rate = display && display->refreshRate() > 1 ? display->refreshRate()
+                                                        : kFallbackRefreshRate;
     if (m_rateCap > 0)
         rate = std::min(rate, m_rateCap);
     return std::max(1, int(std::lround(1000.0 / rate)));
@@ -255,7 +258,8 @@ void BinWindow::paintEvent(QPaintEvent *event)
     const QImage &frame = m_renderer->image();
     const qreal ratio = frame.devicePixelRatio();
     for (const QRect &rect : event->region())
-        painter.drawImage(rect, frame, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        painter.drawImage(rect, frame,
+                          QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
         if (firstFrameShown)
@@ -300,7 +304,8 @@ void BinWindow::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint global = event->globalPosition().toPoint();
-    if (!m_dragging && (global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
+    if (!m_dragging
+        && (global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragging = true;
     move(global - m_pressOffset);
@@ -344,7 +349,8 @@ void BinWindow::dragLeaveEvent(QDragLeaveEvent *)
 // entering serves then.
 void BinWindow::dropEvent(QDropEvent *event)
 {
-    const QList<QUrl> urls = holdsLocalFiles(event->mimeData()) ? event->mimeData()->urls() : m_draggedUrls;
+    const QList<QUrl> urls = holdsLocalFiles(event->mimeData()) ? event->mimeData()->urls()
+                                                                : m_draggedUrls;
     m_draggedUrls.clear();
     if (urls.isEmpty())
         return;

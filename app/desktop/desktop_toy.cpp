@@ -18,8 +18,8 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -38,7 +38,8 @@ const QUrl kTrashUrl(QStringLiteral("trash:///"));
 // the bin is scaled to fit), or null when the icon theme has none.
 QImage themedBin(bool full, int side, qreal ratio)
 {
-    const QIcon icon = QIcon::fromTheme(full ? QStringLiteral("user-trash-full") : QStringLiteral("user-trash"));
+    const QIcon icon = QIcon::fromTheme(full ? QStringLiteral("user-trash-full")
+                                             : QStringLiteral("user-trash"));
     if (icon.isNull())
         return {};
     return icon.pixmap(QSize(side, side), 2 * ratio).toImage();
@@ -63,10 +64,10 @@ quint32 chooseSeed(quint32 seed)
 
 } // namespace
 
-DesktopToy::DesktopToy(const Options &options)
-    : m_reportStartup(options.reportStartup)
+DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportStartup)
 {
-    m_bin = std::make_unique<BinWindow>(m_placement.side(), chooseSeed(options.seed), OverlayElements());
+    m_bin = std::make_unique<BinWindow>(m_placement.side(), chooseSeed(options.seed),
+                                        OverlayElements());
     applyArtwork();
     applyElements();
     applyPowerMode();
@@ -74,8 +75,10 @@ DesktopToy::DesktopToy(const Options &options)
     buildMenu();
 
     connect(m_bin.get(), &BinWindow::woke, this, &DesktopToy::applyPowerMode);
-    connect(m_bin.get(), &BinWindow::moved, this, [this](const QPoint &centre) { m_placement.setCentre(centre); });
-    connect(m_bin.get(), &BinWindow::menuRequested, this, [this](const QPoint &at) { m_menu.popup(at); });
+    connect(m_bin.get(), &BinWindow::moved, this,
+            [this](const QPoint &centre) { m_placement.setCentre(centre); });
+    connect(m_bin.get(), &BinWindow::menuRequested, this,
+            [this](const QPoint &at) { m_menu.popup(at); });
     connect(m_bin.get(), &BinWindow::openRequested, this, &DesktopToy::openTrash);
     connect(m_bin.get(), &BinWindow::filesDropped, this, &DesktopToy::trashDropped);
     connect(&m_settings, &dregwell::Settings::enabledChanged, this, &DesktopToy::applyElements);
@@ -93,7 +96,9 @@ DesktopToy::DesktopToy(const Options &options)
         connect(screen, &QScreen::availableGeometryChanged, this, &DesktopToy::keepOnScreen);
 
     if (m_reportStartup)
-        m_bin->firstFrameShown = [](qint64 ms) { QTextStream(stderr) << "first frame after " << ms << " ms\n"; };
+        m_bin->firstFrameShown = [](qint64 ms) {
+            QTextStream(stderr) << "first frame after " << ms << " ms\n";
+        };
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(trayIcon(false), this);
@@ -115,7 +120,8 @@ void DesktopToy::show()
 
 void DesktopToy::applyElements()
 {
-    m_bin->setElements(m_settings.isEnabled() ? overlayElementsFromId(m_settings.infestationId()) : OverlayElements());
+    m_bin->setElements(m_settings.isEnabled() ? overlayElementsFromId(m_settings.infestationId())
+                                              : OverlayElements());
 }
 
 void DesktopToy::applyPowerMode()
@@ -131,12 +137,14 @@ void DesktopToy::keepOnScreen()
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
-    const std::optional<QPoint> wanted = m_bin->isVisible() ? std::optional(m_bin->binCentre()) : m_placement.centre();
+    const std::optional<QPoint> wanted = m_bin->isVisible() ? std::optional(m_bin->binCentre())
+                                                            : m_placement.centre();
     m_bin->setBinCentre(BinPlacement::visibleCentre(wanted, screens, m_bin->side() / 2));
 }
 
-void DesktopToy::addChoices(QMenu *menu, const QString &title, const QList<std::pair<QString, int>> &choices,
-                            int current, const std::function<void(int)> &choose)
+void DesktopToy::addChoices(QMenu *menu, const QString &title,
+                            const QList<std::pair<QString, int>> &choices, int current,
+                            const std::function<void(int)> &choose)
 {
     QMenu *sub = menu->addMenu(title);
     auto *group = new QActionGroup(sub);
@@ -181,13 +189,15 @@ void DesktopToy::buildMenu()
                 {tr("Lots"), int(S::Density::Lots)},
                 {tr("Too many"), int(S::Density::TooMany)},
                 {tr("Follows the fill"), int(S::Density::Relative)}},
-               int(m_settings.densityLevel()), [this](int v) { m_settings.setDensity(S::Density(v)); });
+               int(m_settings.densityLevel()),
+               [this](int v) { m_settings.setDensity(S::Density(v)); });
     addChoices(&m_menu, tr("&Threshold"),
                {{tr("Starts at 1 MB"), int(S::Threshold::OneMB)},
                 {tr("Starts at 100 MB"), int(S::Threshold::HundredMB)},
                 {tr("Starts at 1 GB"), int(S::Threshold::OneGB)},
                 {tr("Starts at 5 GB"), int(S::Threshold::FiveGB)}},
-               int(m_settings.sizeThreshold()), [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
+               int(m_settings.sizeThreshold()),
+               [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
     QList<std::pair<QString, int>> sides;
     for (int side : BinPlacement::kSides)
         sides.append({tr("%1 pixels").arg(side), side});
@@ -202,7 +212,8 @@ void DesktopToy::buildMenu()
                {{tr("Automatic (on battery)"), int(S::LowPower::Auto)},
                 {tr("On"), int(S::LowPower::On)},
                 {tr("Off"), int(S::LowPower::Off)}},
-               int(m_settings.lowPowerMode()), [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
+               int(m_settings.lowPowerMode()),
+               [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
     m_menu.addSeparator();
 
     QAction *welcome = m_menu.addAction(tr("Show &welcome at startup"));
@@ -231,13 +242,13 @@ void DesktopToy::showWelcome()
     auto *window = new QWidget(nullptr, Qt::Dialog);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("Welcome to dregwell"));
-    auto *text = new QLabel(tr(
-        "<p><b>Your rubbish bin now lives on the desktop.</b></p>"
-        "<p>The fuller the trash, the livelier the bin: flies gather, ooze creeps over it and, "
-        "when it is really full, something reaches out of it.</p>"
-        "<p>Drag the bin to move it. Drop files or folders on it to move them to the trash; "
-        "they stay there and can be restored from your file manager until you empty the bin. "
-        "Double-click to open the trash; right-click for the menu.</p>"));
+    auto *text = new QLabel(
+        tr("<p><b>Your rubbish bin now lives on the desktop.</b></p>"
+           "<p>The fuller the trash, the livelier the bin: flies gather, ooze creeps over it and, "
+           "when it is really full, something reaches out of it.</p>"
+           "<p>Drag the bin to move it. Drop files or folders on it to move them to the trash; "
+           "they stay there and can be restored from your file manager until you empty the bin. "
+           "Double-click to open the trash; right-click for the menu.</p>"));
     text->setWordWrap(true);
     auto *again = new QCheckBox(tr("Show this at startup"));
     again->setChecked(m_settings.isWelcomeAtStartup());
@@ -257,7 +268,8 @@ void DesktopToy::showWelcome()
 void DesktopToy::showAbout()
 {
     QMessageBox::about(nullptr, tr("About dregwell"),
-                       tr("<p><b>dregwell %1</b></p><p>A rubbish bin on the desktop that comes alive as it fills.</p>"
+                       tr("<p><b>dregwell %1</b></p><p>A rubbish bin on the desktop that comes "
+                          "alive as it fills.</p>"
                           "<p>GPL-3.0-or-later</p>")
                            .arg(QCoreApplication::applicationVersion()));
 }
@@ -289,8 +301,8 @@ void DesktopToy::applyArtwork()
 
 void DesktopToy::applyFill()
 {
-    const dregwell::TrashFill fill =
-        dregwell::trashFill(m_usage.bytes, m_settings.sizeThreshold(), m_settings.densityLevel());
+    const dregwell::TrashFill fill = dregwell::trashFill(m_usage.bytes, m_settings.sizeThreshold(),
+                                                         m_settings.densityLevel());
     m_bin->setFill(fill.level, fill.maxFlies);
 }
 
@@ -303,8 +315,9 @@ void DesktopToy::trashDropped(const QList<QUrl> &urls)
             failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
     }
     if (!failures.isEmpty())
-        QMessageBox::warning(nullptr, tr("dregwell"),
-                             tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
+        QMessageBox::warning(
+            nullptr, tr("dregwell"),
+            tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
 }
 
 void DesktopToy::emptyTrash()
@@ -313,12 +326,13 @@ void DesktopToy::emptyTrash()
         QMessageBox::information(nullptr, tr("Empty the bin"), tr("The bin is already empty."));
         return;
     }
-    QMessageBox confirm(QMessageBox::Warning, tr("Empty the bin"),
-                        (m_usage.entries == 1 ? tr("Delete 1 item (%2) permanently?")
-                                              : tr("Delete %1 items (%2) permanently?"))
-                            .arg(m_usage.entries)
-                            .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
-                        QMessageBox::Cancel);
+    QMessageBox confirm(
+        QMessageBox::Warning, tr("Empty the bin"),
+        (m_usage.entries == 1 ? tr("Delete 1 item (%2) permanently?")
+                              : tr("Delete %1 items (%2) permanently?"))
+            .arg(m_usage.entries)
+            .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
+        QMessageBox::Cancel);
     QPushButton *remove = confirm.addButton(tr("&Delete"), QMessageBox::DestructiveRole);
     confirm.setDefaultButton(QMessageBox::Cancel);
     confirm.exec();

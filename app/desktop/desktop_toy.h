@@ -27,8 +27,8 @@ class DesktopToy : public QObject
 public:
     struct Options
     {
-        quint32 seed = 0;            // 0: a new seed every start
-        bool reportStartup = false;  // print the time to the first frame
+        quint32 seed = 0;           // 0: a new seed every start
+        bool reportStartup = false; // print the time to the first frame
     };
 
     explicit DesktopToy(const Options &options);
@@ -39,7 +39,8 @@ public:
 
 private:
     void buildMenu();
-    void addChoices(QMenu *menu, const QString &title, const QList<std::pair<QString, int>> &choices, int current,
+    void addChoices(QMenu *menu, const QString &title,
+                    const QList<std::pair<QString, int>> &choices, int current,
                     const std::function<void(int)> &choose);
     void applyElements();
     void applyPowerMode();

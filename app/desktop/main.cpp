@@ -30,7 +30,8 @@ bool chooseX11(QString *why)
     if (display.isEmpty()) {
         *why = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
             ? QStringLiteral("no display: DISPLAY is not set")
-            : QStringLiteral("no X display: DISPLAY is not set, and this Wayland session offers no XWayland");
+            : QStringLiteral(
+                "no X display: DISPLAY is not set, and this Wayland session offers no XWayland");
         return false;
     }
     int screen = 0;
@@ -80,7 +81,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(DREGWELL_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A rubbish bin on the desktop that comes alive as the trash fills: flies, a tentacle and ooze.\n"
+        "A rubbish bin on the desktop that comes alive as the trash fills: flies, a tentacle and "
+        "ooze.\n"
         "Drag the bin to move it, drop files on it to trash them, double-click to open the trash,\n"
         "right-click for the menu. Needs an X11 display (or XWayland)."));
     parser.addHelpOption();
@@ -88,8 +90,9 @@ int main(int argc, char **argv)
     QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Fixed seed for the animation."),
                             QStringLiteral("n"));
     seed.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption reportStartup(QStringLiteral("report-startup"),
-                                     QStringLiteral("Print the time from start to the first frame."));
+    QCommandLineOption reportStartup(
+        QStringLiteral("report-startup"),
+        QStringLiteral("Print the time from start to the first frame."));
     reportStartup.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({seed, reportStartup});
     if (!parser.parse(arguments)) {

@@ -20,7 +20,8 @@ constexpr quint32 kSourceApplication = 1;
 
 xcb_connection_t *connection()
 {
-    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                           : nullptr;
     return native ? native->connection() : nullptr;
 }
 
@@ -44,8 +45,8 @@ xcb_window_t rootWindow(xcb_connection_t *c)
 
 xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, quint16(name.size()), name.constData()), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, false, quint16(name.size()), name.constData()), nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return result;
@@ -54,7 +55,10 @@ xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name)
 bool hasWindowManager(xcb_connection_t *c, xcb_window_t root)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        c,
+        xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0,
+                         1),
+        nullptr);
     const bool present = reply && xcb_get_property_value_length(reply) > 0;
     std::free(reply);
     return present;
@@ -71,11 +75,13 @@ void sendToRoot(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb
     int i = 0;
     for (quint32 value : data)
         event.data.data32[i++] = value;
-    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
 }
 
-void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects, xcb_clip_ordering_t order)
+void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects,
+              xcb_clip_ordering_t order)
 {
     xcb_connection_t *c = connection();
     if (!c || !window)
@@ -87,8 +93,10 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects,
         std::vector<xcb_rectangle_t> native;
         native.reserve(size_t(rects.size()));
         for (const QRect &r : rects)
-            native.push_back({qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, order, id, 0, 0, quint32(native.size()), native.data());
+            native.push_back(
+                {qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, order, id, 0, 0, quint32(native.size()),
+                             native.data());
     }
     xcb_flush(c);
 }
@@ -105,9 +113,10 @@ bool hasCompositor()
     xcb_connection_t *c = connection();
     if (!c)
         return false;
-    const xcb_atom_t selection = atom(c, "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
-    xcb_get_selection_owner_reply_t *reply =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    const xcb_atom_t selection = atom(c,
+                                      "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, selection), nullptr);
     const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
     std::free(reply);
     return owned;
@@ -122,20 +131,22 @@ void keepOnEveryDesktop(QWindow *window)
     const xcb_window_t root = rootWindow(c);
     const xcb_atom_t state = atom(c, "_NET_WM_STATE");
     const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
-    const std::vector<xcb_atom_t> states{atom(c, "_NET_WM_STATE_ABOVE"), atom(c, "_NET_WM_STATE_STICKY"),
-                                         atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                         atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const std::vector<xcb_atom_t> states{
+        atom(c, "_NET_WM_STATE_ABOVE"), atom(c, "_NET_WM_STATE_STICKY"),
+        atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")};
     if (hasWindowManager(c, root)) {
         // A mapped window's state belongs to the window manager: ask it.
         for (size_t i = 0; i < states.size(); i += 2) {
             const quint32 second = i + 1 < states.size() ? states[i + 1] : 0;
-            sendToRoot(c, root, id, state, {kNetWmStateAdd, states[i], second, kSourceApplication, 0});
+            sendToRoot(c, root, id, state,
+                       {kNetWmStateAdd, states[i], second, kSourceApplication, 0});
         }
         sendToRoot(c, root, id, desktop, {kAllDesktops, kSourceApplication, 0, 0, 0});
     } else {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, quint32(states.size()),
-                            states.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                            quint32(states.size()), states.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &kAllDesktops);
     }
     xcb_flush(c);
 }
@@ -146,7 +157,8 @@ void setInputShape(QWindow *window, const QRegion &region)
         return;
     const qreal ratio = window->devicePixelRatio();
     const QRegion native = QTransform::fromScale(ratio, ratio).map(region);
-    setShape(window, XCB_SHAPE_SK_INPUT, QList<QRect>(native.begin(), native.end()), XCB_CLIP_ORDERING_YX_BANDED);
+    setShape(window, XCB_SHAPE_SK_INPUT, QList<QRect>(native.begin(), native.end()),
+             XCB_CLIP_ORDERING_YX_BANDED);
 }
 
 void setBoundingShape(QWindow *window, const QList<QRect> &runs)

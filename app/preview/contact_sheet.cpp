@@ -28,7 +28,8 @@ SheetLayout layoutSheet(const QSize &cell, int count, int columns)
     layout.gap = std::max(6, cell.width() / 24);
     layout.bar = std::max(2, cell.width() / 60);
     layout.step = QSize(cell.width() + layout.gap, cell.height() + layout.bar + 2 * layout.gap);
-    layout.size = QSize(layout.columns * layout.step.width() + layout.gap, rows * layout.step.height() + layout.gap);
+    layout.size = QSize(layout.columns * layout.step.width() + layout.gap,
+                        rows * layout.step.height() + layout.gap);
     return layout;
 }
 
@@ -55,10 +56,12 @@ QImage composeContactSheet(const QList<SheetFrame> &frames, int columns)
         const QPoint origin(layout.gap + (i % layout.columns) * layout.step.width(),
                             layout.gap + (i / layout.columns) * layout.step.height());
         painter.drawImage(origin, frames[i].image);
-        const QRectF track(origin.x(), origin.y() + cell.height() + layout.gap, cell.width(), layout.bar);
+        const QRectF track(origin.x(), origin.y() + cell.height() + layout.gap, cell.width(),
+                           layout.bar);
         painter.fillRect(track, QColor(255, 255, 255, 60));
         const double share = std::clamp(frames[i].progress, 0.0, 1.0);
-        painter.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * share, layout.bar)), QColor(255, 255, 255, 190));
+        painter.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * share, layout.bar)),
+                         QColor(255, 255, 255, 190));
     }
     return sheet;
 }

@@ -28,7 +28,8 @@ bool waylandReachable()
         return true;
     // Without WAYLAND_DISPLAY a Wayland client tries the compositor's default socket.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
+    return !runtime.isEmpty()
+        && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
 }
 
 bool platformLooksUsable(const QString &platform)
@@ -49,9 +50,11 @@ void endOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
             g_qtHandler(type, context, message);
         return;
     }
-    std::fprintf(stderr, "dregwell_preview: --window cannot open a window: no window system answered (%s, %s, %s)\n",
-                 qPrintable(describe("DISPLAY")), qPrintable(describe("WAYLAND_DISPLAY")),
-                 qPrintable(describe(kPlatformVariable)));
+    std::fprintf(
+        stderr,
+        "dregwell_preview: --window cannot open a window: no window system answered (%s, %s, %s)\n",
+        qPrintable(describe("DISPLAY")), qPrintable(describe("WAYLAND_DISPLAY")),
+        qPrintable(describe(kPlatformVariable)));
     std::fflush(stderr);
     std::_Exit(kExitFailure);
 }
@@ -61,20 +64,24 @@ void endOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
 bool displayLooksUsable(QString *why)
 {
     QStringList platforms;
-    for (const QString &entry : qEnvironmentVariable(kPlatformVariable).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString &entry :
+         qEnvironmentVariable(kPlatformVariable).split(QLatin1Char(';'), Qt::SkipEmptyParts))
         platforms << entry.section(QLatin1Char(':'), 0, 0).trimmed();
     if (platforms.isEmpty())
         platforms = QStringList{QStringLiteral("xcb"), QStringLiteral("wayland")};
     for (const QString &platform : platforms)
         if (platformLooksUsable(platform))
             return true;
-    *why = QStringLiteral("--window needs a display, and there is none: %1, %2, %3 (run it in a desktop session, "
-                          "or under xvfb-run)")
-               .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY"), describe(kPlatformVariable));
+    *why =
+        QStringLiteral(
+            "--window needs a display, and there is none: %1, %2, %3 (run it in a desktop session, "
+            "or under xvfb-run)")
+            .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY"), describe(kPlatformVariable));
     return false;
 }
 
-std::unique_ptr<QCoreApplication> openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make)
+std::unique_ptr<QCoreApplication>
+openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make)
 {
     g_qtHandler = qInstallMessageHandler(endOnFatal);
     std::unique_ptr<QCoreApplication> app = make();

@@ -22,4 +22,5 @@ bool displayLooksUsable(QString *why);
 // still find no usable platform (a DISPLAY with no server behind it, a
 // platform that does not exist), the program ends there with a message on
 // standard error and exit status 1 instead of Qt's abort.
-std::unique_ptr<QCoreApplication> openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make);
+std::unique_ptr<QCoreApplication>
+openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make);

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions kAnyoneMayWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
-                                                     | QFileDevice::WriteOther;
+constexpr QFileDevice::Permissions kAnyoneMayWrite = QFileDevice::WriteOwner
+    | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 const QByteArray kFormatWithoutSuffix = QByteArrayLiteral("png");
 
 QString cannotWrite(const QString &path, const QString &reason)
@@ -39,7 +39,9 @@ QString notARegularFile(const QString &path)
 // QSaveFile reports a failed temporary file as if the target were missing.
 QString cannotCreateBeside(const QString &path, const QSaveFile &file)
 {
-    return cannotWrite(path, QStringLiteral("no new file can be made in its directory (%1)").arg(file.errorString()));
+    return cannotWrite(
+        path,
+        QStringLiteral("no new file can be made in its directory (%1)").arg(file.errorString()));
 }
 
 } // namespace
@@ -59,8 +61,9 @@ bool canWriteImageAt(const QString &path, QString *error)
     }
     const QFileInfo directory(target.absolutePath());
     if (!directory.isDir()) {
-        *error = cannotWrite(path, QStringLiteral("the directory '%1' does not exist")
-                                       .arg(QDir::toNativeSeparators(directory.filePath())));
+        *error = cannotWrite(path,
+                             QStringLiteral("the directory '%1' does not exist")
+                                 .arg(QDir::toNativeSeparators(directory.filePath())));
         return false;
     }
     return true;

@@ -31,7 +31,8 @@ double pixels(const QSize &size)
 double fileBytes(const QSize &size, const QByteArray &format)
 {
     const bool compressed = format == "png" || format == "jpg" || format == "jpeg";
-    return pixels(size) * (compressed ? kCompressedBytesPerPixel : kBytesPerPixel) + kFileOverheadBytes;
+    return pixels(size) * (compressed ? kCompressedBytesPerPixel : kBytesPerPixel)
+        + kFileOverheadBytes;
 }
 
 } // namespace
@@ -61,10 +62,12 @@ QString costBeyondLimits(const JobCost &cost)
         beyond << QStringLiteral("%1 of memory (the limit is %2)")
                       .arg(formatBytes(cost.memoryBytes), formatBytes(kMemoryLimit));
     if (cost.diskBytes > kDiskLimit)
-        beyond << QStringLiteral("%1 of disk (the limit is %2)").arg(formatBytes(cost.diskBytes), formatBytes(kDiskLimit));
+        beyond << QStringLiteral("%1 of disk (the limit is %2)")
+                      .arg(formatBytes(cost.diskBytes), formatBytes(kDiskLimit));
     if (beyond.isEmpty())
         return {};
-    return QStringLiteral("this job, with frames of %1x%2 pixels, would need about %3; ask for a smaller --size, "
+    return QStringLiteral("this job, with frames of %1x%2 pixels, would need about %3; ask for a "
+                          "smaller --size, "
                           "fewer --frames or, with --sequence, fewer --seconds or --fps")
         .arg(cost.frameSize.width())
         .arg(cost.frameSize.height())
@@ -79,6 +82,7 @@ QString formatBytes(double bytes)
         bytes /= 1024;
         ++unit;
     }
-    return unit == 0 ? QStringLiteral("%1 B").arg(bytes, 0, 'f', 0)
-                     : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
+    return unit == 0
+        ? QStringLiteral("%1 B").arg(bytes, 0, 'f', 0)
+        : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }

@@ -31,7 +31,8 @@ int run(QCoreApplication &app)
     QCommandLineParser parser;
     addPreviewOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
-        err << "dregwell_preview: " << parser.errorText() << "\nTry 'dregwell_preview --help'." << Qt::endl;
+        err << "dregwell_preview: " << parser.errorText() << "\nTry 'dregwell_preview --help'."
+            << Qt::endl;
         return kExitBadOption;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -47,7 +48,8 @@ int run(QCoreApplication &app)
 
     if (!options->window)
         return writePreview(*options, out, err);
-    const QString beyondLimits = costBeyondLimits(estimateJobCost(*options, OverlayRenderer::frameSizeFor(options->iconSide)));
+    const QString beyondLimits = costBeyondLimits(
+        estimateJobCost(*options, OverlayRenderer::frameSizeFor(options->iconSide)));
     if (!beyondLimits.isEmpty()) {
         err << "dregwell_preview: " << beyondLimits << Qt::endl;
         return kExitBadOption;

@@ -37,8 +37,8 @@ QString invalid(const QString &option, const QString &value, const QString &expe
     return QStringLiteral("--%1 must be %2, not '%3'").arg(option, expected, value);
 }
 
-bool readInt(const QCommandLineParser &parser, const QString &option, int low, int high, int *result,
-             QString *error)
+bool readInt(const QCommandLineParser &parser, const QString &option, int low, int high,
+             int *result, QString *error)
 {
     if (!parser.isSet(option))
         return true;
@@ -46,7 +46,8 @@ bool readInt(const QCommandLineParser &parser, const QString &option, int low, i
     bool ok = false;
     const int value = text.toInt(&ok);
     if (!ok || value < low || value > high) {
-        *error = invalid(option, text, QStringLiteral("a whole number from %1 to %2").arg(low).arg(high));
+        *error = invalid(option, text,
+                         QStringLiteral("a whole number from %1 to %2").arg(low).arg(high));
         return false;
     }
     *result = value;
@@ -57,7 +58,8 @@ bool readInfestation(const QString &text, OverlayElements *elements, QString *er
 {
     const std::optional<OverlayElements> chosen = parseOverlayElements(text);
     if (!chosen) {
-        *error = invalid(kInfestation, text, QStringLiteral("a list of flies, tentacle and ooze, or all or none"));
+        *error = invalid(kInfestation, text,
+                         QStringLiteral("a list of flies, tentacle and ooze, or all or none"));
         return false;
     }
     *elements = *chosen;
@@ -97,7 +99,9 @@ bool readOutput(const QCommandLineParser &parser, QString *output, QString *erro
         return false;
     }
     if (imageFormatForName(*output).isEmpty()) {
-        *error = invalid(kOutput, *output, QStringLiteral("an image file ending in one of %1").arg(writableSuffixes()));
+        *error = invalid(
+            kOutput, *output,
+            QStringLiteral("an image file ending in one of %1").arg(writableSuffixes()));
         return false;
     }
     return true;
@@ -112,33 +116,47 @@ int PreviewOptions::frameCount() const
 
 void addPreviewOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
-        "Draws dregwell's overlay around a bin icon: the fly swarm, the tentacle and the ooze coating.\n"
-        "By default it simulates a few seconds with fixed seeds and writes a PNG contact sheet of frames.\n"
-        "It refuses a job that would need more than %1 of memory or %2 of disk (it works out both before it\n"
-        "starts), and it writes only regular files: never a device, a FIFO, a directory or a read-only file.\n"
-        "Exit status: 0 on success; 2 for a bad option or a job beyond those limits; 1 when an image cannot be\n"
-        "written or allocated, or when --window finds no display.")
-        .arg(formatBytes(kMemoryLimit), formatBytes(kDiskLimit)));
+    parser.setApplicationDescription(
+        QStringLiteral("Draws dregwell's overlay around a bin icon: the fly swarm, the tentacle "
+                       "and the ooze coating.\n"
+                       "By default it simulates a few seconds with fixed seeds and writes a PNG "
+                       "contact sheet of frames.\n"
+                       "It refuses a job that would need more than %1 of memory or %2 of disk (it "
+                       "works out both before it\n"
+                       "starts), and it writes only regular files: never a device, a FIFO, a "
+                       "directory or a read-only file.\n"
+                       "Exit status: 0 on success; 2 for a bad option or a job beyond those "
+                       "limits; 1 when an image cannot be\n"
+                       "written or allocated, or when --window finds no display.")
+            .arg(formatBytes(kMemoryLimit), formatBytes(kDiskLimit)));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
-        {kFill, QStringLiteral("How full the bin is, from 0 to 1 (default 1)."), QStringLiteral("level")},
-        {kSize, QStringLiteral("Side of the bin icon in pixels (default 96)."), QStringLiteral("pixels")},
+        {kFill, QStringLiteral("How full the bin is, from 0 to 1 (default 1)."),
+         QStringLiteral("level")},
+        {kSize, QStringLiteral("Side of the bin icon in pixels (default 96)."),
+         QStringLiteral("pixels")},
         {kSeconds, QStringLiteral("Seconds to simulate (default 4)."), QStringLiteral("seconds")},
         {kFps, QStringLiteral("Frames per second (default 30)."), QStringLiteral("rate")},
         {kSeed, QStringLiteral("Seed of the fly swarm (default 12345)."), QStringLiteral("number")},
-        {kInfestation, QStringLiteral("What to show: a comma-separated list of flies, tentacle and ooze, or all "
-                                      "(default) or none."),
+        {kInfestation,
+         QStringLiteral("What to show: a comma-separated list of flies, tentacle and ooze, or all "
+                        "(default) or none."),
          QStringLiteral("list")},
-        {kPointer, QStringLiteral("Pointer position in frame pixels (default: no pointer)."), QStringLiteral("x,y")},
-        {kFrames, QStringLiteral("Frames on the contact sheet (default 8)."), QStringLiteral("count")},
-        {kColumns, QStringLiteral("Columns of the contact sheet (default 4)."), QStringLiteral("count")},
+        {kPointer, QStringLiteral("Pointer position in frame pixels (default: no pointer)."),
+         QStringLiteral("x,y")},
+        {kFrames, QStringLiteral("Frames on the contact sheet (default 8)."),
+         QStringLiteral("count")},
+        {kColumns, QStringLiteral("Columns of the contact sheet (default 4)."),
+         QStringLiteral("count")},
         {{QStringLiteral("o"), kOutput},
-         QStringLiteral("Contact sheet to write (default preview.png in the current directory); its suffix chooses "
+         QStringLiteral("Contact sheet to write (default preview.png in the current directory); "
+                        "its suffix chooses "
                         "the format (png, jpg, bmp, ...; PNG without a suffix)."),
          QStringLiteral("file")},
-        {kSequence, QStringLiteral("Also write every frame as frame-0001.png, ... into this directory, made if missing."),
+        {kSequence,
+         QStringLiteral(
+             "Also write every frame as frame-0001.png, ... into this directory, made if missing."),
          QStringLiteral("directory")},
         {kWindow, QStringLiteral("Show the overlay live in a window instead of writing images.")},
     });
@@ -148,7 +166,8 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
 {
     PreviewOptions options;
     if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+        *error = QStringLiteral("unexpected argument '%1'")
+                     .arg(parser.positionalArguments().constFirst());
         return std::nullopt;
     }
     if (parser.isSet(kFill)) {
@@ -166,7 +185,8 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         bool ok = false;
         const double seconds = text.toDouble(&ok);
         if (!ok || !(seconds > 0 && seconds <= kMaxSeconds)) {
-            *error = invalid(kSeconds, text, QStringLiteral("a number above 0 and at most %1").arg(kMaxSeconds));
+            *error = invalid(kSeconds, text,
+                             QStringLiteral("a number above 0 and at most %1").arg(kMaxSeconds));
             return std::nullopt;
         }
         options.seconds = seconds;
@@ -185,7 +205,8 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         || !readInt(parser, kFrames, 1, kMaxSheetFrames, &options.sheetFrames, error)
         || !readInt(parser, kColumns, 1, kMaxSheetFrames, &options.sheetColumns, error))
         return std::nullopt;
-    if (parser.isSet(kInfestation) && !readInfestation(parser.value(kInfestation), &options.elements, error))
+    if (parser.isSet(kInfestation)
+        && !readInfestation(parser.value(kInfestation), &options.elements, error))
         return std::nullopt;
     if (parser.isSet(kPointer) && !readPointer(parser.value(kPointer), &options.pointer, error))
         return std::nullopt;

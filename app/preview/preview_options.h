@@ -11,8 +11,10 @@
 class QCommandLineParser;
 
 // The program's exit statuses besides 0.
-constexpr int kExitFailure = 1;   // an image cannot be written or allocated; --window finds no display
-constexpr int kExitBadOption = 2; // an option is not understood, or the job is beyond the program's limits
+constexpr int kExitFailure =
+    1; // an image cannot be written or allocated; --window finds no display
+constexpr int kExitBadOption =
+    2; // an option is not understood, or the job is beyond the program's limits
 
 // What the preview program is asked to do.
 struct PreviewOptions
@@ -22,7 +24,8 @@ struct PreviewOptions
     double seconds = 4.0;
     int framesPerSecond = 30;
     quint32 seed = 12345;
-    OverlayElements elements = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+    OverlayElements elements = OverlayElement::Flies | OverlayElement::Tentacle
+        | OverlayElement::Ooze;
     std::optional<QPointF> pointer;
     int sheetFrames = 8;
     int sheetColumns = 4;

@@ -53,8 +53,7 @@ public:
         , m_err(err)
         , m_enabled(frames >= kLongRun)
         , m_terminal(errorsGoToATerminal())
-    {
-    }
+    {}
 
     void frameDone(int frame)
     {
@@ -63,7 +62,8 @@ public:
         const bool last = frame == m_frames;
         if (m_terminal) {
             if (frame % (m_frames / 20) == 0 || last)
-                m_err << "\rdregwell_preview: frame " << frame << " of " << m_frames << (last ? "\n" : "");
+                m_err << "\rdregwell_preview: frame " << frame << " of " << m_frames
+                      << (last ? "\n" : "");
         } else if (frame == 1 || last || m_sinceLine.elapsed() >= kLogIntervalMs) {
             m_err << "dregwell_preview: frame " << frame << " of " << m_frames << "\n";
             m_sinceLine.start();
@@ -99,14 +99,16 @@ QString resolved(const QString &path)
 
 bool sheetInSequence(const PreviewOptions &options)
 {
-    return resolved(QFileInfo(options.output).absolutePath()) == resolved(options.sequenceDirectory);
+    return resolved(QFileInfo(options.output).absolutePath())
+        == resolved(options.sequenceDirectory);
 }
 
 // The sheet and the sequence must not take each other's place.
 bool sheetClearOfSequence(const PreviewOptions &options, QString *error)
 {
     if (resolved(options.output) == resolved(options.sequenceDirectory)) {
-        *error = QStringLiteral("--output and --sequence name the same path '%1'").arg(options.output);
+        *error = QStringLiteral("--output and --sequence name the same path '%1'")
+                     .arg(options.output);
         return false;
     }
     if (!sheetInSequence(options))
@@ -114,9 +116,12 @@ bool sheetClearOfSequence(const PreviewOptions &options, QString *error)
     const QString name = QFileInfo(options.output).fileName();
     const QString prefix = QStringLiteral("frame-");
     bool ok = false;
-    const int frame = name.startsWith(prefix) ? name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt(&ok) : 0;
+    const int frame = name.startsWith(prefix)
+        ? name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt(&ok)
+        : 0;
     if (ok && frame >= 1 && frame <= options.frameCount() && frameFileName(frame) == name) {
-        *error = QStringLiteral("--output '%1' would replace a frame of --sequence '%2'; choose another name")
+        *error = QStringLiteral(
+                     "--output '%1' would replace a frame of --sequence '%2'; choose another name")
                      .arg(options.output, options.sequenceDirectory);
         return false;
     }
@@ -163,7 +168,8 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
         return status;
     };
 
-    const QString beyondLimits = costBeyondLimits(estimateJobCost(options, OverlayRenderer::frameSizeFor(options.iconSide)));
+    const QString beyondLimits = costBeyondLimits(
+        estimateJobCost(options, OverlayRenderer::frameSizeFor(options.iconSide)));
     if (!beyondLimits.isEmpty()) {
         error = beyondLimits;
         return fail(kExitBadOption);
@@ -172,11 +178,14 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
     if (sequence && !sheetClearOfSequence(options, &error))
         return fail(kExitBadOption);
     // A sheet among the frames can only be tried once their directory is made.
-    const bool sheetAwaitsSequence = sequence && sheetInSequence(options) && !QFileInfo::exists(options.sequenceDirectory);
-    if ((sequence && !checkSequenceTargets(options, &error)) || (!sheetAwaitsSequence && !tryImageTarget(options.output, &error)))
+    const bool sheetAwaitsSequence = sequence && sheetInSequence(options)
+        && !QFileInfo::exists(options.sequenceDirectory);
+    if ((sequence && !checkSequenceTargets(options, &error))
+        || (!sheetAwaitsSequence && !tryImageTarget(options.output, &error)))
         return fail(kExitFailure);
     if (sequence && !QDir().mkpath(options.sequenceDirectory)) {
-        error = QStringLiteral("cannot create the directory '%1'").arg(QDir::toNativeSeparators(options.sequenceDirectory));
+        error = QStringLiteral("cannot create the directory '%1'")
+                    .arg(QDir::toNativeSeparators(options.sequenceDirectory));
         return fail(kExitFailure);
     }
     if (sheetAwaitsSequence && !tryImageTarget(options.output, &error))
@@ -200,14 +209,17 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
         for (int i = 0; i < substeps; ++i)
             scene.step(float(frameTime / substeps));
         // The sheet's frames are spread evenly over the run and end with its last.
-        const bool onSheet = qint64(frame) * sheetFrames / frames != qint64(frame - 1) * sheetFrames / frames;
+        const bool onSheet = qint64(frame) * sheetFrames / frames
+            != qint64(frame - 1) * sheetFrames / frames;
         if (sequence || onSheet) {
             const QImage image = renderer.render(scene.frame());
             if (image.isNull()) {
                 error = cannotAllocate(QStringLiteral("a frame"), renderer.frameSize());
                 return fail(kExitFailure);
             }
-            if (sequence && !saveImage(image, sequenceDirectory.filePath(frameFileName(frame)), kFrameFormat, &error))
+            if (sequence
+                && !saveImage(image, sequenceDirectory.filePath(frameFileName(frame)), kFrameFormat,
+                              &error))
                 return fail(kExitFailure);
             if (onSheet)
                 sheet.append({image, double(frame) / frames});
@@ -217,15 +229,16 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
 
     const QImage contactSheet = composeContactSheet(sheet, options.sheetColumns);
     if (contactSheet.isNull()) {
-        error = cannotAllocate(QStringLiteral("the contact sheet"),
-                               contactSheetSize(renderer.frameSize(), int(sheet.size()), options.sheetColumns));
+        error = cannotAllocate(
+            QStringLiteral("the contact sheet"),
+            contactSheetSize(renderer.frameSize(), int(sheet.size()), options.sheetColumns));
         return fail(kExitFailure);
     }
     if (!saveImage(contactSheet, options.output, sheetFormat, &error))
         return fail(kExitFailure);
-    out << "dregwell_preview: wrote " << absolute(options.output) << " (" << contactSheet.width() << "x"
-        << contactSheet.height() << ", " << sheet.size() << " frames of " << options.seconds << " s at fill "
-        << options.fill << ")";
+    out << "dregwell_preview: wrote " << absolute(options.output) << " (" << contactSheet.width()
+        << "x" << contactSheet.height() << ", " << sheet.size() << " frames of " << options.seconds
+        << " s at fill " << options.fill << ")";
     if (sequence)
         out << " and " << frames << " frames into " << absolute(options.sequenceDirectory);
     out << Qt::endl;

@@ -25,8 +25,7 @@ constexpr int kSliderSteps = 100;
 class PreviewWindow::View : public QWidget
 {
 public:
-    explicit View(PreviewWindow &window)
-        : m_window(window)
+    explicit View(PreviewWindow &window) : m_window(window)
     {
         setMouseTracking(true);
         setMinimumSize(window.m_renderer.frameSize());
@@ -47,7 +46,10 @@ protected:
         paintBackdrop(painter, rect());
         painter.drawImage(frameOrigin(), m_window.m_image);
     }
-    void mouseMoveEvent(QMouseEvent *event) override { m_window.setPointer(event->position(), true); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        m_window.setPointer(event->position(), true);
+    }
     void leaveEvent(QEvent *) override { m_window.setPointer({}, false); }
 
 private:
@@ -75,7 +77,8 @@ PreviewWindow::PreviewWindow(const PreviewOptions &options, QWidget *parent)
     layout->addLayout(controls);
 
     const QScreen *display = screen();
-    const double refreshRate = display && display->refreshRate() > 1 ? display->refreshRate() : kFallbackRefreshRate;
+    const double refreshRate = display && display->refreshRate() > 1 ? display->refreshRate()
+                                                                     : kFallbackRefreshRate;
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(std::max(1, int(1000.0 / refreshRate)));
     connect(&m_timer, &QTimer::timeout, this, &PreviewWindow::tick);

@@ -53,8 +53,8 @@ inline constexpr auto kBinadeSteps = binadeSteps(std::make_integer_sequence<int,
 // a brought into [-pi, pi] bit for bit as stepping it by kTwoPi until it is
 // there would, in a bounded number of operations: the steps within one binade
 // at or above 128 are taken at once, and only the step out of each binade is
-// taken as it falls; below 128 it steps turn by turn. Beyond 1e6 (or not finite) the angle is first reduced
-// exactly as a remainder (0 for one that is not finite).
+// taken as it falls; below 128 it steps turn by turn. Beyond 1e6 (or not finite) the angle is first
+// reduced exactly as a remainder (0 for one that is not finite).
 inline float wrapped(float a)
 {
     if (!(std::abs(a) < 1e6f))

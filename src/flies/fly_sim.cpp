@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fly_sim.h"
-#include "fly_sim_p.h"
 #include "flow_noise.h"
 #include "fly_angles.h"
+#include "fly_sim_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,8 @@ double largerSide(const QRectF &r)
 } // namespace
 
 FlySim::FlySim(quint32 seed)
-    : m_unitFlySize(flySize(float(largerSide(m_binRect)), 1.0f)), m_rng(seed == 0 ? 1 : seed)
+    : m_unitFlySize(flySize(float(largerSide(m_binRect)), 1.0f))
+    , m_rng(seed == 0 ? 1 : seed)
 {
     // Twice the room: removals at the front leave space there, and Qt then
     // shifts the list within its block on the next append instead of growing it.
@@ -246,8 +247,8 @@ FlySim::Tuning FlySim::inRange(const Tuning &t)
     u.maxOnBin = std::clamp(u.maxOnBin, 0, Tuning::kFlies);
     for (float *time : {&u.fadeTime, &u.takeoffTime, &u.roamMin, &u.roamMax, &u.crawlMin,
                         &u.crawlMax, &u.flightMin, &u.flightMax, &u.settleMin, &u.settleMax,
-                        &u.preflightMin, &u.preflightMax, &u.pauseMin, &u.pauseMax,
-                        &u.freezeMin, &u.freezeMax, &u.boltTime, &u.scatterMin, &u.scatterMax})
+                        &u.preflightMin, &u.preflightMax, &u.pauseMin, &u.pauseMax, &u.freezeMin,
+                        &u.freezeMax, &u.boltTime, &u.scatterMin, &u.scatterMax})
         clamp(*time, Tuning::kTime);
     for (float *chance : {&u.roamerChance, &u.landChance, &u.pauseChance, &u.twitchChance,
                           &u.startleChance, &u.jitterChance, &u.frontChance})
@@ -328,7 +329,8 @@ int FlySim::targetCount() const
 {
     if (m_fill < 0.02f)
         return 0;
-    const long n = std::lround(std::pow(m_fill, 0.7f) * float(m_inRange.maxFlies - m_inRange.minFlies))
+    const long n = std::lround(std::pow(m_fill, 0.7f)
+                               * float(m_inRange.maxFlies - m_inRange.minFlies))
         + m_inRange.minFlies;
     return int(std::max<long>(m_inRange.minFlies, std::min<long>(n, m_inRange.maxFlies)));
 }
@@ -678,7 +680,8 @@ inline void FlySim::pushFromPointer(Fly &fly, FlyState &st, const Frame &f)
         fly.onBin = false;
     }
     if (closeness > 0.0f)
-        st.speed = std::max(f.scale * m_inRange.flySpeed * m_inRange.pointerBoost * closeness, st.speed);
+        st.speed = std::max(f.scale * m_inRange.flySpeed * m_inRange.pointerBoost * closeness,
+                            st.speed);
 }
 
 inline void FlySim::separateAndRespond(Fly &fly, FlyState &st, const Frame &f)
@@ -812,9 +815,10 @@ inline void FlySim::holdOnBin(Fly &fly, FlyState &st, const Frame &f)
 
 void FlySim::endPreflight(Fly &fly)
 {
-    const auto otherCrawlers = std::count_if(m_flies.cbegin(), m_flies.cend(), [&](const Fly &other) {
-        return &other != &fly && !other.leaving && other.mode == Fly::Crawling;
-    });
+    const auto otherCrawlers = std::count_if(
+        m_flies.cbegin(), m_flies.cend(), [&](const Fly &other) {
+            return &other != &fly && !other.leaving && other.mode == Fly::Crawling;
+        });
     // The last fly on the bin stays, so the bin is rarely left bare.
     if (otherCrawlers < m_inRange.minOnBin && !m_pointerOnBin) {
         fly.crawlPhase = Fly::Walk;
@@ -894,7 +898,8 @@ QPointF FlySim::pickLandingSpot()
         if (attempt == 0)
             first = spot;
         // The fly's own size of artwork all around, so none of it is clipped away.
-        if (isOnArtwork(spot + QPointF(clearance, 0.0)) && isOnArtwork(spot - QPointF(clearance, 0.0))
+        if (isOnArtwork(spot + QPointF(clearance, 0.0))
+            && isOnArtwork(spot - QPointF(clearance, 0.0))
             && isOnArtwork(spot + QPointF(0.0, clearance))
             && isOnArtwork(spot - QPointF(0.0, clearance)))
             return spot;
@@ -907,8 +912,8 @@ inline float FlySim::flightRamp(Fly &fly, const Frame &f)
     float factor = 1.0f;
     if (fly.takeoffTimer > 0.0f) {
         fly.takeoffTimer -= f.dt;
-        const float t = std::clamp(1.0f - fly.takeoffTimer / std::max(m_inRange.takeoffTime, kShortestRamp),
-                                   0.0f, 1.0f);
+        const float t = std::clamp(
+            1.0f - fly.takeoffTimer / std::max(m_inRange.takeoffTime, kShortestRamp), 0.0f, 1.0f);
         factor = smoothstep(t) * (1.0f - m_inRange.takeoffSpeed) + m_inRange.takeoffSpeed;
     }
     if (fly.landing) {

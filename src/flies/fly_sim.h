@@ -18,31 +18,31 @@ struct Fly
     enum Mode : qint32 { Flying = 0, Crawling = 1 };
     enum CrawlPhase : qint32 { Settle = 0, Walk = 1, Preflight = 2 };
 
-    quint32 id = 0;            // 1, 2, 3 ... in spawn order; never reused
+    quint32 id = 0; // 1, 2, 3 ... in spawn order; never reused
     QPointF pos;
-    QPointF vel;               // px/s
-    float heading = 0.0f;      // body facing; turns toward vel; within kHeadingBound
-    float animPhase = 0.0f;    // wings 40 rad/s in flight, legs 9 rad/s crawling; within kPhaseBound
-    float sizeScale = 1.0f;    // drawn once in [0.9, 1.1)
+    QPointF vel;            // px/s
+    float heading = 0.0f;   // body facing; turns toward vel; within kHeadingBound
+    float animPhase = 0.0f; // wings 40 rad/s in flight, legs 9 rad/s crawling; within kPhaseBound
+    float sizeScale = 1.0f; // drawn once in [0.9, 1.1)
     Mode mode = Flying;
-    float modeTimer = 0.0f;    // seconds left of the flight bout or crawl stay
-    bool retiring = false;     // told to leave by the population trim
+    float modeTimer = 0.0f; // seconds left of the flight bout or crawl stay
+    bool retiring = false;  // told to leave by the population trim
     float retireTime = 0.0f;
-    float alpha = 0.0f;        // opacity
-    bool leaving = false;      // fading out; removed below alpha 0.03
-    bool inFront = true;       // drawn in front of the bin, else behind it
-    bool approaching = false;  // last sign of the radial motion: toward the bin
-    bool landing = false;      // flying to target
-    QPointF dir;               // smoothed unit direction of travel
-    QPointF target;            // landing spot, or where it landed while crawling
+    float alpha = 0.0f;       // opacity
+    bool leaving = false;     // fading out; removed below alpha 0.03
+    bool inFront = true;      // drawn in front of the bin, else behind it
+    bool approaching = false; // last sign of the radial motion: toward the bin
+    bool landing = false;     // flying to target
+    QPointF dir;              // smoothed unit direction of travel
+    QPointF target;           // landing spot, or where it landed while crawling
     float walkAngle = 0.0f;
     float takeoffTimer = 0.0f; // seconds left of the take-off speed ramp
     bool roamer = false;       // long bout, mostly behind the bin, never lands
     float gait = 1.0f;         // crawl speed multiplier
     float gaitTimer = 0.0f;
-    float freezeTimer = 0.0f;  // seconds left of a startle freeze
-    bool bolting = false;      // a startle bolt or scatter burst is running
-    float holdTimer = 0.0f;    // seconds left of a crawl hold (settle, pause, preflight)
+    float freezeTimer = 0.0f; // seconds left of a startle freeze
+    bool bolting = false;     // a startle bolt or scatter burst is running
+    float holdTimer = 0.0f;   // seconds left of a crawl hold (settle, pause, preflight)
     CrawlPhase crawlPhase = Settle;
     float boltTimer = 0.0f;
     float scatterTimer = 0.0f; // pointer on the bin: seconds until the fly leaves
@@ -54,8 +54,8 @@ struct Fly
     // however long the fly lives; no fly reaches them in its first ten minutes.
     // From the swarm clock's first rebase on (FlySim::kClockBound), the bound
     // of both is one half turn, pi.
-    static constexpr float kHeadingBound = 4096.0f;  // rad
-    static constexpr float kPhaseBound = 32768.0f;   // rad
+    static constexpr float kHeadingBound = 4096.0f; // rad
+    static constexpr float kPhaseBound = 32768.0f;  // rad
 };
 
 // The swarm of flies around the desktop's rubbish-bin icon. A plain value:
@@ -115,59 +115,59 @@ public:
     // minFlies also to at most maxFlies. The record stays as the owner wrote it.
     struct Tuning
     {
-        int minFlies = 1;             // kFlies; fewest flies while the fill is at least 0.02
-        int maxFlies = 6;             // kFlies
-        float fadeTime = 0.4f;        // kTime
-        float crawlSpeed = 9.0f;      // kSpeed
-        float flySpeed = 350.0f;      // kSpeed, at a full bin
-        float takeoffTime = 0.55f;    // kTime, of take-off speed ramp
-        float takeoffSpeed = 0.38f;   // kShare of the speed at the start of the ramp
-        float approachSpeed = 0.4f;   // kShare of the speed at the landing spot
-        float approachRadius = 1.1f;  // kExtent, icon widths
-        float roamerChance = 0.3f;    // kChance
-        float roamMin = 2.6f, roamMax = 8.0f;         // kTime, roamer bout
-        float crawlMin = 5.0f, crawlMax = 13.0f;      // kTime, crawl stay
-        float flightMin = 0.5f, flightMax = 2.6f;     // kTime, ordinary flight bout
-        float landChance = 0.95f;     // kChance
-        int minOnBin = 1;             // kFlies; a preflight walks on if fewer others crawl
-        int maxOnBin = 3;             // kFlies; cap on crawlers plus landers
-        float settleMin = 0.3f, settleMax = 0.85f;    // kTime, hold after landing
+        int minFlies = 1;            // kFlies; fewest flies while the fill is at least 0.02
+        int maxFlies = 6;            // kFlies
+        float fadeTime = 0.4f;       // kTime
+        float crawlSpeed = 9.0f;     // kSpeed
+        float flySpeed = 350.0f;     // kSpeed, at a full bin
+        float takeoffTime = 0.55f;   // kTime, of take-off speed ramp
+        float takeoffSpeed = 0.38f;  // kShare of the speed at the start of the ramp
+        float approachSpeed = 0.4f;  // kShare of the speed at the landing spot
+        float approachRadius = 1.1f; // kExtent, icon widths
+        float roamerChance = 0.3f;   // kChance
+        float roamMin = 2.6f, roamMax = 8.0f;     // kTime, roamer bout
+        float crawlMin = 5.0f, crawlMax = 13.0f;  // kTime, crawl stay
+        float flightMin = 0.5f, flightMax = 2.6f; // kTime, ordinary flight bout
+        float landChance = 0.95f;                 // kChance
+        int minOnBin = 1; // kFlies; a preflight walks on if fewer others crawl
+        int maxOnBin = 3; // kFlies; cap on crawlers plus landers
+        float settleMin = 0.3f, settleMax = 0.85f;        // kTime, hold after landing
         float preflightMin = 0.25f, preflightMax = 0.75f; // kTime, hold before take-off
-        float pauseChance = 0.012f;   // kChance, per step
-        float pauseMin = 0.2f, pauseMax = 0.8f;       // kTime
-        float walkWander = 3.0f;      // kRate, rad/s
-        float twitchChance = 0.02f;   // kChance, per step
-        float twitchSpeed = 8.0f;     // kSpeed
-        float crawlTurnRate = 2.2f;   // kRate, rad/s
-        float flyTurnRate = 6.0f;     // kRate, rad/s
-        float orbitScale = 1.25f;     // kFactor, fliers' ellipse over the crawlers'
-        float noiseScale = 0.055f;    // kNoiseScale, 1/px
-        float noiseDrift = 0.35f;     // kNoiseDrift, 1/s
-        float separation = 6.0f;      // kSeparation, px
-        float startleChance = 0.002f; // kChance, per step
-        float freezeMin = 0.35f, freezeMax = 1.1f;    // kTime
-        float boltSpeed = 1.45f;      // kFactor, of flySpeed
-        float boltTime = 0.75f;       // kTime
-        float scatterMin = 0.3f, scatterMax = 0.65f;  // kTime
-        float scatterSpeed = 1.9f;    // kFactor, of flySpeed
-        float pointerRadius = 0.85f;  // kExtent, icon widths
-        float pointerPush = 3.2f;     // kFactor
-        float pointerBoost = 1.8f;    // kFactor
-        float jitterChance = 0.005f;  // kChance, per step
-        float jitterSpeed = 24.0f;    // kSpeed
-        float fillRate = 0.9f;        // kRate, 1/s
-        float frontChance = 0.6f;     // kChance
-        float overArtSpeed = 0.6f;    // kFactor
-        float orbitX = 0.55f;         // kExtent, icon widths
-        float orbitUp = 0.78f;        // kExtent, icon heights
-        float orbitDown = 0.42f;      // kExtent, icon heights
-        float centerPull = 0.6f;      // kFactor
+        float pauseChance = 0.012f;                       // kChance, per step
+        float pauseMin = 0.2f, pauseMax = 0.8f;           // kTime
+        float walkWander = 3.0f;                          // kRate, rad/s
+        float twitchChance = 0.02f;                       // kChance, per step
+        float twitchSpeed = 8.0f;                         // kSpeed
+        float crawlTurnRate = 2.2f;                       // kRate, rad/s
+        float flyTurnRate = 6.0f;                         // kRate, rad/s
+        float orbitScale = 1.25f;                    // kFactor, fliers' ellipse over the crawlers'
+        float noiseScale = 0.055f;                   // kNoiseScale, 1/px
+        float noiseDrift = 0.35f;                    // kNoiseDrift, 1/s
+        float separation = 6.0f;                     // kSeparation, px
+        float startleChance = 0.002f;                // kChance, per step
+        float freezeMin = 0.35f, freezeMax = 1.1f;   // kTime
+        float boltSpeed = 1.45f;                     // kFactor, of flySpeed
+        float boltTime = 0.75f;                      // kTime
+        float scatterMin = 0.3f, scatterMax = 0.65f; // kTime
+        float scatterSpeed = 1.9f;                   // kFactor, of flySpeed
+        float pointerRadius = 0.85f;                 // kExtent, icon widths
+        float pointerPush = 3.2f;                    // kFactor
+        float pointerBoost = 1.8f;                   // kFactor
+        float jitterChance = 0.005f;                 // kChance, per step
+        float jitterSpeed = 24.0f;                   // kSpeed
+        float fillRate = 0.9f;                       // kRate, 1/s
+        float frontChance = 0.6f;                    // kChance
+        float overArtSpeed = 0.6f;                   // kFactor
+        float orbitX = 0.55f;                        // kExtent, icon widths
+        float orbitUp = 0.78f;                       // kExtent, icon heights
+        float orbitDown = 0.42f;                     // kExtent, icon heights
+        float centerPull = 0.6f;                     // kFactor
 
         struct Range
         {
             float lowest, highest;
         };
-        static constexpr int kFlies = 100;                 // 0..kFlies flies
+        static constexpr int kFlies = 100; // 0..kFlies flies
         // Times in s, speeds in px/s, rates per s (turns, the walk's wander, the
         // fill's pace), extents in icon widths or heights.
         static constexpr Range kChance{0.0f, 1.0f};
@@ -224,11 +224,12 @@ private:
     void holdOnBin(Fly &fly, FlyState &st, const Frame &f);
     void endPreflight(Fly &fly);
     void chooseDepth(Fly &fly, const Frame &f);
-    void setMode(Fly &fly, Fly::Mode mode);  // draws exactly twice
+    void setMode(Fly &fly, Fly::Mode mode); // draws exactly twice
     void decideLanding(Fly &fly);
-    void launch(Fly &fly, const QPointF &direction, float scale, float boost); // at flySpeed x boost
+    void launch(Fly &fly, const QPointF &direction, float scale,
+                float boost); // at flySpeed x boost
     QPointF pickLandingSpot();
-    bool onArtwork(const QPointF &p) const;  // isOnArtwork, inlined for the step
+    bool onArtwork(const QPointF &p) const; // isOnArtwork, inlined for the step
     float flightRamp(Fly &fly, const Frame &f);
     QPointF flowAt(const QPointF &pos) const;
     std::pair<float, float> ellipseAxes(const QPointF &rel, bool crawling, const Frame &f) const;

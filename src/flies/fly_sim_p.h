@@ -36,7 +36,7 @@ struct FlySim::FlyState
     bool belowGuard = false; // kept out from under the bin
     float base = 0.0f;
     float speed = 0.0f;
-    QPointF desired;         // desired velocity
+    QPointF desired; // desired velocity
 };
 
 // The one way into a swarm's inner state: tests put a swarm into a state no
@@ -89,10 +89,10 @@ public:
             && a.m_mask == b.m_mask && a.m_maskWidth == b.m_maskWidth
             && a.m_maskHeight == b.m_maskHeight && sameCells(a.m_opaqueCells, b.m_opaqueCells)
             && sameCells(a.m_interiorCells, b.m_interiorCells) && sameBits(a.m_time, b.m_time)
-            && a.m_clockRebased == b.m_clockRebased && sameBits(a.m_fill, b.m_fill) && sameBits(a.m_targetFill, b.m_targetFill)
-            && sameBits(a.m_pointer, b.m_pointer) && a.m_pointerPresent == b.m_pointerPresent
-            && a.m_pointerOnBin == b.m_pointerOnBin && a.m_rng == b.m_rng
-            && a.m_nextId == b.m_nextId;
+            && a.m_clockRebased == b.m_clockRebased && sameBits(a.m_fill, b.m_fill)
+            && sameBits(a.m_targetFill, b.m_targetFill) && sameBits(a.m_pointer, b.m_pointer)
+            && a.m_pointerPresent == b.m_pointerPresent && a.m_pointerOnBin == b.m_pointerOnBin
+            && a.m_rng == b.m_rng && a.m_nextId == b.m_nextId;
     }
 
     static bool sameFly(const Fly &a, const Fly &b)
@@ -128,10 +128,10 @@ public:
             if (!isFinite(fly.pos) || !isFinite(fly.vel) || !isFinite(fly.dir)
                 || !isFinite(fly.target))
                 return "a fly's position, velocity, direction or target is not finite";
-            const float times[] = {fly.modeTimer,   fly.retireTime, fly.takeoffTimer,
-                                   fly.gaitTimer,   fly.freezeTimer, fly.holdTimer,
-                                   fly.boltTimer,   fly.scatterTimer, fly.walkAngle,
-                                   fly.sizeScale,   fly.gait};
+            const float times[] = {fly.modeTimer, fly.retireTime,   fly.takeoffTimer,
+                                   fly.gaitTimer, fly.freezeTimer,  fly.holdTimer,
+                                   fly.boltTimer, fly.scatterTimer, fly.walkAngle,
+                                   fly.sizeScale, fly.gait};
             for (const float t : times) {
                 if (!std::isfinite(t))
                     return "a fly's timer or factor is not finite";

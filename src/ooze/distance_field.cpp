@@ -20,20 +20,23 @@ QImage build(const QByteArray &mask, int maskWidth, int maskHeight, int size, fl
     std::vector<std::int32_t> starts(static_cast<size_t>(size));
 #ifdef DREGWELL_WIDE_PASSES
     if (__builtin_cpu_supports("avx2")) {
-        chamferAndEncodeWide(grid.get(), size, starts.data(), range, image.bits(), image.bytesPerLine());
+        chamferAndEncodeWide(grid.get(), size, starts.data(), range, image.bits(),
+                             image.bytesPerLine());
         return image;
     }
 #endif
-    passes::chamferAndEncode<4>(grid.get(), size, starts.data(), range, image.bits(), image.bytesPerLine());
+    passes::chamferAndEncode<4>(grid.get(), size, starts.data(), range, image.bits(),
+                                image.bytesPerLine());
     return image;
 }
 
 } // namespace
 
-QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
+QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size,
+                          float range)
 {
-    if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size() || size < 1
-        || size > kMaxDistanceFieldSize)
+    if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size()
+        || size < 1 || size > kMaxDistanceFieldSize)
         return {};
     // QImage reports a failed allocation as a null image; the working storage
     // throws, and goes the same way.

@@ -37,4 +37,5 @@ constexpr int kMaxDistanceFieldSize = 16384;
 // pixels next to the outline onto 127.5, keeps the sides apart), and the
 // same arguments give the same bytes on every processor. Callable from any
 // thread; it keeps no state.
-QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range);
+QImage buildDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size,
+                          float range);

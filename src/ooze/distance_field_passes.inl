@@ -32,9 +32,11 @@ class NearestIndex
 {
 public:
     NearestIndex(int maskSide, int side)
-        : m_step(maskSide / side), m_stepRemainder(maskSide % side), m_side(side), m_last(maskSide - 1)
-    {
-    }
+        : m_step(maskSide / side)
+        , m_stepRemainder(maskSide % side)
+        , m_side(side)
+        , m_last(maskSide - 1)
+    {}
     std::int64_t operator*() const { return m_index < m_last ? m_index : m_last; }
     void advance()
     {
@@ -141,9 +143,9 @@ inline bool carriesInto(const float *row, int x, int direction)
 struct Encoding
 {
     explicit Encoding(float range)
-        : span(2.0f * larger(range, 1.0f)), insideCeiling(__builtin_isinf(range) ? 255 : 127)
-    {
-    }
+        : span(2.0f * larger(range, 1.0f))
+        , insideCeiling(__builtin_isinf(range) ? 255 : 127)
+    {}
 
     float span;
     int insideCeiling;
@@ -211,7 +213,10 @@ struct Cells
     {
         return __builtin_shufflevector(IntBytes(ints), IntBytes(ints), (4 * Lane + kLowByte)...);
     }
-    static Bytes lowBytes(Ints ints) { return lowBytes(ints, std::make_integer_sequence<int, Lanes>()); }
+    static Bytes lowBytes(Ints ints)
+    {
+        return lowBytes(ints, std::make_integer_sequence<int, Lanes>());
+    }
 
     // Lanes Start to Start + Lanes - 1 of a followed by b.
     template <int Start, int... Lane>
@@ -273,14 +278,16 @@ struct Cells
 // last vector, it overlaps the one before, since relaxing a cell twice changes
 // nothing and marks it the same.
 template <int Lanes>
-inline void relaxFromRow(float *row, const float *before, int width, int direction, std::int32_t *starts)
+inline void relaxFromRow(float *row, const float *before, int width, int direction,
+                         std::int32_t *starts)
 {
     using Vector = Cells<Lanes>;
     using Floats = typename Vector::Floats;
     const int last = width - 1;
     const bool inVectors = last - 1 >= Lanes;
     const auto relaxOne = [&](int x) {
-        row[x] = relaxedCell(row[x], before[x], before[largerIndex(x - 1, 0)], before[smallerIndex(x + 1, last)]);
+        row[x] = relaxedCell(row[x], before[x], before[largerIndex(x - 1, 0)],
+                             before[smallerIndex(x + 1, last)]);
         starts[x] = x != (direction > 0 ? 0 : last) && carriesInto(row, x, direction);
     };
     const auto relaxAfter = [&](int x, Floats previous) {
@@ -377,8 +384,8 @@ inline void carryAlongRow(float *row, const std::int32_t *starts, int first, int
 // bytesPerLine apart, for the range as buildDistanceField takes it. starts
 // has room for one row.
 template <int Lanes>
-inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float range, unsigned char *image,
-                             std::ptrdiff_t bytesPerLine)
+inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float range,
+                             unsigned char *image, std::ptrdiff_t bytesPerLine)
 {
     const Encoding encoding(range);
     const auto row = [&](int y) { return grid + std::ptrdiff_t(y) * side; };
@@ -411,6 +418,6 @@ inline void chamferAndEncode(float *grid, int side, std::int32_t *starts, float 
 
 #ifdef DREGWELL_WIDE_PASSES
 // chamferAndEncode with eight lanes, in distance_field_wide.cpp.
-void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float range, unsigned char *image,
-                          std::ptrdiff_t bytesPerLine);
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float range,
+                          unsigned char *image, std::ptrdiff_t bytesPerLine);
 #endif

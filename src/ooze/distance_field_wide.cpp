@@ -4,8 +4,8 @@
 
 #include "distance_field_passes.inl"
 
-void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float range, unsigned char *image,
-                          std::ptrdiff_t bytesPerLine)
+void chamferAndEncodeWide(float *grid, int side, std::int32_t *starts, float range,
+                          unsigned char *image, std::ptrdiff_t bytesPerLine)
 {
     passes::chamferAndEncode<8>(grid, side, starts, range, image, bytesPerLine);
 }

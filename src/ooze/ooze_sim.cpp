@@ -72,7 +72,8 @@ int OozeSim::bottomMargin(double iconSize)
 {
     const float dripReach = kDripLength * kDripStretch;
     // The minimum goes first so that a NaN icon size yields it.
-    const double margin = std::max(double(kMinBottomMargin), iconSize * (double(dripReach) + kMarginHeadroom));
+    const double margin = std::max(double(kMinBottomMargin),
+                                   iconSize * (double(dripReach) + kMarginHeadroom));
     // Truncating a value beyond int would be undefined.
     return int(std::min(margin, double(std::numeric_limits<int>::max())));
 }

@@ -76,8 +76,8 @@ public:
     float curveExponent = 0.85f; // 0..kMaxCurveExponent: exponent of the curve above the onset
     float baseLevel = 0.7f;      // 0..1: share of peakLevel that shows just above the onset
     // The rates lie within kMinSpringRate..kMaxSpringRate, per second.
-    float riseRate = 3.4f;       // spring rate while the target lies above
-    float fallRate = 5.0f;       // spring rate when receding or holding
+    float riseRate = 3.4f; // spring rate while the target lies above
+    float fallRate = 5.0f; // spring rate when receding or holding
 
     // State, written only by the operations above. Members carry the model's
     // names, as TentacleChain's and Settings' do, except these two: the level

@@ -32,8 +32,7 @@ constexpr int kShadowAlpha = 110;
 BinPainting::BinPainting(const BinGeometry &geometry, const QImage &artwork)
     : m_geometry(geometry)
     , m_artwork(artwork)
-{
-}
+{}
 
 bool BinPainting::paintArtwork(QPainter &painter, const QPainterPath &part) const
 {
@@ -54,8 +53,10 @@ QRectF BinPainting::shadowRect() const
         return {};
     const BinBody &body = BinGeometry::kBody;
     const double rx = kShadowWidth * body.halfWidth * body.bottomScale * k;
-    const double ry = kShadowHeight * body.halfDepth * body.bottomScale * BinGeometry::kViewTilt * k;
-    const QPointF foot = m_geometry.rimCentre() + QPointF(kShadowShift * 2 * rx, body.depth * k + 0.35 * ry);
+    const double ry = kShadowHeight * body.halfDepth * body.bottomScale * BinGeometry::kViewTilt
+        * k;
+    const QPointF foot = m_geometry.rimCentre()
+        + QPointF(kShadowShift * 2 * rx, body.depth * k + 0.35 * ry);
     return QRectF(foot - QPointF(rx, ry), QSizeF(2 * rx, 2 * ry));
 }
 
@@ -80,7 +81,8 @@ void BinPainting::paintShadow(QPainter &painter) const
 
 void BinPainting::paintInside(QPainter &painter) const
 {
-    if (m_geometry.modelScale() <= 0 || paintArtwork(painter, m_geometry.silhouette().subtracted(m_geometry.occluder())))
+    if (m_geometry.modelScale() <= 0
+        || paintArtwork(painter, m_geometry.silhouette().subtracted(m_geometry.occluder())))
         return;
     // A dark base under the whole artwork keeps the seams between its parts
     // from letting the background through.
@@ -102,23 +104,29 @@ void BinPainting::paintWall(QPainter &painter) const
     const double tilt = BinGeometry::kViewTilt;
     // Lit from the left, like brushed metal round a body.
     fillLitFromLeft(painter, m_geometry.wall(),
-                    {{0.0, QColor(88, 100, 112)}, {0.28, QColor(176, 188, 198)}, {0.45, QColor(140, 153, 165)},
+                    {{0.0, QColor(88, 100, 112)},
+                     {0.28, QColor(176, 188, 198)},
+                     {0.45, QColor(140, 153, 165)},
                      {1.0, QColor(70, 80, 92)}});
 
     // Ribs follow the taper, so they read as a round body.
     painter.save();
     painter.setClipPath(m_geometry.wall());
-    painter.setPen(QPen(QColor(60, 70, 82, 150), std::max(0.5, 7 * k), Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(
+        QPen(QColor(60, 70, 82, 150), std::max(0.5, 7 * k), Qt::SolidLine, Qt::RoundCap));
     for (const double u : {-0.6, -0.2, 0.2, 0.6}) {
         const QPointF from = rimCentre + QPointF(u * body.halfWidth * k, 0);
-        const QPointF to = rimCentre + QPointF(u * body.halfWidth * body.bottomScale * k, body.depth * k);
+        const QPointF to = rimCentre
+            + QPointF(u * body.halfWidth * body.bottomScale * k, body.depth * k);
         const double bulge = std::sqrt(1 - u * u) * body.halfDepth * tilt * k;
-        painter.drawLine(from + QPointF(0, bulge + 14 * k), to + QPointF(0, body.bottomScale * bulge - 10 * k));
+        painter.drawLine(from + QPointF(0, bulge + 14 * k),
+                         to + QPointF(0, body.bottomScale * bulge - 10 * k));
     }
     painter.restore();
 
-    fillLitFromLeft(painter, m_geometry.rim(),
-                    {{0.0, QColor(120, 132, 144)}, {0.3, QColor(222, 230, 236)}, {1.0, QColor(104, 116, 128)}});
+    fillLitFromLeft(
+        painter, m_geometry.rim(),
+        {{0.0, QColor(120, 132, 144)}, {0.3, QColor(222, 230, 236)}, {1.0, QColor(104, 116, 128)}});
 
     // The front of the lip catches the light from the upper left.
     painter.save();
@@ -126,7 +134,8 @@ void BinPainting::paintWall(QPainter &painter) const
     // Halfway between the outer edge and the opening.
     const QRectF lip = m_geometry.rim().boundingRect();
     const QRectF opening = m_geometry.opening().boundingRect();
-    const QRectF lipEdge((lip.topLeft() + opening.topLeft()) / 2, (lip.bottomRight() + opening.bottomRight()) / 2);
+    const QRectF lipEdge((lip.topLeft() + opening.topLeft()) / 2,
+                         (lip.bottomRight() + opening.bottomRight()) / 2);
     QLinearGradient glint(lip.topLeft(), lip.topRight());
     glint.setColorAt(0, QColor(255, 255, 255, 0));
     glint.setColorAt(0.3, QColor(255, 255, 255, 210));
@@ -135,7 +144,8 @@ void BinPainting::paintWall(QPainter &painter) const
     QPainterPath front;
     front.arcMoveTo(lipEdge, 200);
     front.arcTo(lipEdge, 200, 140);
-    painter.strokePath(front, QPen(QBrush(glint), std::max(0.6, 4 * k), Qt::SolidLine, Qt::RoundCap));
+    painter.strokePath(front,
+                       QPen(QBrush(glint), std::max(0.6, 4 * k), Qt::SolidLine, Qt::RoundCap));
     painter.restore();
 
     // The outline stays inside the silhouette: the opaque area is the mask.

@@ -58,8 +58,8 @@ struct FlyShape
 
 Shade mix(const Shade &a, const Shade &b, float t)
 {
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t,
-            a.alpha + (b.alpha - a.alpha) * t};
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t, a.alpha + (b.alpha - a.alpha) * t};
 }
 
 QRgb premultiplied(const Shade &shade, float alpha)
@@ -118,7 +118,8 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
         const float turn = float(M_PI) + (side ? spread : -spread);
         const float c = std::cos(turn);
         const float n = std::sin(turn);
-        s.wings[side] = {float(-0.05 * size) + c * 0.5f * s.wingLength, n * 0.5f * s.wingLength, c, n};
+        s.wings[side] = {float(-0.05 * size) + c * 0.5f * s.wingLength, n * 0.5f * s.wingLength, c,
+                         n};
     }
 
     const float step = s.crawling ? float(0.12 * size) * std::sin(fly.animPhase) : 0.0f;
@@ -227,8 +228,8 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
 
 bool paintable(const Fly &fly, double size)
 {
-    return fly.alpha > 0 && size > 0 && std::isfinite(fly.heading) && std::isfinite(fly.pos.x()) &&
-           std::isfinite(fly.pos.y()) && std::abs(fly.pos.x()) < 1e6 && std::abs(fly.pos.y()) < 1e6;
+    return fly.alpha > 0 && size > 0 && std::isfinite(fly.heading) && std::isfinite(fly.pos.x())
+        && std::isfinite(fly.pos.y()) && std::abs(fly.pos.x()) < 1e6 && std::abs(fly.pos.y()) < 1e6;
 }
 
 } // namespace
@@ -236,8 +237,7 @@ bool paintable(const Fly &fly, double size)
 FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
     : m_iconSide(iconSide)
     , m_ratio(devicePixelRatio)
-{
-}
+{}
 
 QRect FlyDrawing::box(const Fly &fly) const
 {
@@ -253,7 +253,8 @@ QRect FlyDrawing::box(const Fly &fly) const
                  QPoint(int(std::ceil(x + reach)), int(std::ceil(y + reach))));
 }
 
-void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask, const QRect &maskArea) const
+void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask,
+                       const QRect &maskArea) const
 {
     const double size = flySize(m_iconSide, fly.sizeScale) * m_ratio;
     if (!paintable(fly, size))
@@ -283,7 +284,9 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
         const int left = std::max(area.left(), int(std::floor(x0 - 0.5f - halfChord)));
         const int right = std::min(area.right(), int(std::ceil(x0 - 0.5f + halfChord)));
         QRgb *row = canvas.row(y);
-        const uchar *maskRow = mask ? mask + qsizetype(y - maskArea.top()) * maskArea.width() - maskArea.left() : nullptr;
+        const uchar *maskRow = mask
+            ? mask + qsizetype(y - maskArea.top()) * maskArea.width() - maskArea.left()
+            : nullptr;
         for (int x = left; x <= right; ++x) {
             if (maskRow && !maskRow[x])
                 continue;

@@ -54,7 +54,8 @@ Rgb layerShade(float share, bool front)
     const float band = (share - 0.55f) / 0.2f;
     const float sheen = 0.28f * std::exp(-band * band) + (front ? 0.2f : 0.0f);
     const Rgb c = slimeColour(share);
-    return {c.red + (1 - c.red) * sheen, c.green + (1 - c.green) * sheen, c.blue + (1 - c.blue) * sheen};
+    return {c.red + (1 - c.red) * sheen, c.green + (1 - c.green) * sheen,
+            c.blue + (1 - c.blue) * sheen};
 }
 
 // The layer's colours at its full opacity, premultiplied, so that most of
@@ -69,7 +70,8 @@ struct ShadeTables
             const float share = kShadeRange * float(i) / kShades;
             for (const bool atFront : {false, true}) {
                 const Rgb c = layerShade(share, atFront);
-                (atFront ? front : inside)[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
+                (atFront ? front : inside)[i] = pixel::premultiplied(c.red, c.green, c.blue,
+                                                                     kCoatingOpacity);
             }
         }
     }
@@ -100,7 +102,8 @@ float sampleBilinear(const QImage &field, double x, double y)
 // A well-mixed 32-bit value from a seed and two small numbers.
 quint32 hashOf(quint32 seed, quint32 a, quint32 b)
 {
-    quint64 z = (quint64(seed) << 32) ^ (quint64(a) * 0x9E3779B97F4A7C15ull) ^ (quint64(b) * 0xC2B2AE3D27D4EB4Full);
+    quint64 z = (quint64(seed) << 32) ^ (quint64(a) * 0x9E3779B97F4A7C15ull)
+        ^ (quint64(b) * 0xC2B2AE3D27D4EB4Full);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return quint32((z ^ (z >> 31)) >> 32);
@@ -132,7 +135,8 @@ QRgb premultipliedSlime(const Rgb &c, float alpha)
 
 } // namespace
 
-OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio, quint32 seed)
+OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio,
+                         quint32 seed)
     : m_geometry(geometry)
     , m_iconSide(iconSide)
     , m_ratio(devicePixelRatio)
@@ -174,8 +178,10 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     for (int y = 0; y < m_area.height(); ++y) {
         const uchar *coverRow = cover.constScanLine(y);
         for (int x = 0; x < m_area.width(); ++x) {
-            const double fx = ((m_area.left() + x + 0.5) / m_ratio - square.left()) * cellsPerPixel - 0.5;
-            const double fy = ((m_area.top() + y + 0.5) / m_ratio - square.top()) * cellsPerPixel - 0.5;
+            const double fx = ((m_area.left() + x + 0.5) / m_ratio - square.left()) * cellsPerPixel
+                - 0.5;
+            const double fy = ((m_area.top() + y + 0.5) / m_ratio - square.top()) * cellsPerPixel
+                - 0.5;
             const float value = sampleBilinear(field, fx, fy);
             const float signedCells = (value / 255.0f * 2 - 1) * kFieldRange;
             const float depth = float(-signedCells / cellsPerPixel * m_ratio);
@@ -229,8 +235,9 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     for (int j = 0; j < drips; ++j) {
         auto draw = [&](quint32 what) { return unitOf(hashOf(seed, quint32(j + 1), what)); };
         const float slot = 1.7f / float(drips);
-        m_drips.push_back({-0.85f + slot * (float(j) + 0.2f + 0.6f * draw(0)), 0.75f + 0.5f * draw(1),
-                           j == longest ? 1.0f : 0.55f + 0.4f * draw(2), 2.3f + 1.5f * draw(3), draw(4)});
+        m_drips.push_back({-0.85f + slot * (float(j) + 0.2f + 0.6f * draw(0)),
+                           0.75f + 0.5f * draw(1), j == longest ? 1.0f : 0.55f + 0.4f * draw(2),
+                           2.3f + 1.5f * draw(3), draw(4)});
     }
 }
 
@@ -257,8 +264,9 @@ void OozeCoating::prepare(float level, float clock)
         std::vector<float> &out = m_ripple[size_t(w)];
         const bool across = w == SlowAcross || w == FastAcross;
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = amplitude * (across ? wave.sines[i] * c + wave.cosines[i] * s
-                                         : wave.cosines[i] * c - wave.sines[i] * s);
+            out[i] = amplitude
+                * (across ? wave.sines[i] * c + wave.cosines[i] * s
+                          : wave.cosines[i] * c - wave.sines[i] * s);
     }
 
     for (size_t j = 0; j < m_drips.size(); ++j) {
@@ -267,8 +275,9 @@ void OozeCoating::prepare(float level, float clock)
         const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
         const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
         const int floor = int(std::floor(m_dripFloor * m_ratio));
-        m_dripBoxes[j] = QRect(QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
-                               QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
+        m_dripBoxes[j] = QRect(
+            QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
+            QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
     }
 }
 
@@ -281,8 +290,10 @@ OozeCoating::DripShape OozeCoating::shapeOf(const Drip &drip, float level, float
     const float cycles = std::floor(cycle);
     const float phase = cycle - cycles;
     // Each drop hangs a little longer or shorter than the one before.
-    const float length = drip.length * (0.85f + 0.3f * unitOf(hashOf(m_seed, quint32(cycles) * 7u, 99)));
-    const float nominal = float(OozeSim::kDripLength * m_iconSide * (0.3 + 0.7 * level) * m_ratio) * length;
+    const float length = drip.length
+        * (0.85f + 0.3f * unitOf(hashOf(m_seed, quint32(cycles) * 7u, 99)));
+    const float nominal = float(OozeSim::kDripLength * m_iconSide * (0.3 + 0.7 * level) * m_ratio)
+        * length;
     const float floor = float(m_dripFloor * m_ratio) - 1;
 
     DripShape s{};
@@ -362,8 +373,10 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
                 if (cover <= 0)
                     continue;
                 const float share = depth / std::max(localReach, 0.5f);
-                const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange) + 0.5f);
-                QRgb colour = (localReach - depth < frontBand ? tables.front : tables.inside)[index];
+                const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange)
+                                      + 0.5f);
+                QRgb colour = (localReach - depth < frontBand ? tables.front
+                                                              : tables.inside)[index];
                 if (cover < 1)
                     colour = pixel::scaled(colour, uint(cover * 255 + 0.5f));
                 target[x] = pixel::over(colour, target[x]);
@@ -379,17 +392,20 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
 {
     const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip);
     const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
-    const QRect area = canvas.clip & QRect(QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
-                                           QPoint(int(std::ceil(s.x + half)), int(std::ceil(bottom + 2))));
+    const QRect area = canvas.clip
+        & QRect(QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
+                QPoint(int(std::ceil(s.x + half)), int(std::ceil(bottom + 2))));
     const float neckLength = std::max(1e-3f, s.bulbY - s.top);
     const float span = std::max(1e-3f, bottom - s.top);
     const Rgb highlight{1, 1, 1};
     constexpr float kHighlightAlpha = 110 / 255.0f;
     // A round drop of colour shade and coverage c with a glint at its upper
     // left, (hx, hy) from the glint's centre.
-    auto paintBlob = [&](QRgb &target, const Rgb &shade, float c, float hx, float hy, float glint, float fade) {
+    auto paintBlob = [&](QRgb &target, const Rgb &shade, float c, float hx, float hy, float glint,
+                         float fade) {
         target = pixel::over(premultipliedSlime(shade, kCoatingOpacity * c), target);
-        const float spot = std::clamp(0.5f - (std::sqrt(hx * hx + hy * hy) - glint), 0.0f, 1.0f) * fade;
+        const float spot = std::clamp(0.5f - (std::sqrt(hx * hx + hy * hy) - glint), 0.0f, 1.0f)
+            * fade;
         if (spot > 0)
             target = pixel::over(premultipliedSlime(highlight, kHighlightAlpha * spot), target);
     };
@@ -407,17 +423,21 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             const float by = py - s.bulbY;
             // The row's pixels within reach of the neck or the bulb, with the
             // room the rounded join between them may take.
-            const float bulbHalf = std::abs(by) < s.bulb ? std::sqrt(s.bulb * s.bulb - by * by) : 0.0f;
-            const float reach = std::max(neckRadius, bulbHalf) + 0.25f * std::max(0.5f, 0.6f * s.bulb) + 1.5f;
+            const float bulbHalf = std::abs(by) < s.bulb ? std::sqrt(s.bulb * s.bulb - by * by)
+                                                         : 0.0f;
+            const float reach = std::max(neckRadius, bulbHalf)
+                + 0.25f * std::max(0.5f, 0.6f * s.bulb) + 1.5f;
             const int from = std::max(area.left(), int(std::floor(s.x - reach)));
             const int to = std::min(area.right(), int(std::ceil(s.x + reach)));
             for (int x = from; x <= to; ++x) {
                 const float dx = float(x) + 0.5f - s.x;
                 const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
                 const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
-                const float c = std::clamp(0.5f - smoothUnion(neck, bulb, std::max(0.5f, 0.6f * s.bulb)), 0.0f, 1.0f);
+                const float c = std::clamp(
+                    0.5f - smoothUnion(neck, bulb, std::max(0.5f, 0.6f * s.bulb)), 0.0f, 1.0f);
                 if (c > 0)
-                    paintBlob(target[x], shade, c, dx + 0.35f * s.bulb, by + 0.35f * s.bulb, 0.28f * s.bulb, 1);
+                    paintBlob(target[x], shade, c, dx + 0.35f * s.bulb, by + 0.35f * s.bulb,
+                              0.28f * s.bulb, 1);
             }
         }
         const float dy = py - s.dropY;
@@ -428,8 +448,8 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             const float drop = pixel::ellipseDistance(dx, dy, 0.92f * s.drop, 1.12f * s.drop);
             const float c = std::clamp(0.5f - drop, 0.0f, 1.0f) * s.dropAlpha;
             if (c > 0)
-                paintBlob(target[x], slimeColour(0.8f), c, dx + 0.3f * s.drop, dy + 0.35f * s.drop, 0.26f * s.drop,
-                          s.dropAlpha);
+                paintBlob(target[x], slimeColour(0.8f), c, dx + 0.3f * s.drop, dy + 0.35f * s.drop,
+                          0.26f * s.drop, s.dropAlpha);
         }
     }
 }

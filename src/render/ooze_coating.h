@@ -27,7 +27,8 @@ public:
     // Samples the distance field of the geometry's silhouette once. An empty
     // geometry, or one too large to allocate its images for, gives a coating
     // that paints nothing. The geometry must outlive the coating.
-    OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio, quint32 seed);
+    OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio,
+                quint32 seed);
 
     // The frame at level (above 1 counts as 1; nothing at an empty level or
     // one that is not a number) and clock (seconds; drives the ripple and
@@ -61,13 +62,13 @@ private:
     // A drip's shape in one frame, in device pixels.
     struct DripShape
     {
-        float x, top;        // where it hangs from
-        float width;         // at the top
-        float neck;          // at the bulb
-        float bulbY, bulb;   // the bulb's centre and radius
-        float dropY, drop;   // the falling drop's centre and radius; 0 when none
+        float x, top;      // where it hangs from
+        float width;       // at the top
+        float neck;        // at the bulb
+        float bulbY, bulb; // the bulb's centre and radius
+        float dropY, drop; // the falling drop's centre and radius; 0 when none
         float dropAlpha;
-        float tip;           // lowest point, for the shading
+        float tip; // lowest point, for the shading
     };
 
     void paintLayer(const PixelCanvas &canvas) const;
@@ -97,8 +98,8 @@ private:
     };
     enum { SlowAcross, FastAcross, SlowDown, FastDown, kWaves };
     std::array<Wave, kWaves> m_waves;
-    double m_fullReach = 0;        // device pixels
-    double m_dripFloor = 0;        // frame pixels
+    double m_fullReach = 0; // device pixels
+    double m_dripFloor = 0; // frame pixels
     std::vector<Drip> m_drips;
 
     // The prepared frame.

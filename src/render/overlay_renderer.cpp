@@ -27,9 +27,12 @@ Layout layoutFor(int side)
     const double reach = flySize(side, 1.2f) + 2.0;
     const int across = int(std::max(reach + side * 0.98, 30.0)) + 2;
     const int up = int(std::max(reach + side * 1.12, 34.0)) + 2;
-    const int down = int(std::max({reach + side * 0.62, 24.0, 0.35 * side + OozeSim::bottomMargin(side)})) + 2;
+    const int down = int(std::max(
+                         {reach + side * 0.62, 24.0, 0.35 * side + OozeSim::bottomMargin(side)}))
+        + 2;
     const QPointF centre(across, up);
-    return {QSize(2 * across, up + down), QRectF(centre - QPointF(0.5 * side, 0.35 * side), QSizeF(side, 0.7 * side))};
+    return {QSize(2 * across, up + down),
+            QRectF(centre - QPointF(0.5 * side, 0.35 * side), QSizeF(side, 0.7 * side))};
 }
 
 constexpr double kLeastRatio = 0.125;
@@ -92,7 +95,8 @@ BinGeometry geometryFor(const QRectF &bin, const QImage &artwork)
 
 } // namespace
 
-OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed, const QImage &binArtwork)
+OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed,
+                                 const QImage &binArtwork)
     : m_iconSide(std::max(1, iconSide))
     , m_ratio(usableRatio(devicePixelRatio))
     , m_frameSize(layoutFor(m_iconSide).frame)
@@ -131,8 +135,9 @@ void OverlayRenderer::buildBin()
                                [&](QPainter &painter) { bin.paintInside(painter); });
     m_binWall = paintedImage(outline, m_ratio, QImage::Format_ARGB32_Premultiplied,
                              [&](QPainter &painter) { bin.paintWall(painter); });
-    m_wallCover = paintedImage(outline, m_ratio, QImage::Format_Alpha8,
-                               [&](QPainter &painter) { painter.fillPath(m_geometry.occluder(), Qt::black); });
+    m_wallCover = paintedImage(outline, m_ratio, QImage::Format_Alpha8, [&](QPainter &painter) {
+        painter.fillPath(m_geometry.occluder(), Qt::black);
+    });
 
     // With nothing between its layers the bin is one image.
     const QRect all = m_binShadow.rect() | m_binInside.rect();
@@ -141,8 +146,9 @@ void OverlayRenderer::buildBin()
         m_binComposed = {};
         return;
     }
-    const PixelCanvas composed{reinterpret_cast<QRgb *>(m_binComposed.image.bits()) - all.left() -
-                                   qsizetype(all.top()) * (m_binComposed.image.bytesPerLine() / 4),
+    const PixelCanvas composed{reinterpret_cast<QRgb *>(m_binComposed.image.bits()) - all.left()
+                                   - qsizetype(all.top())
+                                       * (m_binComposed.image.bytesPerLine() / 4),
                                m_binComposed.image.bytesPerLine() / 4, all};
     pixel::copyImage(composed, m_binShadow);
     pixel::blendImage(composed, m_binInside);
@@ -151,8 +157,10 @@ void OverlayRenderer::buildBin()
     // A clip made of whole pixels: a clipped fly leaves no pixel whose
     // centre is off the silhouette, as an antialiased clip edge would.
     m_maskArea = deviceRect(outline, m_ratio);
-    const QRectF maskFrame(QPointF(m_maskArea.topLeft()) / m_ratio, QSizeF(m_maskArea.size()) / m_ratio);
-    m_silhouetteMask = m_geometry.silhouetteMask(maskFrame, m_maskArea.width(), m_maskArea.height());
+    const QRectF maskFrame(QPointF(m_maskArea.topLeft()) / m_ratio,
+                           QSizeF(m_maskArea.size()) / m_ratio);
+    m_silhouetteMask = m_geometry.silhouetteMask(maskFrame, m_maskArea.width(),
+                                                 m_maskArea.height());
     if (m_silhouetteMask.isEmpty())
         m_maskArea = {};
 }
@@ -202,7 +210,8 @@ QRegion OverlayRenderer::changedRegion() const
 {
     QRegion region;
     for (const QRect &rect : m_changed)
-        region += deviceRect(QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio), 1);
+        region += deviceRect(
+            QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio), 1);
     return region;
 }
 
@@ -211,8 +220,8 @@ void OverlayRenderer::paintChanged(QPainter &painter) const
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect &rect : m_changed)
-        painter.drawImage(QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio), m_image,
-                          QRectF(rect));
+        painter.drawImage(QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio),
+                          m_image, QRectF(rect));
     painter.restore();
 }
 
@@ -263,11 +272,13 @@ void OverlayRenderer::paintBin(const PixelCanvas &canvas, const OverlayFrame &fr
     layAgain(m_tentacle.behindWallBox());
 }
 
-void OverlayRenderer::paintFlies(const PixelCanvas &canvas, const OverlayFrame &frame, FlyLayer layer) const
+void OverlayRenderer::paintFlies(const PixelCanvas &canvas, const OverlayFrame &frame,
+                                 FlyLayer layer) const
 {
     const uchar *mask = reinterpret_cast<const uchar *>(m_silhouetteMask.constData());
     for (const Fly &fly : frame.flies) {
-        const FlyLayer flyLayer = fly.inFront || fly.onBin ? FlyLayer::OverBin : FlyLayer::BehindBin;
+        const FlyLayer flyLayer = fly.inFront || fly.onBin ? FlyLayer::OverBin
+                                                           : FlyLayer::BehindBin;
         if (flyLayer != layer)
             continue;
         if (fly.clipToBin)

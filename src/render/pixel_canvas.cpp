@@ -9,8 +9,9 @@ void blendImage(const PixelCanvas &canvas, const PlacedImage &image)
 {
     const QRect area = canvas.clip & image.rect();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *source = reinterpret_cast<const QRgb *>(image.image.constScanLine(y - image.origin.y())) -
-                             image.origin.x();
+        const auto *source = reinterpret_cast<const QRgb *>(
+                                 image.image.constScanLine(y - image.origin.y()))
+            - image.origin.x();
         QRgb *target = canvas.row(y);
         for (int x = area.left(); x <= area.right(); ++x) {
             const QRgb s = source[x];
@@ -31,11 +32,15 @@ void copyImage(const PixelCanvas &canvas, const PlacedImage &image)
             std::memset(target + canvas.clip.left(), 0, size_t(canvas.clip.width()) * sizeof(QRgb));
             continue;
         }
-        const auto *source = reinterpret_cast<const QRgb *>(image.image.constScanLine(y - image.origin.y())) -
-                             image.origin.x();
-        std::memset(target + canvas.clip.left(), 0, size_t(area.left() - canvas.clip.left()) * sizeof(QRgb));
-        std::memcpy(target + area.left(), source + area.left(), size_t(area.width()) * sizeof(QRgb));
-        std::memset(target + area.right() + 1, 0, size_t(canvas.clip.right() - area.right()) * sizeof(QRgb));
+        const auto *source = reinterpret_cast<const QRgb *>(
+                                 image.image.constScanLine(y - image.origin.y()))
+            - image.origin.x();
+        std::memset(target + canvas.clip.left(), 0,
+                    size_t(area.left() - canvas.clip.left()) * sizeof(QRgb));
+        std::memcpy(target + area.left(), source + area.left(),
+                    size_t(area.width()) * sizeof(QRgb));
+        std::memset(target + area.right() + 1, 0,
+                    size_t(canvas.clip.right() - area.right()) * sizeof(QRgb));
     }
 }
 

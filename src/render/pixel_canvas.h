@@ -22,7 +22,8 @@ struct PixelCanvas
     // The whole of image, or what of clip lies on it.
     static PixelCanvas of(QImage &image, const QRect &clip)
     {
-        return {reinterpret_cast<QRgb *>(image.bits()), image.bytesPerLine() / 4, clip & image.rect()};
+        return {reinterpret_cast<QRgb *>(image.bits()), image.bytesPerLine() / 4,
+                clip & image.rect()};
     }
     QRgb *row(int y) const { return pixels + y * stride; }
 };
@@ -67,7 +68,8 @@ inline uint coverage(float distance)
 inline QRgb premultiplied(float red, float green, float blue, float alpha)
 {
     auto channel = [&](float c) { return int(255.0f * alpha * std::clamp(c, 0.0f, 1.0f) + 0.5f); };
-    return qRgba(channel(red), channel(green), channel(blue), int(255.0f * std::clamp(alpha, 0.0f, 1.0f) + 0.5f));
+    return qRgba(channel(red), channel(green), channel(blue),
+                 int(255.0f * std::clamp(alpha, 0.0f, 1.0f) + 0.5f));
 }
 
 // Signed distance to an ellipse with half-axes a and b round the origin; a

@@ -37,7 +37,8 @@ constexpr Rgb kSuckerRim{150 / 255.0f, 70 / 255.0f, 120 / 255.0f};
 
 Rgb mix(const Rgb &a, const Rgb &b, float t)
 {
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t};
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t};
 }
 
 Vec3 lightDirection()
@@ -46,11 +47,14 @@ Vec3 lightDirection()
 }
 
 // The Catmull-Rom curve through p1 and p2 with neighbours p0 and p3, at t.
-QPointF curvePoint(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3, double t)
+QPointF curvePoint(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3,
+                   double t)
 {
     const double t2 = t * t;
     const double t3 = t2 * t;
-    return 0.5 * ((2 * p1) + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2 + (3 * p1 - p0 - 3 * p2 + p3) * t3);
+    return 0.5
+        * ((2 * p1) + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t2
+           + (3 * p1 - p0 - 3 * p2 + p3) * t3);
 }
 
 double length(const QPointF &p)
@@ -60,8 +64,10 @@ double length(const QPointF &p)
 
 QRect boxAround(const QPointF &a, const QPointF &b, double reach)
 {
-    return QRect(QPoint(int(std::floor(std::min(a.x(), b.x()) - reach)), int(std::floor(std::min(a.y(), b.y()) - reach))),
-                 QPoint(int(std::ceil(std::max(a.x(), b.x()) + reach)), int(std::ceil(std::max(a.y(), b.y()) + reach))));
+    return QRect(QPoint(int(std::floor(std::min(a.x(), b.x()) - reach)),
+                        int(std::floor(std::min(a.y(), b.y()) - reach))),
+                 QPoint(int(std::ceil(std::max(a.x(), b.x()) + reach)),
+                        int(std::ceil(std::max(a.y(), b.y()) + reach))));
 }
 
 // Called at every pixel of the arm: inlined, as for the flies.
@@ -103,7 +109,8 @@ void TentacleDrawing::prepare(const TentacleChain &arm, float opacity)
     for (int i = 0; i < kJoints; ++i) {
         const Vec3 &p = arm.jointPositions()[i];
         const Vec3 &n = arm.frameNormals()[i];
-        if (!std::isfinite(p.x + p.y + p.z + n.x + n.y + n.z) || std::abs(p.x) + std::abs(p.y) + std::abs(p.z) > 1e6f)
+        if (!std::isfinite(p.x + p.y + p.z + n.x + n.y + n.z)
+            || std::abs(p.x) + std::abs(p.y) + std::abs(p.z) > 1e6f)
             return;
     }
     m_opacity = std::min(1.0f, opacity);
@@ -131,14 +138,19 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
         // The frame normal carries the bank of the arm, so the lit side and
         // the suckers turn with it.
         lit[i] = std::max(0.0f, dot(normal, light));
-        const Vec3 tangent = (joints[std::min(i + 1, kJoints - 1)] - joints[std::max(i - 1, 0)]).normalized();
+        const Vec3 tangent = (joints[std::min(i + 1, kJoints - 1)] - joints[std::max(i - 1, 0)])
+                                 .normalized();
         const Vec3 litSide = (light - tangent * dot(light, tangent)).normalized();
-        const QPointF towardsLight = m_geometry.project(joint + litSide * (0.45f * r)) * m_ratio - centre[i];
-        const QPointF screenTangent = (m_geometry.project(joints[std::min(i + 1, kJoints - 1)]) -
-                                       m_geometry.project(joints[std::max(i - 1, 0)])) * m_ratio;
+        const QPointF towardsLight = m_geometry.project(joint + litSide * (0.45f * r)) * m_ratio
+            - centre[i];
+        const QPointF screenTangent = (m_geometry.project(joints[std::min(i + 1, kJoints - 1)])
+                                       - m_geometry.project(joints[std::max(i - 1, 0)]))
+            * m_ratio;
         const double tangentLength = std::max(1e-6, length(screenTangent));
         const QPointF across(-screenTangent.y() / tangentLength, screenTangent.x() / tangentLength);
-        sheen[i] = float(std::clamp(QPointF::dotProduct(towardsLight, across) / std::max(1e-6, double(radius[i])), -0.8, 0.8));
+        sheen[i] = float(std::clamp(QPointF::dotProduct(towardsLight, across)
+                                        / std::max(1e-6, double(radius[i])),
+                                    -0.8, 0.8));
         const Vec3 belly = normal * -1.0f;
         sucker[i] = m_geometry.project(joint + belly * (0.72f * r)) * m_ratio;
         facing[i] = std::clamp(dot(belly, viewer) * 1.6f - 0.25f, 0.0f, 1.0f);
@@ -151,15 +163,26 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
         const QPointF &p1 = centre[s];
         const QPointF &p2 = centre[s + 1];
         const QPointF &p3 = centre[std::min(s + 2, kJoints - 1)];
-        const int pieces = std::clamp(int(std::ceil(length(p2 - p1) / kPieceLength)), 1, kMostPieces);
+        const int pieces = std::clamp(int(std::ceil(length(p2 - p1) / kPieceLength)), 1,
+                                      kMostPieces);
         QPointF from = p1;
         for (int j = 0; j < pieces; ++j) {
             const float t0 = float(j) / pieces;
             const float t1 = float(j + 1) / pieces;
             const QPointF to = j + 1 == pieces ? p2 : curvePoint(p0, p1, p2, p3, t1);
-            auto at = [&](const std::array<float, kJoints> &v, float t) { return v[s] + (v[s + 1] - v[s]) * t; };
-            const Piece piece{from, to, at(radius, t0), at(radius, t1), (s + t0) / (kJoints - 1),
-                              (s + t1) / (kJoints - 1), at(lit, t0), at(lit, t1), at(sheen, t0), at(sheen, t1)};
+            auto at = [&](const std::array<float, kJoints> &v, float t) {
+                return v[s] + (v[s + 1] - v[s]) * t;
+            };
+            const Piece piece{from,
+                              to,
+                              at(radius, t0),
+                              at(radius, t1),
+                              (s + t0) / (kJoints - 1),
+                              (s + t1) / (kJoints - 1),
+                              at(lit, t0),
+                              at(lit, t1),
+                              at(sheen, t0),
+                              at(sheen, t1)};
             pass.pieces.push_back(piece);
             pass.box |= boxAround(from, to, std::max(piece.radiusA, piece.radiusB) + 1.0);
             from = to;
@@ -181,7 +204,8 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
             const QPointF direction = centre[std::min(i + 1, kJoints - 1)] - centre[i - 1];
             const double directionLength = std::max(1e-6, length(direction));
             const float r = 0.34f * (radius[i] + (radius[next] - radius[i]) * half);
-            pass.suckers.push_back({where, r, 0.5f + 0.5f * face, face, float(direction.x() / directionLength),
+            pass.suckers.push_back({where, r, 0.5f + 0.5f * face, face,
+                                    float(direction.x() / directionLength),
                                     float(direction.y() / directionLength)});
             pass.box |= boxAround(where, where, r + 1.0);
         }
@@ -195,7 +219,8 @@ void TentacleDrawing::findNearest(Stretch stretch) const
     const QRect box = pass.box;
     nearest.assign(size_t(box.width()) * size_t(box.height()), Nearest{1e9f, 0, 0, 0, 0, 1});
     for (const Piece &piece : pass.pieces) {
-        const QRect area = boxAround(piece.a, piece.b, std::max(piece.radiusA, piece.radiusB) + 1.0) & box;
+        const QRect area = boxAround(piece.a, piece.b, std::max(piece.radiusA, piece.radiusB) + 1.0)
+            & box;
         const float ax = float(piece.a.x());
         const float ay = float(piece.a.y());
         const float dx = float(piece.b.x() - piece.a.x());
@@ -207,11 +232,13 @@ void TentacleDrawing::findNearest(Stretch stretch) const
         // is nearest.
         const float farthest = std::max(piece.radiusA, piece.radiusB) + 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width()) - box.left();
+            Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width())
+                - box.left();
             const float py = float(y) + 0.5f;
             for (int x = area.left(); x <= area.right(); ++x) {
                 const float px = float(x) + 0.5f;
-                const float h = std::clamp(((px - ax) * dx + (py - ay) * dy) * alongScale, 0.0f, 1.0f);
+                const float h = std::clamp(((px - ax) * dx + (py - ay) * dy) * alongScale, 0.0f,
+                                           1.0f);
                 const float ex = px - ax - h * dx;
                 const float ey = py - ay - h * dy;
                 const float distanceSquared = ex * ex + ey * ey;
@@ -253,7 +280,8 @@ void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep
     const QRect box = pass.box;
     const std::vector<Nearest> &nearest = m_nearest[stretch];
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width()) - box.left();
+        const Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width())
+            - box.left();
         QRgb *target = canvas.row(y);
         for (int x = area.left(); x <= area.right(); ++x) {
             const Nearest &n = row[x];
@@ -270,13 +298,15 @@ void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep
             const float round = 1 - 0.22f * a * a;
             const Rgb body{skin.red * round, skin.green * round, skin.blue * round};
             const float rim = std::clamp((a - kRimStart) * n.radius + 0.5f, 0.0f, 1.0f);
-            const float sheen = std::clamp((kSheenHalfWidth - std::abs(n.across - n.sheen)) * n.radius + 0.5f, 0.0f, 1.0f);
+            const float sheen = std::clamp(
+                (kSheenHalfWidth - std::abs(n.across - n.sheen)) * n.radius + 0.5f, 0.0f, 1.0f);
             const Rgb colour = mix(mix(body, kSkinEdge, rim), kSheen, kSheenAlpha * sheen);
             target[x] = put(target[x], colour, alpha * tube);
         }
     }
     for (const Sucker &sucker : pass.suckers) {
-        const QRect suckerArea = area & boxAround(sucker.centre, sucker.centre, sucker.radius + 1.0);
+        const QRect suckerArea = area
+            & boxAround(sucker.centre, sucker.centre, sucker.radius + 1.0);
         for (int y = suckerArea.top(); y <= suckerArea.bottom(); ++y) {
             QRgb *target = canvas.row(y);
             const float dy = float(y) + 0.5f - float(sucker.centre.y());
@@ -284,7 +314,8 @@ void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep
                 const float dx = float(x) + 0.5f - float(sucker.centre.x());
                 const float along = dx * sucker.cosTurn + dy * sucker.sinTurn;
                 const float across = -dx * sucker.sinTurn + dy * sucker.cosTurn;
-                const float d = pixel::ellipseDistance(along, across, sucker.radius * sucker.squash, sucker.radius);
+                const float d = pixel::ellipseDistance(along, across, sucker.radius * sucker.squash,
+                                                       sucker.radius);
                 const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
                 if (cover <= 0)
                     continue;
@@ -305,7 +336,8 @@ void TentacleDrawing::paintBehindWall(const PixelCanvas &canvas, const PlacedIma
     paintPass(canvas, Inside, [&](int x, int y) {
         if (!coverRect.contains(x, y))
             return 1.0f;
-        const uchar cover = wallCover.image.constScanLine(y - coverRect.top())[x - coverRect.left()];
+        const uchar cover = wallCover.image.constScanLine(y
+                                                          - coverRect.top())[x - coverRect.left()];
         return (255 - cover) / 255.0f;
     });
 }

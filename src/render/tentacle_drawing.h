@@ -56,9 +56,9 @@ private:
     {
         QPointF a, b;
         float radiusA, radiusB;
-        float alongA, alongB;   // 0 at the root, 1 at the tip
-        float litA, litB;       // 0..1, how much light falls on it
-        float sheenA, sheenB;   // where the sheen runs, across the tube, -1..1
+        float alongA, alongB; // 0 at the root, 1 at the tip
+        float litA, litB;     // 0..1, how much light falls on it
+        float sheenA, sheenB; // where the sheen runs, across the tube, -1..1
     };
     struct Sucker
     {

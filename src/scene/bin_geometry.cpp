@@ -23,8 +23,7 @@ constexpr int kArtworkMinAlpha = 128;
 
 } // namespace
 
-BinGeometry::BinGeometry(const QRectF &binRect)
-    : m_binRect(binRect)
+BinGeometry::BinGeometry(const QRectF &binRect) : m_binRect(binRect)
 {
     if (binRect.isEmpty())
         return;
@@ -51,8 +50,8 @@ BinGeometry::BinGeometry(const QRectF &binRect)
     body = body.united(ellipsePath(bottomCentre, bottomRx, bottomRy));
 
     m_opening = ellipsePath(m_rimCentre, kBody.halfWidth * k, kBody.halfDepth * kViewTilt * k);
-    const QPainterPath outerRim =
-        ellipsePath(m_rimCentre, halfSpan * k, (kBody.halfDepth + kLip) * kViewTilt * k);
+    const QPainterPath outerRim = ellipsePath(m_rimCentre, halfSpan * k,
+                                              (kBody.halfDepth + kLip) * kViewTilt * k);
     m_rim = outerRim.subtracted(m_opening);
     m_wall = body.subtracted(outerRim);
     m_silhouette = body.united(outerRim).simplified();
@@ -75,13 +74,16 @@ void BinGeometry::useArtwork(const QImage &artwork)
     // The picture's opaque box takes the pail's place.
     const QRectF box = m_silhouette.boundingRect();
     const double fit = std::min(box.width() / opaque.width(), box.height() / opaque.height());
-    const QPointF origin(box.center().x() - (opaque.left() + 0.5 * opaque.width()) * fit, box.top() - opaque.top() * fit);
+    const QPointF origin(box.center().x() - (opaque.left() + 0.5 * opaque.width()) * fit,
+                         box.top() - opaque.top() * fit);
     m_artworkRect = QRectF(origin, QSizeF(alpha.size()) * fit);
 
     // Its opaque pixels at one cell per overlay pixel.
-    const QRect cells = QRectF(origin + QPointF(opaque.topLeft()) * fit, QSizeF(opaque.size()) * fit).toAlignedRect();
-    const QImage scaled = alpha.scaled(m_artworkRect.size().toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
+    const QRect cells = QRectF(origin + QPointF(opaque.topLeft()) * fit,
+                               QSizeF(opaque.size()) * fit)
+                            .toAlignedRect();
+    const QImage scaled = alpha.scaled(m_artworkRect.size().toSize().expandedTo(QSize(1, 1)),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QPoint scaledOrigin = m_artworkRect.topLeft().toPoint();
     QPainterPath drawn;
     m_artworkColumns = cells;
@@ -114,7 +116,9 @@ double BinGeometry::bottomAt(double x) const
 {
     if (!m_artworkBottoms.empty()) {
         const double column = std::floor(x) - m_artworkColumns.left();
-        const int bottom = column >= 0 && column < double(m_artworkBottoms.size()) ? m_artworkBottoms[size_t(column)] : 0;
+        const int bottom = column >= 0 && column < double(m_artworkBottoms.size())
+            ? m_artworkBottoms[size_t(column)]
+            : 0;
         return bottom > 0 ? bottom : m_binRect.bottom();
     }
     if (m_scale <= 0)
@@ -131,14 +135,16 @@ double BinGeometry::bottomAt(double x) const
 QPointF BinGeometry::project(const Vec3 &p) const
 {
     const double k = m_scale;
-    return {m_rimCentre.x() + p.x * k, m_rimCentre.y() - (p.y - kBody.top) * k + p.z * kViewTilt * k};
+    return {m_rimCentre.x() + p.x * k,
+            m_rimCentre.y() - (p.y - kBody.top) * k + p.z * kViewTilt * k};
 }
 
 Vec3 BinGeometry::unproject(const QPointF &p) const
 {
     if (m_scale <= 0)
         return {};
-    return {float((p.x() - m_rimCentre.x()) / m_scale), float(kBody.top + (m_rimCentre.y() - p.y()) / m_scale), 0.0f};
+    return {float((p.x() - m_rimCentre.x()) / m_scale),
+            float(kBody.top + (m_rimCentre.y() - p.y()) / m_scale), 0.0f};
 }
 
 Vec3 BinGeometry::towardsViewer()

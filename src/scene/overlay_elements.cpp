@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr OverlayElements kAll = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+constexpr OverlayElements kAll = OverlayElement::Flies | OverlayElement::Tentacle
+    | OverlayElement::Ooze;
 
 struct Named
 {

@@ -100,7 +100,8 @@ void OverlayScene::stepArm(float dt)
 Vec3 OverlayScene::armTarget() const
 {
     const float t = m_time;
-    const Vec3 wander = Vec3{0.6f * std::sin(0.41f * t + 0.7f), 0.95f, 0.45f * std::cos(0.29f * t)}.normalized();
+    const Vec3 wander = Vec3{0.6f * std::sin(0.41f * t + 0.7f), 0.95f, 0.45f * std::cos(0.29f * t)}
+                            .normalized();
     const float reach = kLength * (0.55f + 0.3f * m_fill);
     const Vec3 idle = kRoot + wander * reach;
     if (!m_pointerPresent)
@@ -120,7 +121,8 @@ bool OverlayScene::isIdle() const
 {
     const bool fliesIdle = !(m_elements & OverlayElement::Flies) || m_flies.isIdle();
     const bool oozeIdle = !(m_elements & OverlayElement::Ooze) || m_ooze.isAtRest();
-    const bool armIdle = !(m_elements & OverlayElement::Tentacle) || (m_armOpacity <= 0 && m_fill < kArmFill);
+    const bool armIdle = !(m_elements & OverlayElement::Tentacle)
+        || (m_armOpacity <= 0 && m_fill < kArmFill);
     return fliesIdle && oozeIdle && armIdle;
 }
 

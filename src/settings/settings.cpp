@@ -74,7 +74,8 @@ bool writeSetting(QSettings &store, const char *key, T &member, const T &value)
 } // namespace
 
 Settings::Settings(QObject *parent, const QString &application)
-    : QObject(parent), store(QString::fromLatin1(kOrganisation), application)
+    : QObject(parent)
+    , store(QString::fromLatin1(kOrganisation), application)
 {
     enabled = store.value(kEnabledKey, true).toBool();
     firstRunDone = store.value(kFirstRunDoneKey, false).toBool();

@@ -24,11 +24,11 @@ using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = std::int32_t __attribute__((vector_size(16)));
 using PackedJoints = std::array<Lanes, kJoints>;
 
-const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
+const Lanes kUp = {0.0f, 1.0f, 0.0f, 0.0f};
 
 [[gnu::always_inline]] inline Lanes packed(const Vec3 &v)
 {
-    return Lanes { v.x, v.y, v.z, 0.0f };
+    return Lanes{v.x, v.y, v.z, 0.0f};
 }
 
 // x + y + z, added in that order as dot() and the hypotenuse add them.
@@ -77,7 +77,7 @@ const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
     if (std::abs(len - 1.0f) <= 1e-5f)
         return v;
     if (len <= 1e-5f)
-        return Lanes {};
+        return Lanes{};
     return v / len;
 }
 
@@ -85,7 +85,9 @@ const Lanes kUp = { 0.0f, 1.0f, 0.0f, 0.0f };
 struct BendLimit
 {
     explicit BendLimit(float maxBend)
-        : angle(maxBend), cosine(std::cos(maxBend)), sine(std::sin(maxBend))
+        : angle(maxBend)
+        , cosine(std::cos(maxBend))
+        , sine(std::sin(maxBend))
     {
         // Bends whose cosine is 1e-5 or more away from the limit's are at
         // least 1e-5 rad away from the limit (acos is that steep or steeper),
@@ -179,7 +181,7 @@ struct Solve
         const Lanes uvAndVv = dots(prev.along, v, v, v);
         const float vv = uvAndVv[1];
         if (limit.surelyWithin(uvAndVv[0], prev.squaredLength, vv))
-            prev = { v, vv, false };
+            prev = {v, vv, false};
         else
             limitBendExactly(i, v, prev);
     }
@@ -200,7 +202,7 @@ struct Solve
             joints[i + 1] = joints[i] + n * segmentLength;
             d = n;
         }
-        prev = { d, dot(d, d), true };
+        prev = {d, dot(d, d), true};
     }
 
     // The direction of segment 0, where the bend walk starts.
@@ -209,9 +211,9 @@ struct Solve
         const Lanes v = joints[1] - joints[0];
         const float vv = dot(v, v);
         if (vv > 1e-8f)
-            return { v, vv, false };
+            return {v, vv, false};
         const Lanes d = unitOr(v, kUp);
-        return { d, dot(d, d), true };
+        return {d, dot(d, d), true};
     }
 };
 
@@ -223,9 +225,9 @@ constexpr int kFronts = kSteps + kLag * (kPasses - 1);
 // leadStep - kLag * p of its walk.
 struct WaveFront
 {
-    int leadStep; // the step of pass 0
-    int firstFit, lastFit; // the passes at steps 0 to 14, which fit a segment
-    int startingPass; // the pass at step 1, where its bends start, or -1
+    int leadStep;            // the step of pass 0
+    int firstFit, lastFit;   // the passes at steps 0 to 14, which fit a segment
+    int startingPass;        // the pass at step 1, where its bends start, or -1
     int firstBend, lastBend; // the passes at steps 2 to 15, which bend at joint step - 1
 };
 
@@ -248,15 +250,15 @@ constexpr int lastPassAt(int front, int firstStep)
 
 constexpr std::array<WaveFront, kFronts> waveFronts()
 {
-    std::array<WaveFront, kFronts> wave {};
+    std::array<WaveFront, kFronts> wave{};
     for (int f = 0; f < kFronts; ++f) {
         const bool starts = f >= 1 && (f - 1) % kLag == 0 && (f - 1) / kLag < kPasses;
-        wave[f] = { f,
-                    firstPassAt(f, kSegments - 1),
-                    lastPassAt(f, 0),
-                    starts ? (f - 1) / kLag : -1,
-                    firstPassAt(f, kSteps - 1),
-                    lastPassAt(f, 2) };
+        wave[f] = {f,
+                   firstPassAt(f, kSegments - 1),
+                   lastPassAt(f, 0),
+                   starts ? (f - 1) / kLag : -1,
+                   firstPassAt(f, kSteps - 1),
+                   lastPassAt(f, 2)};
     }
     return wave;
 }
@@ -314,7 +316,7 @@ void advanceWave(Solve &solve, PreviousSegment (&prev)[kPasses], std::integer_se
 void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segmentLength,
                       float maxBend)
 {
-    Solve solve { {}, packed(root), segmentLength, BendLimit(maxBend) };
+    Solve solve{{}, packed(root), segmentLength, BendLimit(maxBend)};
     for (int i = 0; i < kJoints; ++i)
         solve.joints[i] = packed(joints[i]);
     solve.joints[0] = solve.root; // nothing below moves it
@@ -324,5 +326,5 @@ void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segm
 
     joints[0] = root;
     for (int i = 1; i < kJoints; ++i)
-        joints[i] = { solve.joints[i][0], solve.joints[i][1], solve.joints[i][2] };
+        joints[i] = {solve.joints[i][0], solve.joints[i][1], solve.joints[i][2]};
 }

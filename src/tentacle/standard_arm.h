@@ -23,7 +23,8 @@ struct BinBody
 // (a body that is not finite leaves the arm as it was).
 inline void pushOutside(TentacleChain &arm, const BinBody &body, int firstJoint)
 {
-    arm.pushOutside(body.top, body.depth, body.halfWidth, body.halfDepth, body.bottomScale, firstJoint);
+    arm.pushOutside(body.top, body.depth, body.halfWidth, body.halfDepth, body.bottomScale,
+                    firstJoint);
 }
 
 // The arm the overlay grows out of its bin, as the scene drives it and the

@@ -76,12 +76,12 @@ void TentacleChain::changeKeepingFinite(Change &&change)
 bool TentacleChain::isFinite() const
 {
     return allFinite(joints) && allFinite(previous) && allFinite(normals)
-        && allFinite({ coilAxis, sway }, { rollAngle, lastTime, segmentLength });
+        && allFinite({coilAxis, sway}, {rollAngle, lastTime, segmentLength});
 }
 
 void TentacleChain::reset(const Vec3 &root, const Vec3 &direction, float length)
 {
-    if (!allFinite({ root, direction }, { length }))
+    if (!allFinite({root, direction}, {length}))
         return;
     changeKeepingFinite([&] {
         segmentLength = length / kSegments;
@@ -96,7 +96,7 @@ void TentacleChain::step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &targ
                          float phase, float waveAmount, float maxBend)
 {
     if (segmentLength <= 0.0f
-        || !allFinite({ root, holeDir, target }, { time, phase, waveAmount, maxBend }))
+        || !allFinite({root, holeDir, target}, {time, phase, waveAmount, maxBend}))
         return;
     changeKeepingFinite([&] {
         const float dt = lastTime < 0.0f ? kFirstStepDt : std::clamp(time - lastTime, 0.0f, kMaxDt);
@@ -120,7 +120,7 @@ void TentacleChain::step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &targ
 
 void TentacleChain::settle(const Vec3 &root, const Vec3 &holeDir, float maxBend)
 {
-    if (!allFinite({ root, holeDir }, { maxBend }))
+    if (!allFinite({root, holeDir}, {maxBend}))
         return;
     changeKeepingFinite([&] {
         solveConstraints(root, maxBend);
@@ -131,7 +131,7 @@ void TentacleChain::settle(const Vec3 &root, const Vec3 &holeDir, float maxBend)
 
 void TentacleChain::coil(const Vec3 &root, const Vec3 &holeDir, float curl, float amount)
 {
-    if (!allFinite({ root, holeDir }, { curl, amount }))
+    if (!allFinite({root, holeDir}, {curl, amount}))
         return;
     if (amount <= 0.0f) {
         coilLatched = false;
@@ -174,7 +174,7 @@ void TentacleChain::coil(const Vec3 &root, const Vec3 &holeDir, float curl, floa
 void TentacleChain::pushOutside(float top, float depth, float halfWidth, float halfDepth,
                                 float bottomScale, int firstJoint)
 {
-    if (!allFinite({}, { top, depth, halfWidth, halfDepth, bottomScale }))
+    if (!allFinite({}, {top, depth, halfWidth, halfDepth, bottomScale}))
         return;
     // The arm grows out of a hole inside the bin: joints before firstJoint stay inside.
     const int first = std::max(1, firstJoint);

@@ -104,9 +104,9 @@ private:
     void changeKeepingFinite(Change &&change);
     bool isFinite() const;
 
-    Joints joints {};
-    Joints previous {};
-    Joints normals {};
+    Joints joints{};
+    Joints previous{};
+    Joints normals{};
     Vec3 coilAxis;
     float rollAngle = 0.0f;
     Vec3 sway;

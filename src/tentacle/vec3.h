@@ -12,7 +12,7 @@ struct Vec3
     float z = 0.0f;
 
     constexpr Vec3() = default;
-    constexpr Vec3(float x, float y, float z) : x(x), y(y), z(z) { }
+    constexpr Vec3(float x, float y, float z) : x(x), y(y), z(z) {}
 
     // The three-argument hypotenuse of the components, in the steps of
     // libstdc++'s std::hypot (scaled by the largest, so that no square
@@ -38,16 +38,31 @@ struct Vec3
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
 
-inline Vec3 operator+(const Vec3 &a, const Vec3 &b) { return { a.x + b.x, a.y + b.y, a.z + b.z }; }
-inline Vec3 operator-(const Vec3 &a, const Vec3 &b) { return { a.x - b.x, a.y - b.y, a.z - b.z }; }
-inline Vec3 operator*(const Vec3 &a, float s) { return { a.x * s, a.y * s, a.z * s }; }
-inline Vec3 operator/(const Vec3 &a, float s) { return { a.x / s, a.y / s, a.z / s }; }
+inline Vec3 operator+(const Vec3 &a, const Vec3 &b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(const Vec3 &a, const Vec3 &b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(const Vec3 &a, float s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline Vec3 operator/(const Vec3 &a, float s)
+{
+    return {a.x / s, a.y / s, a.z / s};
+}
 
-inline float dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float dot(const Vec3 &a, const Vec3 &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 inline Vec3 cross(const Vec3 &a, const Vec3 &b)
 {
-    return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 inline Vec3 Vec3::normalized() const

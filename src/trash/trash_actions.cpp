@@ -223,7 +223,7 @@ public:
             return errno == ENOENT || fail(shownPath, errno);
         if (!S_ISDIR(st.st_mode)) {
             return ::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT
-                   || fail(shownPath, errno);
+                || fail(shownPath, errno);
         }
         if (st.st_dev != m_device || isOtherMount(parent, name)) {
             m_errors->append(QFile::decodeName(shownPath)
@@ -231,13 +231,14 @@ public:
             return false;
         }
         if (depth > kMaxDepth) {
-            m_errors->append(QFile::decodeName(shownPath) + QLatin1String(": too deep, left alone"));
+            m_errors->append(QFile::decodeName(shownPath)
+                             + QLatin1String(": too deep, left alone"));
             return false;
         }
         if (!emptyDirectory(parent, name, st, shownPath, depth))
             return false;
         return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT
-               || fail(shownPath, errno);
+            || fail(shownPath, errno);
     }
 
 private:
@@ -272,7 +273,8 @@ private:
         UniqueFd fd = trash_fs::openDirectoryAt(parent, name.constData());
         if (!fd.isValid() && errno == EACCES && seen.st_uid == ::getuid()
             && ::fchmodat(parent, name.constData(), (seen.st_mode & 07777) | S_IRWXU,
-                          AT_SYMLINK_NOFOLLOW) == 0) {
+                          AT_SYMLINK_NOFOLLOW)
+                == 0) {
             fd = trash_fs::openDirectoryAt(parent, name.constData());
         }
         if (!fd.isValid())
@@ -338,7 +340,7 @@ bool replaceDirectorySizes(int trashFd, const QByteArray &content)
 {
     for (int n = 0; n < kMaxNameTries; ++n) {
         const QByteArray temporary = "directorysizes." + QByteArray::number(::getpid()) + '.'
-                                     + QByteArray::number(n);
+            + QByteArray::number(n);
         UniqueFd fd(::openat(trashFd, temporary.constData(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.isValid() && errno == EEXIST)
@@ -401,8 +403,10 @@ TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocatio
         return chosen;
     const QByteArray trashPath = QFile::encodeName(destination.directory.path);
     const UniqueFd trashFd = trash_fs::openDirectory(destination.directory.path);
-    const UniqueFd filesFd = trashFd.isValid() ? openOrMakeDirectoryAt(trashFd.get(), "files") : UniqueFd();
-    const UniqueFd infoFd = filesFd.isValid() ? openOrMakeDirectoryAt(trashFd.get(), "info") : UniqueFd();
+    const UniqueFd filesFd = trashFd.isValid() ? openOrMakeDirectoryAt(trashFd.get(), "files")
+                                               : UniqueFd();
+    const UniqueFd infoFd = filesFd.isValid() ? openOrMakeDirectoryAt(trashFd.get(), "info")
+                                              : UniqueFd();
     if (!infoFd.isValid())
         return failure(destination.directory.kind == TrashDirectory::Kind::Home
                            ? TrashMoveResult::Status::Failed
@@ -439,7 +443,8 @@ TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocatio
         const int renameError = errno;
         ::unlinkat(infoFd.get(), infoName.constData(), 0);
         if (renameError != EEXIST && renameError != ENOTEMPTY)
-            return failure(TrashMoveResult::Status::Failed, trash_fs::errorText(absolute, renameError));
+            return failure(TrashMoveResult::Status::Failed,
+                           trash_fs::errorText(absolute, renameError));
     }
     return failure(TrashMoveResult::Status::Failed,
                    QFile::decodeName(absolute) + QLatin1String(": no free name in the trash"));
@@ -457,11 +462,13 @@ TrashEmptyResult emptyTrashDirectory(const TrashDirectory &directory)
     }
     const UniqueFd filesFd = trash_fs::openDirectoryAt(trashFd.get(), "files");
     const UniqueFd infoFd = trash_fs::openDirectoryAt(trashFd.get(), "info");
-    for (const auto &[fd, sub] : {std::pair{filesFd.get(), "/files"}, std::pair{infoFd.get(), "/info"}}) {
+    for (const auto &[fd, sub] :
+         {std::pair{filesFd.get(), "/files"}, std::pair{infoFd.get(), "/info"}}) {
         struct stat st;
         if (fd < 0 && ::fstatat(trashFd.get(), sub + 1, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            result.errors.append(QFile::decodeName(trashPath + sub)
-                                 + QLatin1String(": not a real directory, the trash is not emptied"));
+            result.errors.append(
+                QFile::decodeName(trashPath + sub)
+                + QLatin1String(": not a real directory, the trash is not emptied"));
             return result;
         }
     }
@@ -483,7 +490,8 @@ TrashEmptyResult emptyTrashDirectory(const TrashDirectory &directory)
                 continue;
             const QByteArray name = infoName.chopped(kInfoSuffix.size());
             struct stat st;
-            if (filesFd.isValid() && ::fstatat(filesFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (filesFd.isValid()
+                && ::fstatat(filesFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
                 continue;
             if (::unlinkat(infoFd.get(), infoName.constData(), 0) == 0)
                 ++result.removedOrphans;

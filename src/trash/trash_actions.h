@@ -14,15 +14,15 @@ struct TrashMoveResult
 {
     enum class Status {
         Moved,
-        NotFound,          // nothing at that path (or an empty path)
-        InsideTrash,       // a trash directory itself or something inside one
-        NoTrashForVolume,  // its volume has no usable trash and none can be made
-        Failed,            // the move itself failed; nothing changed
+        NotFound,         // nothing at that path (or an empty path)
+        InsideTrash,      // a trash directory itself or something inside one
+        NoTrashForVolume, // its volume has no usable trash and none can be made
+        Failed,           // the move itself failed; nothing changed
     };
     Status status = Status::Failed;
-    TrashDirectory directory;  // where it went
-    QByteArray name;           // its name in files/ (and NAME.trashinfo in info/)
-    QString error;             // why not, for everything but Moved
+    TrashDirectory directory; // where it went
+    QByteArray name;          // its name in files/ (and NAME.trashinfo in info/)
+    QString error;            // why not, for everything but Moved
 
     bool isMoved() const { return status == Status::Moved; }
 };
@@ -49,9 +49,9 @@ TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocatio
 
 struct TrashEmptyResult
 {
-    qint64 removedEntries = 0;  // entries of files/ removed with their info files
-    qint64 removedOrphans = 0;  // info files whose entry was already gone
-    QStringList errors;         // what stayed, and why
+    qint64 removedEntries = 0; // entries of files/ removed with their info files
+    qint64 removedOrphans = 0; // info files whose entry was already gone
+    QStringList errors;        // what stayed, and why
     TrashEmptyResult &operator+=(const TrashEmptyResult &o)
     {
         removedEntries += o.removedEntries;
@@ -62,7 +62,7 @@ struct TrashEmptyResult
     bool operator==(const TrashEmptyResult &o) const
     {
         return removedEntries == o.removedEntries && removedOrphans == o.removedOrphans
-               && errors == o.errors;
+            && errors == o.errors;
     }
 };
 

@@ -14,13 +14,13 @@ namespace dregwell {
 struct TrashDirectory
 {
     enum class Kind {
-        Home,          // $XDG_DATA_HOME/Trash
-        VolumeShared,  // $topdir/.Trash/$uid
-        VolumeOwn,     // $topdir/.Trash-$uid
+        Home,         // $XDG_DATA_HOME/Trash
+        VolumeShared, // $topdir/.Trash/$uid
+        VolumeOwn,    // $topdir/.Trash-$uid
     };
     Kind kind = Kind::Home;
-    QString path;    // absolute, without a trailing '/'
-    QString topDir;  // the volume's top directory; empty for the home trash
+    QString path;   // absolute, without a trailing '/'
+    QString topDir; // the volume's top directory; empty for the home trash
 
     QString filesPath() const { return path + QLatin1String("/files"); }
     QString infoPath() const { return path + QLatin1String("/info"); }

@@ -16,8 +16,8 @@ namespace dregwell {
 // which the scene that owns the swarm has to let its owner set).
 struct TrashFill
 {
-    float level = 0.0f;  // 0 .. 1
-    int maxFlies = 0;    // the swarm's cap, at least 1 (the swarm's minFlies) for every density
+    float level = 0.0f; // 0 .. 1
+    int maxFlies = 0;   // the swarm's cap, at least 1 (the swarm's minFlies) for every density
     bool operator==(const TrashFill &o) const { return level == o.level && maxFlies == o.maxFlies; }
 };
 

@@ -17,7 +17,7 @@
 namespace dregwell::trash_fs {
 
 inline constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-inline constexpr qint64 kBlockBytes = 512;  // the unit of st_blocks
+inline constexpr qint64 kBlockBytes = 512; // the unit of st_blocks
 
 // Owns one descriptor.
 class UniqueFd
@@ -67,7 +67,8 @@ inline UniqueFd openDirectoryAt(int parent, const char *name)
 // "PATH: reason" for the errno value `error`, the path decoded lossily for display.
 inline QString errorText(const QByteArray &path, int error)
 {
-    return QFile::decodeName(path) + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return QFile::decodeName(path) + QLatin1String(": ")
+        + QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Reads a whole small regular file below `dir` without following a link; false when it is

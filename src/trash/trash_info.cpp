@@ -23,12 +23,12 @@ int hexValue(char c)
 
 bool isUnreserved(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-           || c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+        || c == '.' || c == '_' || c == '~';
 }
 
 // Calls `line` for each line of `content`, without its '\n' and a trailing '\r'.
-template<typename LineFunction>
+template <typename LineFunction>
 void forEachLine(const QByteArray &content, LineFunction line)
 {
     qsizetype start = 0;
@@ -76,7 +76,7 @@ qint64 parseDecimal(const QByteArray &text)
 bool isUsableEntryName(const QByteArray &name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/')
-           && !name.contains('\0');
+        && !name.contains('\0');
 }
 
 } // namespace
@@ -134,7 +134,7 @@ TrashInfo parseTrashInfo(const QByteArray &content)
             return true;
         if (line.startsWith('[')) {
             if (groupSeen)
-                return false;  // only the first [Trash Info] group counts
+                return false; // only the first [Trash Info] group counts
             inGroup = line == kGroup;
             groupSeen = inGroup;
             return true;
@@ -166,8 +166,7 @@ TrashInfo parseTrashInfo(const QByteArray &content)
 QByteArray formatTrashInfo(const QByteArray &path, const QDateTime &deletionTime)
 {
     return kGroup + '\n' + kPathKey + percentEncode(path, true) + '\n' + kDateKey
-           + deletionTime.toLocalTime().toString(QString::fromLatin1(kDateFormat)).toLatin1()
-           + '\n';
+        + deletionTime.toLocalTime().toString(QString::fromLatin1(kDateFormat)).toLatin1() + '\n';
 }
 
 DirectorySizes parseDirectorySizes(const QByteArray &content)
@@ -184,8 +183,8 @@ DirectorySizes parseDirectorySizes(const QByteArray &content)
             entry.bytes = parseDecimal(line.left(first));
             entry.infoMtime = parseDecimal(line.mid(first + 1, second - first - 1));
             ok = entry.bytes >= 0 && entry.infoMtime >= 0
-                 && percentDecode(line.mid(second + 1), &entry.name)
-                 && isUsableEntryName(entry.name);
+                && percentDecode(line.mid(second + 1), &entry.name)
+                && isUsableEntryName(entry.name);
         }
         if (ok)
             sizes.lines.append(entry);
@@ -201,7 +200,7 @@ QByteArray formatDirectorySizes(const QList<DirectorySize> &lines)
     QByteArray content;
     for (const DirectorySize &line : lines) {
         content += QByteArray::number(line.bytes) + ' ' + QByteArray::number(line.infoMtime) + ' '
-                   + percentEncode(line.name, false) + '\n';
+            + percentEncode(line.name, false) + '\n';
     }
     return content;
 }

@@ -17,9 +17,9 @@ namespace dregwell {
 
 enum class TrashInfoError {
     None,
-    NoGroup,             // no "[Trash Info]" group line at all (empty, binary, truncated early)
-    NoPath,              // the group has no Path= key, or an empty one
-    BadPercentEncoding,  // Path= holds '%' not followed by two hex digits, or decodes to a NUL
+    NoGroup,            // no "[Trash Info]" group line at all (empty, binary, truncated early)
+    NoPath,             // the group has no Path= key, or an empty one
+    BadPercentEncoding, // Path= holds '%' not followed by two hex digits, or decodes to a NUL
 };
 
 struct TrashInfo
@@ -55,7 +55,7 @@ struct DirectorySize
 {
     qint64 bytes = 0;
     qint64 infoMtime = 0;
-    QByteArray name;  // percent-decoded
+    QByteArray name; // percent-decoded
     bool operator==(const DirectorySize &o) const
     {
         return bytes == o.bytes && infoMtime == o.infoMtime && name == o.name;
@@ -64,8 +64,8 @@ struct DirectorySize
 
 struct DirectorySizes
 {
-    QList<DirectorySize> lines;  // in file order; for a name given twice the later line wins
-    int skippedLines = 0;        // lines that did not parse (blank lines are not counted)
+    QList<DirectorySize> lines; // in file order; for a name given twice the later line wins
+    int skippedLines = 0;       // lines that did not parse (blank lines are not counted)
 };
 
 // Reads the content of a directorysizes file, one "SIZE MTIME NAME" line each. A line is

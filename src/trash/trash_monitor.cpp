@@ -22,14 +22,13 @@ namespace {
 
 // How soon places that could not be watched (no inotify, out of watches, no readable mount
 // table) are looked at again; armed only while such a place is left.
-constexpr int kUnwatchedRescanInterval = 500;  // ms
+constexpr int kUnwatchedRescanInterval = 500; // ms
 // Finding and placing watches again until they agree with what exists; more rounds than
 // this only happen while the directories keep changing, and each change brings an event.
 constexpr int kMaxWatchRounds = 4;
 // Every watch takes the same events, as one directory may serve several purposes.
-constexpr uint32_t kWatchEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
-                                  | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR
-                                  | IN_DONT_FOLLOW;
+constexpr uint32_t kWatchEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO
+    | IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 constexpr uint32_t kNamingEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 // What tells that a directory's list of names changed.
@@ -37,7 +36,10 @@ struct DirectoryStamp
 {
     quint64 inode = 0;
     qint64 mtimeNs = -1;
-    bool operator==(const DirectoryStamp &o) const { return inode == o.inode && mtimeNs == o.mtimeNs; }
+    bool operator==(const DirectoryStamp &o) const
+    {
+        return inode == o.inode && mtimeNs == o.mtimeNs;
+    }
     bool operator!=(const DirectoryStamp &o) const { return !(*this == o); }
 };
 
@@ -77,13 +79,14 @@ bool needsLookingAgain(const QString &path, int error)
 // What one watched directory stands for.
 struct WatchUse
 {
-    QSet<QString> trashes;     // trash directories it is
-    QSet<QString> filesOf;     // trash directories whose files/ it is
-    QSet<QByteArray> leadsTo;  // its names on the way to a trash location that is not there yet
-    bool anyName = false;      // a trash location itself that is not usable yet
+    QSet<QString> trashes;    // trash directories it is
+    QSet<QString> filesOf;    // trash directories whose files/ it is
+    QSet<QByteArray> leadsTo; // its names on the way to a trash location that is not there yet
+    bool anyName = false;     // a trash location itself that is not usable yet
     bool operator==(const WatchUse &o) const
     {
-        return trashes == o.trashes && filesOf == o.filesOf && leadsTo == o.leadsTo && anyName == o.anyName;
+        return trashes == o.trashes && filesOf == o.filesOf && leadsTo == o.leadsTo
+            && anyName == o.anyName;
     }
 };
 using WatchPlan = std::map<QString, WatchUse>;
@@ -95,9 +98,9 @@ class TrashWorker : public QObject
 {
 public:
     TrashWorker(const TrashLocations &locations, TrashMonitor *monitor)
-        : m_locations(locations), m_monitor(monitor)
-    {
-    }
+        : m_locations(locations)
+        , m_monitor(monitor)
+    {}
 
     void start()
     {
@@ -158,9 +161,9 @@ public:
         }
         if (!known)
             result.errors.append(only->path + QLatin1String(": not a trash directory of the user"));
-        QMetaObject::invokeMethod(m_monitor, [monitor = m_monitor, result] {
-            emit monitor->emptied(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_monitor, [monitor = m_monitor, result] { emit monitor->emptied(result); },
+            Qt::QueuedConnection);
         measureChanged();
     }
 
@@ -171,9 +174,9 @@ private:
         TrashSizeCache cache;
         TrashDirectoryUsage usage;
         DirectoryStamp files;
-        QSet<QByteArray> changedNames;  // of files/, as the watch reported them
-        bool changed = true;            // measure it
-        bool relist = true;             // ... listing files/ (else only changedNames)
+        QSet<QByteArray> changedNames; // of files/, as the watch reported them
+        bool changed = true;           // measure it
+        bool relist = true;            // ... listing files/ (else only changedNames)
         bool measured = false;
     };
 
@@ -184,7 +187,8 @@ private:
             return;
         // The kernel flags the table as exceptional when a mount comes or goes (each poll
         // clears the flag, so nothing needs to be read).
-        m_mountNotifier = new QSocketNotifier(m_mountTable->get(), QSocketNotifier::Exception, this);
+        m_mountNotifier = new QSocketNotifier(m_mountTable->get(), QSocketNotifier::Exception,
+                                              this);
         connect(m_mountNotifier, &QSocketNotifier::activated, this, [this] {
             m_mountsChanged = true;
             rescan();
@@ -281,7 +285,8 @@ private:
                 parent = parentOf(child);
             }
             if (parent != child)
-                plan[parent].leadsTo.insert(QFile::encodeName(child.mid(child.lastIndexOf(QLatin1Char('/')) + 1)));
+                plan[parent].leadsTo.insert(
+                    QFile::encodeName(child.mid(child.lastIndexOf(QLatin1Char('/')) + 1)));
         };
         watchForAppearance(QDir::cleanPath(m_locations.homeTrash));
         const QString uid = QString::number(::getuid());
@@ -305,7 +310,8 @@ private:
             return;
         QHash<int, WatchUse> watches;
         for (const auto &[path, use] : m_plan) {
-            const int wd = ::inotify_add_watch(m_inotify.get(), QFile::encodeName(path).constData(), kWatchEvents);
+            const int wd = ::inotify_add_watch(m_inotify.get(), QFile::encodeName(path).constData(),
+                                               kWatchEvents);
             if (wd >= 0) {
                 WatchUse &merged = watches[wd];
                 merged.trashes += use.trashes;
@@ -359,7 +365,7 @@ private:
         if (watch == m_watches.constEnd())
             return false;
         const WatchUse &use = *watch;
-        const bool self = event.len == 0;  // the watched directory itself, or its watch ended
+        const bool self = event.len == 0; // the watched directory itself, or its watch ended
         const QByteArray name = self ? QByteArray() : QByteArray(event.name);
         if (self || use.anyName || use.leadsTo.contains(name))
             *rescan = true;
@@ -394,9 +400,9 @@ private:
         MeasureControl control;
         control.cancel = &m_monitor->m_cancel;
         control.progress = [monitor = m_monitor](qint64 files, qint64 bytes) {
-            QMetaObject::invokeMethod(monitor, [monitor, files, bytes] {
-                emit monitor->progress(files, bytes);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                monitor, [monitor, files, bytes] { emit monitor->progress(files, bytes); },
+                Qt::QueuedConnection);
         };
         bool measuredAny = false;
         for (auto &[path, watched] : m_trashes) {
@@ -410,9 +416,9 @@ private:
             if (!measureTrashDirectory(watched.directory, watched.cache, control, &watched.usage,
                                        relist ? nullptr : &names)) {
                 watched.relist = true;
-                QMetaObject::invokeMethod(m_monitor, [monitor = m_monitor] {
-                    emit monitor->measurementCancelled();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    m_monitor, [monitor = m_monitor] { emit monitor->measurementCancelled(); },
+                    Qt::QueuedConnection);
                 return;
             }
             watched.changed = false;
@@ -436,9 +442,9 @@ private:
             return;
         m_announced = true;
         m_lastUsage = usage;
-        QMetaObject::invokeMethod(m_monitor, [monitor = m_monitor, usage] {
-            monitor->announce(usage);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_monitor, [monitor = m_monitor, usage] { monitor->announce(usage); },
+            Qt::QueuedConnection);
     }
 
     TrashLocations m_locations;
@@ -451,42 +457,48 @@ private:
     trash_fs::UniqueFd m_inotify;
     QSocketNotifier *m_inotifyNotifier = nullptr;
     WatchPlan m_plan;
-    QHash<int, WatchUse> m_watches;  // by watch descriptor
-    bool m_unwatched = false;        // some place could not be watched: m_rescan looks again
+    QHash<int, WatchUse> m_watches; // by watch descriptor
+    bool m_unwatched = false;       // some place could not be watched: m_rescan looks again
     QTimer *m_coalesce = nullptr;
     QTimer *m_rescan = nullptr;
     QSocketNotifier *m_mountNotifier = nullptr;
     TrashUsage m_lastUsage;
     bool m_announced = false;
-    bool m_totalsStale = false;  // a trash directory went away, or the rejected ones changed
+    bool m_totalsStale = false; // a trash directory went away, or the rejected ones changed
 };
 
 TrashMonitor::TrashMonitor(QObject *parent) : TrashMonitor(TrashLocations(), parent) {}
 
 TrashMonitor::TrashMonitor(const TrashLocations &locations, QObject *parent)
-    : QObject(parent), m_worker(new TrashWorker(locations, this))
+    : QObject(parent)
+    , m_worker(new TrashWorker(locations, this))
 {
     m_thread.setObjectName(QStringLiteral("dregwell trash"));
     m_worker->moveToThread(&m_thread);
     m_thread.start(QThread::LowPriority);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->start(); }, Qt::QueuedConnection);
 }
 
 TrashMonitor::~TrashMonitor()
 {
     m_stopping.store(true);
     m_cancel.store(true);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] {
-        worker->shutdown();
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker] {
+            worker->shutdown();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
     m_thread.wait();
     delete m_worker;
 }
 
 void TrashMonitor::remeasure()
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->remeasure(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->remeasure(); }, Qt::QueuedConnection);
 }
 
 void TrashMonitor::cancel()
@@ -496,14 +508,15 @@ void TrashMonitor::cancel()
 
 void TrashMonitor::empty()
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->empty(std::nullopt); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->empty(std::nullopt); }, Qt::QueuedConnection);
 }
 
 void TrashMonitor::empty(const TrashDirectory &directory)
 {
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, directory] { worker->empty(directory); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, directory] { worker->empty(directory); },
+        Qt::QueuedConnection);
 }
 
 void TrashMonitor::announce(const TrashUsage &usage)

@@ -76,7 +76,7 @@ public:
     void empty(const dregwell::TrashDirectory &directory);
 
     // How long a burst of changes may go on before it is measured.
-    static constexpr int kCoalesceDelay = 50;  // ms
+    static constexpr int kCoalesceDelay = 50; // ms
 
 signals:
     // The new totals: bytes (disk usage) and entries of all trash directories, each

@@ -35,7 +35,8 @@ bool isDotOrDotDot(const char *name)
 
 bool isUsableName(const QByteArray &name)
 {
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\0') && !isDotOrDotDot(name.constData());
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\0')
+        && !isDotOrDotDot(name.constData());
 }
 
 // What every thread of one measurement shares.
@@ -75,7 +76,7 @@ public:
     struct Result
     {
         qint64 ownBytes = 0;
-        QHash<quint64, qint64> shared;  // inode -> bytes, files with several links
+        QHash<quint64, qint64> shared; // inode -> bytes, files with several links
         QStringList errors;
         bool vanished = false;
     };
@@ -113,7 +114,8 @@ private:
         if (line == m_run.directorySizes.constEnd())
             return false;
         struct stat info;
-        if (::fstatat(m_run.infoFd, (name + kInfoSuffix).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+        if (::fstatat(m_run.infoFd, (name + kInfoSuffix).constData(), &info, AT_SYMLINK_NOFOLLOW)
+                != 0
             || !S_ISREG(info.st_mode) || qint64(info.st_mtime) != line->infoMtime) {
             return false;
         }
@@ -199,7 +201,7 @@ private:
 
     MeasureRun &m_run;
     Result m_result;
-    std::string m_path;  // relative to files/, for error messages
+    std::string m_path; // relative to files/, for error messages
     qint64 m_pendingFiles = 0;
     qint64 m_pendingBytes = 0;
     bool m_cancelled = false;
@@ -207,7 +209,7 @@ private:
 
 // Calls `entry(name, inode, maybeDirectory)` for each name in files/ and returns how many
 // there were, or -1 with `error` set when the listing failed.
-template<typename EntryFunction>
+template <typename EntryFunction>
 qint64 listEntries(int filesFd, EntryFunction entry, int *error)
 {
     DIR *dir = ::fdopendir(::dup(filesFd));
@@ -226,7 +228,8 @@ qint64 listEntries(int filesFd, EntryFunction entry, int *error)
         if (isDotOrDotDot(child->d_name))
             continue;
         ++names;
-        entry(child->d_name, quint64(child->d_ino), child->d_type == DT_DIR || child->d_type == DT_UNKNOWN);
+        entry(child->d_name, quint64(child->d_ino),
+              child->d_type == DT_DIR || child->d_type == DT_UNKNOWN);
     }
     ::closedir(dir);
     return *error == 0 ? names : -1;
@@ -340,15 +343,20 @@ bool TrashSizeCache::relist(int filesFd, std::vector<NewEntry> *fresh, int *erro
 {
     const quint32 pass = ++m_pass;
     qsizetype known = 0;
-    const bool listed = listEntries(filesFd, [&](const char *name, quint64 inode, bool maybeDirectory) {
-        const auto it = m_entries.find(QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
-        if (it != m_entries.end() && it->inode == inode) {
-            it->seenPass = pass;
-            ++known;
-            return;
-        }
-        fresh->push_back({QByteArray(name), inode, maybeDirectory});
-    }, error) >= 0;
+    const bool listed = listEntries(
+                            filesFd,
+                            [&](const char *name, quint64 inode, bool maybeDirectory) {
+                                const auto it = m_entries.find(
+                                    QByteArray::fromRawData(name, qsizetype(std::strlen(name))));
+                                if (it != m_entries.end() && it->inode == inode) {
+                                    it->seenPass = pass;
+                                    ++known;
+                                    return;
+                                }
+                                fresh->push_back({QByteArray(name), inode, maybeDirectory});
+                            },
+                            error)
+        >= 0;
     if (known != m_entries.size()) {
         QList<QByteArray> gone;
         for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
@@ -362,11 +370,13 @@ bool TrashSizeCache::relist(int filesFd, std::vector<NewEntry> *fresh, int *erro
 }
 
 // Looks at the named entries only: each is kept, forgotten or measured anew.
-void TrashSizeCache::recheckNames(int filesFd, const QSet<QByteArray> &names, std::vector<NewEntry> *fresh)
+void TrashSizeCache::recheckNames(int filesFd, const QSet<QByteArray> &names,
+                                  std::vector<NewEntry> *fresh)
 {
     for (const QByteArray &name : names) {
         struct stat st;
-        if (!isUsableName(name) || ::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!isUsableName(name)
+            || ::fstatat(filesFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             remove(name);
             continue;
         }
@@ -401,7 +411,8 @@ bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cach
     struct stat filesSt;
     if (::fstat(filesFd.get(), &filesSt) != 0)
         return finishEmpty(trashPath + "/files", errno);
-    if (quint64(filesSt.st_dev) != cache.m_filesDevice || quint64(filesSt.st_ino) != cache.m_filesInode) {
+    if (quint64(filesSt.st_dev) != cache.m_filesDevice
+        || quint64(filesSt.st_ino) != cache.m_filesInode) {
         cache.clear();
         cache.m_filesDevice = quint64(filesSt.st_dev);
         cache.m_filesInode = quint64(filesSt.st_ino);
@@ -436,8 +447,8 @@ bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cach
         }
     };
     const int helpers = fresh.size() >= size_t(kParallelMinEntries)
-                            ? std::min<int>(control.threads, int(fresh.size() / 2)) - 1
-                            : 0;
+        ? std::min<int>(control.threads, int(fresh.size() / 2)) - 1
+        : 0;
     std::vector<std::thread> threads;
     for (int i = 0; i < helpers; ++i)
         threads.emplace_back(work);

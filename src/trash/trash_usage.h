@@ -23,13 +23,13 @@ struct TrashDirectoryUsage
 {
     TrashDirectory directory;
     qint64 bytes = 0;
-    qint64 entries = 0;   // names in files/ (orphans without an info file too; info files
-                          // without their entry count for nothing)
-    QStringList errors;   // what could not be read; those parts are counted as far as read
+    qint64 entries = 0; // names in files/ (orphans without an info file too; info files
+                        // without their entry count for nothing)
+    QStringList errors; // what could not be read; those parts are counted as far as read
     bool operator==(const TrashDirectoryUsage &o) const
     {
         return directory == o.directory && bytes == o.bytes && entries == o.entries
-               && errors == o.errors;
+            && errors == o.errors;
     }
 };
 
@@ -38,12 +38,12 @@ struct TrashUsage
 {
     qint64 bytes = 0;
     qint64 entries = 0;
-    QList<TrashDirectoryUsage> directories;  // in findTrashDirectories() order
-    QStringList errors;                      // rejected trash directories, then read errors
+    QList<TrashDirectoryUsage> directories; // in findTrashDirectories() order
+    QStringList errors;                     // rejected trash directories, then read errors
     bool operator==(const TrashUsage &o) const
     {
         return bytes == o.bytes && entries == o.entries && directories == o.directories
-               && errors == o.errors;
+            && errors == o.errors;
     }
     bool operator!=(const TrashUsage &o) const { return !(*this == o); }
 };
@@ -79,7 +79,7 @@ private:
     friend bool measureTrashDirectory(const TrashDirectory &, TrashSizeCache &,
                                       const MeasureControl &, TrashDirectoryUsage *,
                                       const QSet<QByteArray> *);
-    struct NewEntry;  // a name to measure
+    struct NewEntry; // a name to measure
     bool relist(int filesFd, std::vector<NewEntry> *fresh, int *error);
     void recheckNames(int filesFd, const QSet<QByteArray> &names, std::vector<NewEntry> *fresh);
     struct SharedInode
@@ -90,9 +90,9 @@ private:
     struct Entry
     {
         quint64 inode = 0;
-        quint32 seenPass = 0;         // the last measurement that listed it
-        qint64 ownBytes = 0;          // everything but files with several links
-        QList<SharedInode> shared;    // files with several links, each once
+        quint32 seenPass = 0;      // the last measurement that listed it
+        qint64 ownBytes = 0;       // everything but files with several links
+        QList<SharedInode> shared; // files with several links, each once
         QStringList errors;
     };
     struct SharedCount
@@ -103,7 +103,7 @@ private:
     void insert(const QByteArray &name, Entry entry);
     void remove(const QByteArray &name);
     qint64 totalBytes() const { return m_ownBytes + m_sharedBytes; }
-    QStringList errors() const;  // of every entry, sorted
+    QStringList errors() const; // of every entry, sorted
 
     quint32 m_pass = 0;
     quint64 m_filesDevice = 0;

@@ -15,8 +15,7 @@
 class DragSource : public QWidget
 {
 public:
-    explicit DragSource(QList<QUrl> urls)
-        : m_urls(std::move(urls))
+    explicit DragSource(QList<QUrl> urls) : m_urls(std::move(urls))
     {
         setWindowTitle(QStringLiteral("drag source"));
         setFixedSize(60, 60);

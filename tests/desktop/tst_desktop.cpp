@@ -25,9 +25,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -59,8 +59,7 @@ class Backdrop : public QWidget
 public:
     // It never takes the keyboard: with no window manager, keys then go to
     // the window under the pointer, such as the toy's menu.
-    Backdrop()
-        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    Backdrop() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setGeometry(0, 0, kScreenWidth, kScreenHeight);
@@ -81,8 +80,9 @@ public:
     {
         for (const char *dir : {"data", "config", "cache", "runtime"})
             QDir(m_home.path()).mkpath(QString::fromLatin1(dir));
-        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ExeOwner);
+        QFile::setPermissions(path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
@@ -104,8 +104,8 @@ public:
     void setEnvironment(const QProcessEnvironment &env) { m_process.setProcessEnvironment(env); }
     std::unique_ptr<QSettings> store() const
     {
-        return std::make_unique<QSettings>(path("config") + QStringLiteral("/Brindlemoor/dregwell.conf"),
-                                           QSettings::IniFormat);
+        return std::make_unique<QSettings>(
+            path("config") + QStringLiteral("/Brindlemoor/dregwell.conf"), QSettings::IniFormat);
     }
     QSettings &settings()
     {
@@ -123,16 +123,18 @@ public:
     bool start(const QStringList &args = {})
     {
         m_settings.reset(); // written out before the toy reads it
-        m_process.start(QStringLiteral(DREGWELL_PROGRAM), QStringList{QStringLiteral("--seed"), QStringLiteral("7")} + args);
+        m_process.start(QStringLiteral(DREGWELL_PROGRAM),
+                        QStringList{QStringLiteral("--seed"), QStringLiteral("7")} + args);
         if (!m_process.waitForStarted(kTimeoutMs))
             return false;
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < kTimeoutMs) {
             const QString found = runTool(QStringLiteral("xdotool"),
-                                          {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                           QString::number(m_process.processId()), QStringLiteral("--name"),
-                                           QStringLiteral("^dregwell$")});
+                                          {QStringLiteral("search"), QStringLiteral("--all"),
+                                           QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                           QString::number(m_process.processId()),
+                                           QStringLiteral("--name"), QStringLiteral("^dregwell$")});
             if (!found.isEmpty()) {
                 m_window = found.split(QLatin1Char('\n')).first();
                 QTest::qWait(300); // the first frames
@@ -158,8 +160,9 @@ public:
 
     QRect geometry() const
     {
-        const QString shell = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                                   QStringLiteral("--shell"), m_window});
+        const QString shell = runTool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window});
         auto value = [&shell](const char *key) {
             const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
                                           QRegularExpression::MultilineOption);
@@ -169,7 +172,8 @@ public:
     }
     QString property(const char *name) const
     {
-        return runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), m_window, QString::fromLatin1(name)});
+        return runTool(QStringLiteral("xprop"),
+                       {QStringLiteral("-id"), m_window, QString::fromLatin1(name)});
     }
 
     // Voluntary and involuntary context switches of the process's threads
@@ -201,7 +205,9 @@ private:
 
 QImage grab(const QRect &area)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
 }
 
 // The share of pixels in image that differ from colour.
@@ -304,9 +310,11 @@ private:
 void DesktopTest::commandLine_helpVersionAndNoDisplay()
 {
     int status = -1;
-    QVERIFY(runTool(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--help")}, &status).contains(QStringLiteral("--version")));
+    QVERIFY(runTool(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--help")}, &status)
+                .contains(QStringLiteral("--version")));
     QCOMPARE(status, 0);
-    QVERIFY(runTool(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--version")}, &status).contains(QStringLiteral("dregwell")));
+    QVERIFY(runTool(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--version")}, &status)
+                .contains(QStringLiteral("dregwell")));
     QCOMPARE(status, 0);
 
     // No display at all, and one that cannot be opened: a message and status 1.
@@ -332,14 +340,15 @@ void DesktopTest::window_keptAboveOnEveryDesktopAndSmall()
     Toy toy;
     QVERIFY(toy.start());
     const QString state = toy.property("_NET_WM_STATE");
-    for (const char *atom : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                             "_NET_WM_STATE_SKIP_PAGER"})
+    for (const char *atom : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY",
+                             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         QVERIFY2(state.contains(QLatin1String(atom)), qPrintable(state));
     QVERIFY2(toy.property("_NET_WM_DESKTOP").endsWith(QStringLiteral("4294967295")),
              qPrintable(toy.property("_NET_WM_DESKTOP")));
     // Only as large as the bin and its swarm's room, centred where it was placed.
     const QRect window = toy.geometry();
-    QVERIFY2(window.width() < 3 * 96 && window.height() < 3 * 96, qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+    QVERIFY2(window.width() < 3 * 96 && window.height() < 3 * 96,
+             qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
     QVERIFY(window.contains(kBinCentre));
 }
 
@@ -386,8 +395,9 @@ void DesktopTest::look_noOpaqueBox()
     // covers well under half of it, and the window's rim is all backdrop.
     const double covered = shareNot(shot, kBackdrop);
     QVERIFY2(covered > 0.05 && covered < 0.4, qPrintable(QString::number(covered)));
-    for (const QRect &edge : {QRect(0, 0, window.width(), 2), QRect(0, window.height() - 2, window.width(), 2),
-                              QRect(0, 0, 2, window.height()), QRect(window.width() - 2, 0, 2, window.height())})
+    for (const QRect &edge :
+         {QRect(0, 0, window.width(), 2), QRect(0, window.height() - 2, window.width(), 2),
+          QRect(0, 0, 2, window.height()), QRect(window.width() - 2, 0, 2, window.height())})
         QCOMPARE(shareNot(shot.copy(edge), kBackdrop), 0.0);
     compositor.terminate();
     compositor.waitForFinished(kTimeoutMs);
@@ -437,7 +447,8 @@ void DesktopTest::drop_movesFilesToTheTrash()
     // A real drag and drop between two programs, as from a file manager.
     QProcess source;
     source.setProcessEnvironment(toy.environment());
-    source.start(QStringLiteral(DRAG_SOURCE_PROGRAM), {QStringLiteral("100"), QStringLiteral("100"), file, folder});
+    source.start(QStringLiteral(DRAG_SOURCE_PROGRAM),
+                 {QStringLiteral("100"), QStringLiteral("100"), file, folder});
     QVERIFY(source.waitForReadyRead(kTimeoutMs));
     QCOMPARE(source.readLine().trimmed(), QByteArray("ready"));
     QTest::qWait(200);
@@ -473,7 +484,8 @@ void DesktopTest::trash_raisesTheFillAndEmpties()
     qint64 changedOutsideBin = 0;
     for (int y = 0; y < alive.height(); ++y)
         for (int x = 0; x < alive.width(); ++x)
-            changedOutsideBin += still.pixel(x, y) == kBackdrop.rgb() && alive.pixel(x, y) != kBackdrop.rgb();
+            changedOutsideBin += still.pixel(x, y) == kBackdrop.rgb()
+                && alive.pixel(x, y) != kBackdrop.rgb();
     QVERIFY2(changedOutsideBin > 50, qPrintable(QString::number(changedOutsideBin)));
 
     // The menu's "Empty the bin" (mnemonic e) asks, and Delete (alt+d) empties.
@@ -481,14 +493,16 @@ void DesktopTest::trash_raisesTheFillAndEmpties()
     QTest::qWait(300);
     xdotool({QStringLiteral("key"), QStringLiteral("e")});
     QString dialog;
-    QTRY_VERIFY_WITH_TIMEOUT(!(dialog = runTool(QStringLiteral("xdotool"),
-                                                 {QStringLiteral("search"), QStringLiteral("--all"),
-                                                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                  QString::number(toy.pid()), QStringLiteral("--name"),
-                                                  QStringLiteral("^Empty the bin$")}))
-                                  .isEmpty(),
-                             kTimeoutMs);
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), dialog.section(QLatin1Char('\n'), 0, 0)});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(dialog = runTool(QStringLiteral("xdotool"),
+                           {QStringLiteral("search"), QStringLiteral("--all"),
+                            QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                            QString::number(toy.pid()), QStringLiteral("--name"),
+                            QStringLiteral("^Empty the bin$")}))
+             .isEmpty(),
+        kTimeoutMs);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+             dialog.section(QLatin1Char('\n'), 0, 0)});
     xdotool({QStringLiteral("key"), QStringLiteral("alt+d")});
     const QString trash = toy.path("data") + QStringLiteral("/Trash");
     QTRY_VERIFY_WITH_TIMEOUT(QDir(trash + QStringLiteral("/files")).isEmpty()
@@ -518,7 +532,8 @@ int pixelsNear(const QImage &image, QRgb colour)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             near += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
-                        + std::abs(qBlue(p) - qBlue(colour)) < 12;
+                    + std::abs(qBlue(p) - qBlue(colour))
+                < 12;
         }
     return near;
 }
@@ -554,8 +569,8 @@ void DesktopTest::placement_survivesRestart()
     // The size through the menu: Size, then the last choice (128 pixels).
     clickAt(moved, 3);
     QTest::qWait(300);
-    xdotool({QStringLiteral("key"), QStringLiteral("s"), QStringLiteral("Down"), QStringLiteral("Down"),
-             QStringLiteral("Down"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("key"), QStringLiteral("s"), QStringLiteral("Down"),
+             QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     QTRY_VERIFY_WITH_TIMEOUT(toy.geometry().width() > 250, kTimeoutMs);
     const QRect before = toy.geometry();
     QVERIFY(toy.stop());
@@ -586,9 +601,11 @@ void DesktopTest::welcome_shownOnFirstRunOnly()
     toy.settings().remove(QStringLiteral("welcomeAtStartup"));
     QVERIFY(toy.start());
     auto welcomeWindows = [&toy] {
-        return runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--pid"), QString::number(toy.pid()),
-                                                   QStringLiteral("--name"), QStringLiteral("Welcome")});
+        return runTool(QStringLiteral("xdotool"),
+                       {QStringLiteral("search"), QStringLiteral("--all"),
+                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                        QString::number(toy.pid()), QStringLiteral("--name"),
+                        QStringLiteral("Welcome")});
     };
     QTRY_VERIFY_WITH_TIMEOUT(!welcomeWindows().isEmpty(), kTimeoutMs);
     QVERIFY(toy.stop());
@@ -608,7 +625,8 @@ void DesktopTest::startAtLogin_writesTheAutostartEntry()
 {
     Toy toy;
     QVERIFY(toy.start());
-    const QString entry = toy.path("config") + QStringLiteral("/autostart/") + QLatin1String(dregwell::kAutostartFileName);
+    const QString entry = toy.path("config") + QStringLiteral("/autostart/")
+        + QLatin1String(dregwell::kAutostartFileName);
     // The menu's "Start at login" (mnemonic l), on and off again.
     for (bool expected : {true, false}) {
         clickAt(kBinCentre, 3);
@@ -635,10 +653,11 @@ int main(int argc, char **argv)
     QProcess xvfb;
     xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     xvfb.setChildProcessModifier([fd = pipeFds[1]] { fcntl(fd, F_SETFD, 0); });
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(pipeFds[1]),
-                                        QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QString::number(pipeFds[1]),
+                QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     close(pipeFds[1]);
     QByteArray number;
     char c = 0;

@@ -34,7 +34,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(QStringLiteral("settings")));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           m_home.filePath(QStringLiteral("settings")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
     }
 
@@ -57,8 +58,10 @@ void DesktopPartsTest::visibleCentre_data()
     const QRect left(0, 0, 1000, 800);
     const QRect right(1000, 100, 800, 600);
     const int margin = 48;
-    QTest::newRow("on a screen") << std::optional(QPoint(500, 400)) << QList{left, right} << QPoint(500, 400);
-    QTest::newRow("on the second screen") << std::optional(QPoint(1400, 300)) << QList{left, right} << QPoint(1400, 300);
+    QTest::newRow("on a screen") << std::optional(QPoint(500, 400)) << QList{left, right}
+                                 << QPoint(500, 400);
+    QTest::newRow("on the second screen")
+        << std::optional(QPoint(1400, 300)) << QList{left, right} << QPoint(1400, 300);
     QTest::newRow("at an edge: kept a margin inside")
         << std::optional(QPoint(2, 799)) << QList{left} << QPoint(margin, 799 - margin);
     QTest::newRow("screen unplugged: nearest place on the one left")
@@ -68,8 +71,10 @@ void DesktopPartsTest::visibleCentre_data()
     QTest::newRow("below the shorter screen: onto it, not the taller one")
         << std::optional(QPoint(1500, 760)) << QList{left, right} << QPoint(1500, 699 - margin);
     QTest::newRow("never placed: the first screen's lower right")
-        << std::optional<QPoint>() << QList{left, right} << QPoint(999 - 3 * margin, 799 - 3 * margin);
-    QTest::newRow("no screen: left as it is") << std::optional(QPoint(-7, 9)) << QList<QRect>() << QPoint(-7, 9);
+        << std::optional<QPoint>() << QList{left, right}
+        << QPoint(999 - 3 * margin, 799 - 3 * margin);
+    QTest::newRow("no screen: left as it is")
+        << std::optional(QPoint(-7, 9)) << QList<QRect>() << QPoint(-7, 9);
 }
 
 void DesktopPartsTest::visibleCentre()
@@ -112,16 +117,24 @@ void DesktopPartsTest::onBattery_data()
     QTest::addColumn<bool>("expected");
     using Files = QList<QPair<QString, QByteArray>>;
     QTest::newRow("no supplies") << Files{} << false;
-    QTest::newRow("battery discharging") << Files{{"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}} << true;
-    QTest::newRow("battery discharging, mains online")
-        << Files{{"AC/type", "Mains\n"}, {"AC/online", "1\n"}, {"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}}
-        << false;
-    QTest::newRow("mains offline, battery discharging")
-        << Files{{"AC/type", "Mains\n"}, {"AC/online", "0\n"}, {"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}}
-        << true;
-    QTest::newRow("battery charging") << Files{{"BAT0/type", "Battery\n"}, {"BAT0/status", "Charging\n"}} << false;
+    QTest::newRow("battery discharging")
+        << Files{{"BAT0/type", "Battery\n"}, {"BAT0/status", "Discharging\n"}} << true;
+    QTest::newRow("battery discharging, mains online") << Files{{"AC/type", "Mains\n"},
+                                                                {"AC/online", "1\n"},
+                                                                {"BAT0/type", "Battery\n"},
+                                                                {"BAT0/status", "Discharging\n"}}
+                                                       << false;
+    QTest::newRow("mains offline, battery discharging") << Files{{"AC/type", "Mains\n"},
+                                                                 {"AC/online", "0\n"},
+                                                                 {"BAT0/type", "Battery\n"},
+                                                                 {"BAT0/status", "Discharging\n"}}
+                                                        << true;
+    QTest::newRow("battery charging")
+        << Files{{"BAT0/type", "Battery\n"}, {"BAT0/status", "Charging\n"}} << false;
     QTest::newRow("a mouse's battery is no power source")
-        << Files{{"hid-mouse/type", "Battery\n"}, {"hid-mouse/scope", "Device\n"}, {"hid-mouse/status", "Discharging\n"}}
+        << Files{{"hid-mouse/type", "Battery\n"},
+                 {"hid-mouse/scope", "Device\n"},
+                 {"hid-mouse/status", "Discharging\n"}}
         << false;
     QTest::newRow("unreadable type") << Files{{"BAT0/status", "Discharging\n"}} << false;
 }
@@ -139,7 +152,8 @@ void DesktopPartsTest::onBattery()
 
 void DesktopPartsTest::autostart_writesAndRemovesTheEntry()
 {
-    const QString entry = m_home.filePath(QStringLiteral("config/autostart/") + QLatin1String(dregwell::kAutostartFileName));
+    const QString entry = m_home.filePath(QStringLiteral("config/autostart/")
+                                          + QLatin1String(dregwell::kAutostartFileName));
     QVERIFY(!autostart::isEnabled());
     const QString program = QStringLiteral("/opt/odd \"place\"/dregwell");
     QVERIFY(autostart::setEnabled(true, program));

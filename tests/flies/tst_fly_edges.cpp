@@ -13,8 +13,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -46,12 +46,13 @@ bool sameFlies(const QList<Fly> &a, const QList<Fly> &b)
 
 bool allFinite(const Fly &fly)
 {
-    const float values[] = {fly.heading, fly.animPhase, fly.modeTimer, fly.alpha, fly.walkAngle,
-                            fly.takeoffTimer, fly.gait, fly.freezeTimer, fly.holdTimer,
-                            fly.boltTimer};
-    const double coordinates[] = {fly.pos.x(), fly.pos.y(), fly.vel.x(), fly.vel.y(),
+    const float values[] = {fly.heading,   fly.animPhase,    fly.modeTimer, fly.alpha,
+                            fly.walkAngle, fly.takeoffTimer, fly.gait,      fly.freezeTimer,
+                            fly.holdTimer, fly.boltTimer};
+    const double coordinates[] = {fly.pos.x(), fly.pos.y(), fly.vel.x(),    fly.vel.y(),
                                   fly.dir.x(), fly.dir.y(), fly.target.x(), fly.target.y()};
-    return std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })
+    return std::all_of(std::begin(values), std::end(values),
+                       [](float v) { return std::isfinite(v); })
         && std::all_of(std::begin(coordinates), std::end(coordinates),
                        [](double v) { return std::isfinite(v); });
 }
@@ -462,7 +463,8 @@ void TstFlyEdges::artworkMask_interiorCells()
     QVERIFY(s.isOnArtwork(spot));
     QVERIFY(Access::randomState(s) != rng);
     if (side == 3)
-        QVERIFY(QRectF(kBin.x() + 40.0 / 3, kBin.y() + 28.0 / 3, 40.0 / 3, 28.0 / 3).contains(spot));
+        QVERIFY(
+            QRectF(kBin.x() + 40.0 / 3, kBin.y() + 28.0 / 3, 40.0 / 3, 28.0 / 3).contains(spot));
 }
 
 void TstFlyEdges::isOnArtwork_edgesOfTheRectangle()
@@ -509,7 +511,8 @@ void TstFlyEdges::setMode_drawsExactlyTwice()
     QCOMPARE(Access::randomState(s), xorshift(xorshift(2024)));
     QCOMPARE(int(fly.mode), to);
     QCOMPARE(fly.crawlPhase, Fly::Settle);
-    QCOMPARE(fly.takeoffTimer, from == Fly::Crawling && to == Fly::Flying ? s.tuning.takeoffTime : 0.0f);
+    QCOMPARE(fly.takeoffTimer,
+             from == Fly::Crawling && to == Fly::Flying ? s.tuning.takeoffTime : 0.0f);
     if (to == Fly::Crawling) {
         QVERIFY(!fly.roamer);
         QVERIFY(fly.modeTimer >= s.tuning.crawlMin && fly.modeTimer < s.tuning.crawlMax);
@@ -718,11 +721,14 @@ void TstFlyEdges::angles_keepTurningPastTheirBounds()
             if (heading) {
                 if (std::hypot(is.vel.x(), is.vel.y()) <= 0.12 * base)
                     continue;
-                const double off = std::remainder(std::atan2(is.vel.y(), is.vel.x()) - was.heading, kTurn);
+                const double off = std::remainder(std::atan2(is.vel.y(), is.vel.x()) - was.heading,
+                                                  kTurn);
                 const double wanted = std::clamp(off, -double(maxTurn), double(maxTurn));
-                QVERIFY2(std::abs(moved - wanted) <= turnTolerance, "the body does not turn as it should");
+                QVERIFY2(std::abs(moved - wanted) <= turnTolerance,
+                         "the body does not turn as it should");
             } else {
-                QVERIFY2(std::abs(moved - wingBeat) <= 0.03 * wingBeat, "the wings do not beat as they should");
+                QVERIFY2(std::abs(moved - wingBeat) <= 0.03 * wingBeat,
+                         "the wings do not beat as they should");
             }
             ++fliersSeen;
         }
@@ -875,7 +881,8 @@ void TstFlyEdges::tuning_hostileValuesCannotBreakTheSwarm()
             QVERIFY(s.flies().size() <= FlySim::Tuning::kFlies);
         }
     }
-    QVERIFY2(std::memcmp(&s.tuning, &written, sizeof written) == 0, "the owner's record was rewritten");
+    QVERIFY2(std::memcmp(&s.tuning, &written, sizeof written) == 0,
+             "the owner's record was rewritten");
 }
 
 void TstFlyEdges::flySize_followsTheIcon_data()
@@ -946,8 +953,8 @@ void TstFlyEdges::flySizeOverride_readOncePerProcess()
     QCOMPARE(output.count(QStringLiteral("DREGWELL_FLY_SIZE=")), warns ? 1 : 0);
     QCOMPARE(output.count(warning), warns ? 1 : 0);
 
-    const QRegularExpressionMatch sizes =
-        QRegularExpression("fly sizes: (\\S+) (\\S+) (\\S+)").match(output);
+    const QRegularExpressionMatch sizes = QRegularExpression("fly sizes: (\\S+) (\\S+) (\\S+)")
+                                              .match(output);
     QVERIFY2(sizes.hasMatch(), qPrintable(output));
     const double base = 4.5 / 1.16 * factor;
     QCOMPARE(sizes.captured(1).toDouble(), base);

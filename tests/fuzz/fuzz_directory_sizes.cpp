@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(isUsableName(line.name), "a name a trashed directory can have");
     }
 
-    const DirectorySizes again = dregwell::parseDirectorySizes(dregwell::formatDirectorySizes(read.lines));
-    require(again.skippedLines == 0 && again.lines == read.lines, "what was read writes back the same");
+    const DirectorySizes again = dregwell::parseDirectorySizes(
+        dregwell::formatDirectorySizes(read.lines));
+    require(again.skippedLines == 0 && again.lines == read.lines,
+            "what was read writes back the same");
     return 0;
 }

@@ -22,7 +22,10 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 int sideFrom(FuzzInput &in)
 {
     static constexpr int kHostileSides[] = {
-        0, -1, kMaxDistanceFieldSize + 1, std::numeric_limits<int>::max(),
+        0,
+        -1,
+        kMaxDistanceFieldSize + 1,
+        std::numeric_limits<int>::max(),
         std::numeric_limits<int>::min(),
     };
     if (in.below(16) == 0)
@@ -79,8 +82,10 @@ void checkField(const QImage &field, const QByteArray &mask, int maskWidth, int 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
-    const int maskWidth = in.below(8) == 0 ? in.integer(kTameMaskSide) : 1 + int(in.below(kTameMaskSide));
-    const int maskHeight = in.below(8) == 0 ? in.integer(kTameMaskSide) : 1 + int(in.below(kTameMaskSide));
+    const int maskWidth = in.below(8) == 0 ? in.integer(kTameMaskSide)
+                                           : 1 + int(in.below(kTameMaskSide));
+    const int maskHeight = in.below(8) == 0 ? in.integer(kTameMaskSide)
+                                            : 1 + int(in.below(kTameMaskSide));
     const int side = sideFrom(in);
     const float range = in.real(2.0f * kLargestTameSide);
     const QByteArray mask = in.bytes(kLargestMask);

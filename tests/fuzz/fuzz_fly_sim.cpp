@@ -22,32 +22,34 @@ using RealTuning = float FlySim::Tuning::*;
 using IntegerTuning = int FlySim::Tuning::*;
 
 constexpr RealTuning kRealTunings[] = {
-    &FlySim::Tuning::fadeTime, &FlySim::Tuning::crawlSpeed, &FlySim::Tuning::flySpeed,
-    &FlySim::Tuning::takeoffTime, &FlySim::Tuning::takeoffSpeed, &FlySim::Tuning::approachSpeed,
-    &FlySim::Tuning::approachRadius, &FlySim::Tuning::roamerChance, &FlySim::Tuning::roamMin,
-    &FlySim::Tuning::roamMax, &FlySim::Tuning::crawlMin, &FlySim::Tuning::crawlMax,
-    &FlySim::Tuning::flightMin, &FlySim::Tuning::flightMax, &FlySim::Tuning::landChance,
-    &FlySim::Tuning::settleMin, &FlySim::Tuning::settleMax, &FlySim::Tuning::preflightMin,
-    &FlySim::Tuning::preflightMax, &FlySim::Tuning::pauseChance, &FlySim::Tuning::pauseMin,
-    &FlySim::Tuning::pauseMax, &FlySim::Tuning::walkWander, &FlySim::Tuning::twitchChance,
-    &FlySim::Tuning::twitchSpeed, &FlySim::Tuning::crawlTurnRate, &FlySim::Tuning::flyTurnRate,
-    &FlySim::Tuning::orbitScale, &FlySim::Tuning::noiseScale, &FlySim::Tuning::noiseDrift,
-    &FlySim::Tuning::separation, &FlySim::Tuning::startleChance, &FlySim::Tuning::freezeMin,
-    &FlySim::Tuning::freezeMax, &FlySim::Tuning::boltSpeed, &FlySim::Tuning::boltTime,
-    &FlySim::Tuning::scatterMin, &FlySim::Tuning::scatterMax, &FlySim::Tuning::scatterSpeed,
-    &FlySim::Tuning::pointerRadius, &FlySim::Tuning::pointerPush, &FlySim::Tuning::pointerBoost,
-    &FlySim::Tuning::jitterChance, &FlySim::Tuning::jitterSpeed, &FlySim::Tuning::fillRate,
-    &FlySim::Tuning::frontChance, &FlySim::Tuning::overArtSpeed, &FlySim::Tuning::orbitX,
-    &FlySim::Tuning::orbitUp, &FlySim::Tuning::orbitDown, &FlySim::Tuning::centerPull,
+    &FlySim::Tuning::fadeTime,       &FlySim::Tuning::crawlSpeed,    &FlySim::Tuning::flySpeed,
+    &FlySim::Tuning::takeoffTime,    &FlySim::Tuning::takeoffSpeed,  &FlySim::Tuning::approachSpeed,
+    &FlySim::Tuning::approachRadius, &FlySim::Tuning::roamerChance,  &FlySim::Tuning::roamMin,
+    &FlySim::Tuning::roamMax,        &FlySim::Tuning::crawlMin,      &FlySim::Tuning::crawlMax,
+    &FlySim::Tuning::flightMin,      &FlySim::Tuning::flightMax,     &FlySim::Tuning::landChance,
+    &FlySim::Tuning::settleMin,      &FlySim::Tuning::settleMax,     &FlySim::Tuning::preflightMin,
+    &FlySim::Tuning::preflightMax,   &FlySim::Tuning::pauseChance,   &FlySim::Tuning::pauseMin,
+    &FlySim::Tuning::pauseMax,       &FlySim::Tuning::walkWander,    &FlySim::Tuning::twitchChance,
+    &FlySim::Tuning::twitchSpeed,    &FlySim::Tuning::crawlTurnRate, &FlySim::Tuning::flyTurnRate,
+    &FlySim::Tuning::orbitScale,     &FlySim::Tuning::noiseScale,    &FlySim::Tuning::noiseDrift,
+    &FlySim::Tuning::separation,     &FlySim::Tuning::startleChance, &FlySim::Tuning::freezeMin,
+    &FlySim::Tuning::freezeMax,      &FlySim::Tuning::boltSpeed,     &FlySim::Tuning::boltTime,
+    &FlySim::Tuning::scatterMin,     &FlySim::Tuning::scatterMax,    &FlySim::Tuning::scatterSpeed,
+    &FlySim::Tuning::pointerRadius,  &FlySim::Tuning::pointerPush,   &FlySim::Tuning::pointerBoost,
+    &FlySim::Tuning::jitterChance,   &FlySim::Tuning::jitterSpeed,   &FlySim::Tuning::fillRate,
+    &FlySim::Tuning::frontChance,    &FlySim::Tuning::overArtSpeed,  &FlySim::Tuning::orbitX,
+    &FlySim::Tuning::orbitUp,        &FlySim::Tuning::orbitDown,     &FlySim::Tuning::centerPull,
 };
 constexpr IntegerTuning kIntegerTunings[] = {
-    &FlySim::Tuning::minFlies, &FlySim::Tuning::maxFlies,
-    &FlySim::Tuning::minOnBin, &FlySim::Tuning::maxOnBin,
+    &FlySim::Tuning::minFlies,
+    &FlySim::Tuning::maxFlies,
+    &FlySim::Tuning::minOnBin,
+    &FlySim::Tuning::maxOnBin,
 };
 
 bool isOrdinaryRect(const QRectF &r)
 {
-    const double values[] = { r.x(), r.y(), r.width(), r.height() };
+    const double values[] = {r.x(), r.y(), r.width(), r.height()};
     return std::all_of(std::begin(values), std::end(values), [](double v) {
         return std::isfinite(v) && std::abs(v) <= kLargestCoordinate;
     });
@@ -131,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (isOrdinaryRect(rect))
                 meant.setBinRect(rect);
             else
-                require(Access::sameState(spelt, before), "a rectangle beyond 1e6 px or not finite is ignored");
+                require(Access::sameState(spelt, before),
+                        "a rectangle beyond 1e6 px or not finite is ignored");
             break;
         }
         case 1: {
@@ -195,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         checkSwarm(spelt);
-        require(Access::sameState(spelt, meant), "an ignored or clamped call acts as the header says");
+        require(Access::sameState(spelt, meant),
+                "an ignored or clamped call acts as the header says");
     }
     return 0;
 }

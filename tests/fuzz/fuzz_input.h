@@ -24,7 +24,7 @@
 class FuzzInput
 {
 public:
-    FuzzInput(const uint8_t *data, size_t size) : data(data), size(size) { }
+    FuzzInput(const uint8_t *data, size_t size) : data(data), size(size) {}
 
     bool atEnd() const { return offset >= size; }
 
@@ -69,7 +69,7 @@ public:
     QPointF point(float tameLimit)
     {
         const float x = real(tameLimit);
-        return { x, real(tameLimit) };
+        return {x, real(tameLimit)};
     }
 
     QRectF rect(float tamePosition, float tameSide)
@@ -77,7 +77,7 @@ public:
         const float x = real(tamePosition);
         const float y = real(tamePosition);
         const float w = real(tameSide);
-        return { x, y, w, real(tameSide) };
+        return {x, y, w, real(tameSide)};
     }
 
     // The next count bytes, fewer at the end.
@@ -93,17 +93,46 @@ private:
     static constexpr uint8_t kHostileKinds = 64;
     static constexpr uint8_t kRawKinds = 32;
     static constexpr float kHostileReals[] = {
-        0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.1f, 2.0f, 1e-6f, -1e-6f, 1e-30f,
-        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-        65536.0f, 524288.0f, 1e6f, -1e6f, 1.7e7f, 1e30f, -1e30f,
-        std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+        0.0f,
+        -0.0f,
+        1.0f,
+        -1.0f,
+        0.5f,
+        0.1f,
+        2.0f,
+        1e-6f,
+        -1e-6f,
+        1e-30f,
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::min(),
+        65536.0f,
+        524288.0f,
+        1e6f,
+        -1e6f,
+        1.7e7f,
+        1e30f,
+        -1e30f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(),
+        -std::numeric_limits<float>::quiet_NaN(),
     };
     static constexpr int kHostileIntegers[] = {
-        0, 1, -1, 2, 3, 6, 1000, 65536, -65536,
-        std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1,
-        std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1,
+        0,
+        1,
+        -1,
+        2,
+        3,
+        6,
+        1000,
+        65536,
+        -65536,
+        std::numeric_limits<int>::min(),
+        std::numeric_limits<int>::min() + 1,
+        std::numeric_limits<int>::max(),
+        std::numeric_limits<int>::max() - 1,
     };
 
     template <typename T>
@@ -152,4 +181,7 @@ inline bool sameBits(const QRectF &a, const QRectF &b)
         && sameBits(a.height(), b.height());
 }
 
-inline bool isFinite(const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+inline bool isFinite(const QPointF &p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}

@@ -25,7 +25,10 @@ bool isFinite(const QRectF &r)
         && std::isfinite(r.height());
 }
 
-float clampedFill(float f) { return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f; }
+float clampedFill(float f)
+{
+    return std::isfinite(f) ? std::clamp(f, 0.0f, 1.0f) : 0.0f;
+}
 
 bool sameState(const OozeSim &a, const OozeSim &b)
 {
@@ -40,11 +43,13 @@ void checkCoating(const OozeSim &s, float earlierClock)
     require(s.fill >= 0.0f && s.fill <= 1.0f, "fill within 0..1");
     require(s.targetLevel() >= 0.0f && s.targetLevel() <= 1.0f, "target level within 0..1");
     require(std::isfinite(s.velocity), "spring velocity finite");
-    require(s.clock() >= 0.0f && s.clock() <= OozeSim::kClockRebase, "clock within 0..kClockRebase");
+    require(s.clock() >= 0.0f && s.clock() <= OozeSim::kClockRebase,
+            "clock within 0..kClockRebase");
     // Only a rebase takes the clock back, and only from near its bound.
     require(s.clock() >= earlierClock || earlierClock + OozeSim::kMaxStep > OozeSim::kClockRebase,
             "the clock grows until it passes kClockRebase");
-    require(s.isEmpty() == (s.level() <= OozeSim::kEmptyLevel), "empty means level at most kEmptyLevel");
+    require(s.isEmpty() == (s.level() <= OozeSim::kEmptyLevel),
+            "empty means level at most kEmptyLevel");
     require(s.isAtRest() == s.isEmpty(), "at rest means empty");
 }
 

@@ -44,11 +44,15 @@ struct Loaded
     Settings::Threshold threshold;
 
     explicit Loaded(const Settings &s)
-        : enabled(s.isEnabled()), firstRunDone(s.isFirstRunDone()), welcomeShown(s.isWelcomeShown()),
-          welcomeAtStartup(s.isWelcomeAtStartup()), lowPower(s.lowPowerMode()),
-          infestation(s.infestationId()), density(s.densityLevel()), threshold(s.sizeThreshold())
-    {
-    }
+        : enabled(s.isEnabled())
+        , firstRunDone(s.isFirstRunDone())
+        , welcomeShown(s.isWelcomeShown())
+        , welcomeAtStartup(s.isWelcomeAtStartup())
+        , lowPower(s.lowPowerMode())
+        , infestation(s.infestationId())
+        , density(s.densityLevel())
+        , threshold(s.sizeThreshold())
+    {}
 
     bool operator==(const Loaded &o) const
     {
@@ -69,7 +73,7 @@ void checkLoaded(const Settings &s)
 void checkIgnoredSetters(Settings &s)
 {
     const Loaded before(s);
-    for (const int value : { -1, kNoEnumerator, std::numeric_limits<int>::min() }) {
+    for (const int value : {-1, kNoEnumerator, std::numeric_limits<int>::min()}) {
         s.setLowPower(Settings::LowPower(value));
         s.setDensity(Settings::Density(value));
         s.setThreshold(Settings::Threshold(value));
@@ -88,7 +92,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome->filePath(QStringLiteral("user"))));
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(configHome->filePath(QStringLiteral("system"))));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome->filePath("user"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, configHome->filePath("system"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       configHome->filePath("system"));
     return 0;
 }
 

@@ -34,9 +34,8 @@ bool sameBits(const Vec3 &a, const Vec3 &b)
 
 bool sameBits(const Joints &a, const Joints &b)
 {
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const Vec3 &u, const Vec3 &v) {
-        return sameBits(u, v);
-    });
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(),
+                      [](const Vec3 &u, const Vec3 &v) { return sameBits(u, v); });
 }
 
 bool sameChain(const TentacleChain &a, const TentacleChain &b)
@@ -51,7 +50,10 @@ bool allFinite(std::initializer_list<Vec3> vectors, std::initializer_list<float>
         && std::all_of(reals.begin(), reals.end(), [](float r) { return std::isfinite(r); });
 }
 
-bool isZero(const Vec3 &v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+bool isZero(const Vec3 &v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
 
 bool isSmall(const Vec3 &v)
 {
@@ -77,17 +79,27 @@ void checkChain(const TentacleChain &chain)
 class Calls
 {
 public:
-    explicit Calls(FuzzInput &in) : in(in) { }
+    explicit Calls(FuzzInput &in) : in(in) {}
 
     void run()
     {
         for (int call = 0; call < kMostCalls && !in.atEnd(); ++call) {
             switch (in.below(5)) {
-            case 0: reset(); break;
-            case 1: step(); break;
-            case 2: coil(); break;
-            case 3: pushOutside(); break;
-            case 4: settle(); break;
+            case 0:
+                reset();
+                break;
+            case 1:
+                step();
+                break;
+            case 2:
+                coil();
+                break;
+            case 3:
+                pushOutside();
+                break;
+            case 4:
+                settle();
+                break;
             }
             checkChain(spelt);
             require(sameChain(spelt, meant), "a call with an argument not finite changes nothing");
@@ -99,7 +111,7 @@ private:
     {
         const float x = in.real(tameLimit);
         const float y = in.real(tameLimit);
-        return { x, y, in.real(tameLimit) };
+        return {x, y, in.real(tameLimit)};
     }
 
     template <typename Call>
@@ -115,7 +127,7 @@ private:
         const Vec3 root = vec(kTamePosition);
         const Vec3 direction = vec(1.0f);
         const float length = in.real(kTamePosition);
-        const bool finite = allFinite({ root, direction }, { length });
+        const bool finite = allFinite({root, direction}, {length});
         both(finite, [&](TentacleChain &c) { c.reset(root, direction, length); });
         if (finite)
             inert = length <= 0.0f && length >= kSafeNegativeLength && isSmall(root);
@@ -131,7 +143,7 @@ private:
         const float wave = in.real(1.0f);
         const float maxBend = in.real(1.0f);
         const TentacleChain before = spelt;
-        both(allFinite({ root, holeDir, target }, { time, phase, wave, maxBend }),
+        both(allFinite({root, holeDir, target}, {time, phase, wave, maxBend}),
              [&](TentacleChain &c) { c.step(root, holeDir, target, time, phase, wave, maxBend); });
         if (inert)
             require(sameChain(spelt, before), "an inert arm does not step");
@@ -144,7 +156,7 @@ private:
         const float curl = in.real(kTameAngle);
         const float amount = in.real(1.0f);
         const TentacleChain before = spelt;
-        both(allFinite({ root, holeDir }, { curl, amount }),
+        both(allFinite({root, holeDir}, {curl, amount}),
              [&](TentacleChain &c) { c.coil(root, holeDir, curl, amount); });
         if (amount <= 0.0f)
             require(sameBits(spelt.jointPositions(), before.jointPositions()),
@@ -160,10 +172,9 @@ private:
         const float bottomScale = in.real(2.0f);
         const int firstJoint = in.integer(TentacleChain::kJoints + 2);
         const TentacleChain before = spelt;
-        both(allFinite({}, { top, depth, halfWidth, halfDepth, bottomScale }),
-             [&](TentacleChain &c) {
-                 c.pushOutside(top, depth, halfWidth, halfDepth, bottomScale, firstJoint);
-             });
+        both(allFinite({}, {top, depth, halfWidth, halfDepth, bottomScale}), [&](TentacleChain &c) {
+            c.pushOutside(top, depth, halfWidth, halfDepth, bottomScale, firstJoint);
+        });
         const int firstMoved = std::max(firstJoint, 1);
         for (int i = 0; i < TentacleChain::kJoints; ++i) {
             const Vec3 &now = spelt.jointPositions()[i];
@@ -182,7 +193,7 @@ private:
         const Vec3 root = vec(kTamePosition);
         const Vec3 holeDir = vec(1.0f);
         const float maxBend = in.real(1.0f);
-        both(allFinite({ root, holeDir }, { maxBend }),
+        both(allFinite({root, holeDir}, {maxBend}),
              [&](TentacleChain &c) { c.settle(root, holeDir, maxBend); });
     }
 

@@ -48,9 +48,11 @@ void chamfer(std::vector<float> &grid, int side)
 
 } // namespace
 
-QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range)
+QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size,
+                               float range)
 {
-    if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size() || size < 1)
+    if (maskWidth <= 0 || maskHeight <= 0 || qint64(maskWidth) * maskHeight > mask.size()
+        || size < 1)
         return {};
     const size_t cells = size_t(size) * size_t(size);
     std::vector<bool> inside(cells);
@@ -81,7 +83,8 @@ QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHe
             const long encoded = lroundf(t * 255.0f);
             // The exact value inside lies below 127.5, where single precision
             // may round it up for a huge but finite range.
-            image.scanLine(y)[x] = uchar(inside[i] && std::isfinite(r) ? std::min(encoded, 127L) : encoded);
+            image.scanLine(y)[x] = uchar(inside[i] && std::isfinite(r) ? std::min(encoded, 127L)
+                                                                       : encoded);
         }
     }
     return image;

@@ -8,4 +8,5 @@
 // field's definition gives: one distance grid per side, each neighbour
 // update on its own, lroundf for the encoding. The builder must give the same
 // bytes; it takes other roads to them.
-QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size, float range);
+QImage cellByCellDistanceField(const QByteArray &mask, int maskWidth, int maskHeight, int size,
+                               float range);

@@ -109,8 +109,8 @@ static QByteArray firstDifference(const QImage &actual, const QImage &expected)
         for (int x = 0; x < expected.width(); ++x)
             if (actual.constScanLine(y)[x] != expected.constScanLine(y)[x])
                 return QByteArray::number(actual.constScanLine(y)[x]) + " instead of "
-                       + QByteArray::number(expected.constScanLine(y)[x]) + " at (" + QByteArray::number(x) + ", "
-                       + QByteArray::number(y) + ")";
+                    + QByteArray::number(expected.constScanLine(y)[x]) + " at ("
+                    + QByteArray::number(x) + ", " + QByteArray::number(y) + ")";
     return {};
 }
 
@@ -139,7 +139,8 @@ void TstDistanceFieldEdges::fakeBin_hasTheTaperedBody()
     int last = -1;
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
-            QVERIFY2(mask[r * n + c] == 0 || mask[r * n + c] == 1, "a mask byte is neither 0 nor 1");
+            QVERIFY2(mask[r * n + c] == 0 || mask[r * n + c] == 1,
+                     "a mask byte is neither 0 nor 1");
             if (mask[r * n + c]) {
                 ++set;
                 last = r;
@@ -168,8 +169,10 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
     QTest::newRow("fake bin shrunk to 7") << bin << 24 << 24 << 7 << 2.0f;
     QTest::newRow("fake bin at 301, range below 1") << bin << 24 << 24 << 301 << 0.25f;
     QTest::newRow("scattered 37 x 53 at 64") << scatteredMask(37, 53, 7) << 37 << 53 << 64 << 4.0f;
-    QTest::newRow("scattered 200 x 90 shrunk to 128") << scatteredMask(200, 90, 99) << 200 << 90 << 128 << 6.5f;
-    QTest::newRow("one inside cell") << QByteArray(81, 0).replace(40, 1, "\1") << 9 << 9 << 40 << 30.0f;
+    QTest::newRow("scattered 200 x 90 shrunk to 128")
+        << scatteredMask(200, 90, 99) << 200 << 90 << 128 << 6.5f;
+    QTest::newRow("one inside cell")
+        << QByteArray(81, 0).replace(40, 1, "\1") << 9 << 9 << 40 << 30.0f;
     QTest::newRow("one column") << scatteredMask(1, 20, 3) << 1 << 20 << 33 << 5.0f;
     QTest::newRow("one row") << scatteredMask(20, 1, 5) << 20 << 1 << 33 << 5.0f;
     // Rows whose inner cells fill whole vectors of four and of eight, and
@@ -181,8 +184,8 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField_data()
     QTest::newRow("size 1") << bin << 24 << 24 << 1 << 1.0f;
     // Ranges at which single precision rounds the cells next to the outline onto it.
     QTest::newRow("fake bin, range 1.7e7") << bin << 24 << 24 << 128 << 1.7e7f;
-    QTest::newRow("scattered, largest range") << scatteredMask(37, 53, 7) << 37 << 53 << 64
-                                              << std::numeric_limits<float>::max();
+    QTest::newRow("scattered, largest range")
+        << scatteredMask(37, 53, 7) << 37 << 53 << 64 << std::numeric_limits<float>::max();
     QTest::newRow("size 2") << scatteredMask(3, 3, 11) << 3 << 3 << 2 << 1.0f;
 }
 
@@ -206,7 +209,8 @@ void TstDistanceFieldEdges::build_matchesTheCellByCellField()
     std::vector<float> grid(size_t(size) * size);
     std::vector<std::int32_t> starts(size);
     passes::resample(mask.constData(), maskWidth, maskHeight, size, grid.data());
-    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), range, narrow.bits(), narrow.bytesPerLine());
+    passes::chamferAndEncode<4>(grid.data(), size, starts.data(), range, narrow.bits(),
+                                narrow.bytesPerLine());
     difference = firstDifference(narrow, expected);
     QVERIFY2(difference.isEmpty(), ("four at a time: " + difference).constData());
 }
@@ -296,14 +300,15 @@ void TstDistanceFieldEdges::range_belowOneActsAsOne()
     QCOMPARE(int(one.constScanLine(63)[0]), 64);
     QCOMPARE(int(one.constScanLine(64)[0]), 191);
     QCOMPARE(int(one.constScanLine(65)[0]), 255);
-    const QByteArray difference = firstDifference(buildDistanceField(topHalfMask(), 1, 2, 128, range), one);
+    const QByteArray difference = firstDifference(
+        buildDistanceField(topHalfMask(), 1, 2, 128, range), one);
     QVERIFY2(difference.isEmpty(), difference.constData());
 }
 
 void TstDistanceFieldEdges::range_infiniteIsMidGrey()
 {
-    const QImage field =
-        buildDistanceField(fakeBinSilhouette(24), 24, 24, 32, std::numeric_limits<float>::infinity());
+    const QImage field = buildDistanceField(fakeBinSilhouette(24), 24, 24, 32,
+                                            std::numeric_limits<float>::infinity());
     const QByteArray difference = firstDifference(field, uniformImage(32, 128));
     QVERIFY2(difference.isEmpty(), difference.constData());
 }
@@ -333,8 +338,9 @@ void TstDistanceFieldEdges::range_hugeKeepsTheSidesApart()
 void TstDistanceFieldEdges::build_readsOnlyTheBytesItNeeds()
 {
     const QByteArray bin = fakeBinSilhouette(24);
-    const QByteArray difference = firstDifference(buildDistanceField(bin + QByteArray(100, 1), 24, 24, 64, 8.0f),
-                                                  buildDistanceField(bin, 24, 24, 64, 8.0f));
+    const QByteArray difference = firstDifference(
+        buildDistanceField(bin + QByteArray(100, 1), 24, 24, 64, 8.0f),
+        buildDistanceField(bin, 24, 24, 64, 8.0f));
     QVERIFY2(difference.isEmpty(), difference.constData());
 }
 
@@ -398,11 +404,13 @@ void TstDistanceFieldEdges::build_outOfMemoryGivesANullImage()
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(QT_TESTCASE_BUILDDIR "/distance_field_edge_test"),
-                { "build_outOfMemoryChild" });
+                {"build_outOfMemoryChild"});
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TstDistanceFieldEdges::build_outOfMemoryChild()"), output.constData());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    QVERIFY2(output.contains("PASS   : TstDistanceFieldEdges::build_outOfMemoryChild()"),
+             output.constData());
 }
 
 // Run by build_outOfMemoryGivesANullImage in a child process: bounds the
@@ -414,8 +422,9 @@ void TstDistanceFieldEdges::build_outOfMemoryChild()
     const qint64 inUse = addressSpaceInUse();
     QVERIFY(inUse > 0);
     const QByteArray bin = fakeBinSilhouette(24);
-    const rlim_t bound = rlim_t(inUse + qEnvironmentVariableIntValue(kRoomVariable) * qint64(1024 * 1024));
-    const rlimit limit { bound, bound };
+    const rlim_t bound = rlim_t(
+        inUse + qEnvironmentVariableIntValue(kRoomVariable) * qint64(1024 * 1024));
+    const rlimit limit{bound, bound};
     QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
     const bool isNull = buildDistanceField(bin, 24, 24, kMaxDistanceFieldSize, 20.0f).isNull();
     QVERIFY(isNull);

@@ -59,7 +59,8 @@ static OozeSim risingOoze()
 
 static bool sameState(const OozeSim &a, const OozeSim &b)
 {
-    return a.level() == b.level() && a.velocity == b.velocity && a.clock() == b.clock() && a.fill == b.fill;
+    return a.level() == b.level() && a.velocity == b.velocity && a.clock() == b.clock()
+        && a.fill == b.fill;
 }
 
 void TstOozeSimEdges::target_followsTheFillCurve_data()
@@ -70,7 +71,8 @@ void TstOozeSimEdges::target_followsTheFillCurve_data()
     QTest::newRow("empty") << 0.0f << 0.0f << 0.0f;
     QTest::newRow("below the onset") << 0.05f << 0.0f << 0.0f;
     QTest::newRow("at the onset") << 0.15f << 0.0f << 0.0f;
-    QTest::newRow("just above the onset jumps to base level") << std::nextafter(0.15f, 1.0f) << 0.7f << 0.0001f;
+    QTest::newRow("just above the onset jumps to base level")
+        << std::nextafter(0.15f, 1.0f) << 0.7f << 0.0001f;
     QTest::newRow("0.16") << 0.16f << 0.707f << 0.001f;
     QTest::newRow("0.2") << 0.2f << 0.727f << 0.001f;
     QTest::newRow("0.3") << 0.3f << 0.769f << 0.001f;
@@ -92,7 +94,8 @@ void TstOozeSimEdges::target_followsTheFillCurve()
     OozeSim o;
     o.setFill(fill);
     QVERIFY(o.fill >= 0.0f && o.fill <= 1.0f);
-    QVERIFY2(std::fabs(o.targetLevel() - target) <= tolerance, qPrintable(QString::number(o.targetLevel())));
+    QVERIFY2(std::fabs(o.targetLevel() - target) <= tolerance,
+             qPrintable(QString::number(o.targetLevel())));
 }
 
 void TstOozeSimEdges::step_ignoresIncrementsItCannotUse_data()
@@ -310,10 +313,11 @@ void TstOozeSimEdges::regression_tenMinutesAsPinned_data()
 {
     QTest::addColumn<QList<float>>("increments");
     QTest::addColumn<quint64>("pinned");
-    QTest::newRow("60 Hz") << QList<float> { 1.0f / 60.0f } << quint64(3722248283103960305u);
-    QTest::newRow("240 Hz") << QList<float> { 1.0f / 240.0f } << quint64(9833232065674521781u);
-    QTest::newRow("0.05 s") << QList<float> { 0.05f } << quint64(13517691525656212142u);
-    QTest::newRow("uneven, some capped") << QList<float> { 0.016f, 0.033f, 0.25f, 0.001f } << quint64(15392644791565714355u);
+    QTest::newRow("60 Hz") << QList<float>{1.0f / 60.0f} << quint64(3722248283103960305u);
+    QTest::newRow("240 Hz") << QList<float>{1.0f / 240.0f} << quint64(9833232065674521781u);
+    QTest::newRow("0.05 s") << QList<float>{0.05f} << quint64(13517691525656212142u);
+    QTest::newRow("uneven, some capped")
+        << QList<float>{0.016f, 0.033f, 0.25f, 0.001f} << quint64(15392644791565714355u);
 }
 
 // The coating's first ten minutes with the initial tuning, pinned to the bit.
@@ -367,15 +371,22 @@ void TstOozeSimEdges::tuning_hostileValuesKeepTheCoatingSound_data()
 {
     QTest::addColumn<int>("member");
     QTest::addColumn<float>("value");
-    const char *names[] = { "onsetFill", "peakLevel", "curveExponent", "baseLevel", "riseRate", "fallRate" };
+    const char *names[] = {"onsetFill", "peakLevel", "curveExponent",
+                           "baseLevel", "riseRate",  "fallRate"};
     const struct
     {
         const char *name;
         float value;
     } values[] = {
-        { "NaN", kNaN },         { "infinity", kInfinity }, { "minus infinity", -kInfinity },
-        { "negative", -3.0f },   { "huge", 3e38f },         { "zero", 0.0f },
-        { "just past 1", 1.0001f }, { "9", 9.0f }, { "17.5", 17.5f },
+        {"NaN", kNaN},
+        {"infinity", kInfinity},
+        {"minus infinity", -kInfinity},
+        {"negative", -3.0f},
+        {"huge", 3e38f},
+        {"zero", 0.0f},
+        {"just past 1", 1.0001f},
+        {"9", 9.0f},
+        {"17.5", 17.5f},
     };
     for (int m = 0; m < 6; ++m)
         for (const auto &v : values)
@@ -390,17 +401,18 @@ void TstOozeSimEdges::tuning_hostileValuesKeepTheCoatingSound()
     QFETCH(int, member);
     QFETCH(float, value);
     OozeSim o;
-    float *const tuning[] = { &o.onsetFill, &o.peakLevel, &o.curveExponent,
-                              &o.baseLevel, &o.riseRate,  &o.fallRate };
+    float *const tuning[] = {&o.onsetFill, &o.peakLevel, &o.curveExponent,
+                             &o.baseLevel, &o.riseRate,  &o.fallRate};
     *tuning[member] = value;
-    const float fills[] = { 1.0f, 0.16f, 0.5f, 0.0f, 1.0f, 0.3f, 0.0f };
-    const float steps[] = { 0.1f, 0.05f, 1.0f / 60.0f, 1.0f / 240.0f };
+    const float fills[] = {1.0f, 0.16f, 0.5f, 0.0f, 1.0f, 0.3f, 0.0f};
+    const float steps[] = {0.1f, 0.05f, 1.0f / 60.0f, 1.0f / 240.0f};
     for (float f : fills) {
         o.setFill(f);
         for (float dt : steps)
             for (int i = 0; i < 30; ++i) {
                 o.step(dt);
-                QVERIFY2(o.level() >= 0.0f && o.level() <= 1.0f, qPrintable(QString::number(o.level())));
+                QVERIFY2(o.level() >= 0.0f && o.level() <= 1.0f,
+                         qPrintable(QString::number(o.level())));
                 QVERIFY(std::isfinite(o.velocity) && std::isfinite(o.clock()));
                 QVERIFY(o.targetLevel() >= 0.0f && o.targetLevel() <= 1.0f);
             }

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::Tentacle
+    | OverlayElement::Ooze;
 constexpr float kFrame = 1.0f / 60;
 // Four seconds of frames: the arm waves, flies land and take off, drips fall.
 constexpr int kSequenceFrames = 240;
@@ -44,7 +45,8 @@ FrameSequence fullBinFrames(const OverlayRenderer &renderer)
 
 void reportAllocations(benchmark::State &state, long long before)
 {
-    state.counters["allocs/frame"] = benchmark::Counter(double(allocationCount() - before) / double(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocationCount() - before)
+                                                        / double(state.iterations()));
 }
 
 void simulateFrame(benchmark::State &state)

@@ -15,7 +15,8 @@ Q_DECLARE_METATYPE(OverlayFrame)
 
 namespace {
 
-constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+constexpr OverlayElements kEverything = OverlayElement::Flies | OverlayElement::Tentacle
+    | OverlayElement::Ooze;
 
 QImage renderAfter(const OverlayRenderer &renderer, OverlayElements elements, float fill, int steps,
                    quint32 seed = 777)
@@ -29,8 +30,8 @@ QImage renderAfter(const OverlayRenderer &renderer, OverlayElements elements, fl
 
 struct PixelSplit
 {
-    int inside = 0;  // changed pixels whose centre is on the silhouette
-    int outside = 0; // changed pixels whose centre is off it
+    int inside = 0;     // changed pixels whose centre is on the silhouette
+    int outside = 0;    // changed pixels whose centre is off it
     double lowest = -1; // y of the lowest changed pixel off the silhouette
 };
 
@@ -106,21 +107,28 @@ void TstOverlayRenderer::artwork_opaqueAreaIsTheMask()
         const QImage bare = renderer.render(OverlayFrame{});
         // One mask cell per pixel of a bin placed on whole pixels.
         const QRect cells = bin.toAlignedRect();
-        const QByteArray mask = renderer.geometry().silhouetteMask(QRectF(cells), cells.width(), cells.height());
+        const QByteArray mask = renderer.geometry().silhouetteMask(QRectF(cells), cells.width(),
+                                                                   cells.height());
         int opaqueCells = 0;
         for (int y = 0; y < bare.height(); ++y)
             for (int x = 0; x < bare.width(); ++x) {
                 const int alpha = qAlpha(bare.pixel(x, y));
                 const bool inCells = cells.contains(x, y);
-                const bool onMask = inCells && mask[(y - cells.top()) * cells.width() + (x - cells.left())] != 0;
+                const bool onMask = inCells
+                    && mask[(y - cells.top()) * cells.width() + (x - cells.left())] != 0;
                 opaqueCells += onMask;
                 if (alpha == 255)
-                    QVERIFY2(onMask, qPrintable(QStringLiteral("opaque pixel %1,%2 off the mask").arg(x).arg(y)));
+                    QVERIFY2(onMask,
+                             qPrintable(
+                                 QStringLiteral("opaque pixel %1,%2 off the mask").arg(x).arg(y)));
                 if (alpha == 0)
-                    QVERIFY2(!onMask, qPrintable(QStringLiteral("clear pixel %1,%2 on the mask").arg(x).arg(y)));
+                    QVERIFY2(
+                        !onMask,
+                        qPrintable(QStringLiteral("clear pixel %1,%2 on the mask").arg(x).arg(y)));
             }
         // The bin fills a fair part of its rectangle, as the swarm expects.
-        QVERIFY2(opaqueCells > 0.3 * cells.width() * cells.height(), "the artwork covers too little of the icon");
+        QVERIFY2(opaqueCells > 0.3 * cells.width() * cells.height(),
+                 "the artwork covers too little of the icon");
     }
 }
 
@@ -129,7 +137,8 @@ void TstOverlayRenderer::frames_followTheSeed()
     const OverlayRenderer renderer(40);
     const QImage first = renderAfter(renderer, kEverything, 1.0f, 90);
     QCOMPARE(renderAfter(renderer, kEverything, 1.0f, 90), first);
-    QVERIFY2(renderAfter(renderer, kEverything, 1.0f, 90, 778) != first, "the seed does not reach the swarm");
+    QVERIFY2(renderAfter(renderer, kEverything, 1.0f, 90, 778) != first,
+             "the seed does not reach the swarm");
 }
 
 void TstOverlayRenderer::emptyBin_drawsTheBareBin()
@@ -148,12 +157,15 @@ void TstOverlayRenderer::fullBin_fliesAroundOozeOverArmAbove()
     const OverlayRenderer renderer(40);
     const int steps = 90;
 
-    const PixelSplit flies = changedPixels(renderer, renderAfter(renderer, OverlayElement::Flies, 1.0f, steps));
+    const PixelSplit flies = changedPixels(
+        renderer, renderAfter(renderer, OverlayElement::Flies, 1.0f, steps));
     QVERIFY2(flies.outside > 10, "no fly drawn around the bin");
 
-    const PixelSplit ooze = changedPixels(renderer, renderAfter(renderer, OverlayElement::Ooze, 1.0f, steps));
+    const PixelSplit ooze = changedPixels(renderer,
+                                          renderAfter(renderer, OverlayElement::Ooze, 1.0f, steps));
     const QRectF silhouette = renderer.geometry().silhouette().boundingRect();
-    QVERIFY2(ooze.inside > 0.2 * silhouette.width() * silhouette.height(), "no ooze drawn over the bin");
+    QVERIFY2(ooze.inside > 0.2 * silhouette.width() * silhouette.height(),
+             "no ooze drawn over the bin");
     QVERIFY2(ooze.outside > 0 && ooze.lowest > silhouette.bottom(), "no drip hangs below the bin");
 
     const QImage arm = renderAfter(renderer, OverlayElement::Tentacle, 1.0f, steps);
@@ -172,7 +184,8 @@ void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
         for (const quint32 seed : {1u, 2u, 3u}) {
             const OverlayRenderer renderer(side, 1, seed);
             const OozeCoating coating(renderer.geometry(), side, 1, seed);
-            const double silhouetteBottom = renderer.geometry().silhouette().boundingRect().bottom();
+            const double silhouetteBottom =
+                renderer.geometry().silhouette().boundingRect().bottom();
             double deepest = 0;
             for (float clock = 0; clock < 8; clock += 0.1f) {
                 OverlayFrame frame;
@@ -181,8 +194,12 @@ void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
                 const QImage image = renderer.render(frame);
                 const PixelSplit drips = changedPixels(renderer, image);
                 QVERIFY2(drips.lowest <= coating.dripFloor(),
-                         qPrintable(QStringLiteral("a drip hangs below the room left for it: %1 px at %2 s, seed %3")
-                                        .arg(drips.lowest - coating.dripFloor()).arg(clock).arg(seed)));
+                         qPrintable(
+                             QStringLiteral(
+                                 "a drip hangs below the room left for it: %1 px at %2 s, seed %3")
+                                 .arg(drips.lowest - coating.dripFloor())
+                                 .arg(clock)
+                                 .arg(seed)));
                 deepest = std::max(deepest, drips.lowest - silhouetteBottom);
                 if (clock == 0 && seed == 1)
                     firstSeedDrips = image;
@@ -190,7 +207,8 @@ void TstOverlayRenderer::drips_stayAboveTheRoomLeftBelowTheBin()
                     QVERIFY2(image != firstSeedDrips, "the seed does not reach the drips");
             }
             // Full stretch reaches most of the nominal drip length times the stretch.
-            QVERIFY2(deepest > 0.5 * OozeSim::kDripLength * OozeSim::kDripStretch * side, "drips do not stretch");
+            QVERIFY2(deepest > 0.5 * OozeSim::kDripLength * OozeSim::kDripStretch * side,
+                     "drips do not stretch");
         }
     }
 }
@@ -209,7 +227,8 @@ void TstOverlayRenderer::update_repaintsWhatChanged_asAWholeFrameWould()
         const OverlayFrame frame = scene.frame();
         renderer.update(frame);
         if (step % 3 == 0)
-            QVERIFY2(renderer.image() == renderer.render(frame), qPrintable(QStringLiteral("step %1").arg(step)));
+            QVERIFY2(renderer.image() == renderer.render(frame),
+                     qPrintable(QStringLiteral("step %1").arg(step)));
         for (const QRect &rect : renderer.changedRects())
             QVERIFY(renderer.image().rect().contains(rect));
     }
@@ -240,8 +259,8 @@ void TstOverlayRenderer::hiDpi_drawsEveryDevicePixel()
     int unevenBlocks = 0;
     for (int y = 0; y < one.height(); ++y)
         for (int x = 0; x < one.width(); ++x) {
-            const QRgb block[4] = {two.pixel(2 * x, 2 * y), two.pixel(2 * x + 1, 2 * y), two.pixel(2 * x, 2 * y + 1),
-                                   two.pixel(2 * x + 1, 2 * y + 1)};
+            const QRgb block[4] = {two.pixel(2 * x, 2 * y), two.pixel(2 * x + 1, 2 * y),
+                                   two.pixel(2 * x, 2 * y + 1), two.pixel(2 * x + 1, 2 * y + 1)};
             const QRgb small = one.pixel(x, y);
             for (int shift : {0, 8, 16, 24}) {
                 int sum = 0;
@@ -252,8 +271,10 @@ void TstOverlayRenderer::hiDpi_drawsEveryDevicePixel()
             unevenBlocks += !(block[0] == block[1] && block[0] == block[2] && block[0] == block[3]);
         }
     const double meanDifference = difference / (4.0 * one.width() * one.height());
-    QVERIFY2(meanDifference < 1.5, qPrintable(QStringLiteral("mean channel difference %1").arg(meanDifference)));
-    QVERIFY2(unevenBlocks > 200, qPrintable(QStringLiteral("only %1 blocks of four show detail").arg(unevenBlocks)));
+    QVERIFY2(meanDifference < 1.5,
+             qPrintable(QStringLiteral("mean channel difference %1").arg(meanDifference)));
+    QVERIFY2(unevenBlocks > 200,
+             qPrintable(QStringLiteral("only %1 blocks of four show detail").arg(unevenBlocks)));
 
     // A painter at the screen's ratio puts it on the screen pixel for pixel.
     QImage screen(two.size(), QImage::Format_ARGB32_Premultiplied);
@@ -284,14 +305,16 @@ void TstOverlayRenderer::clipToBin_leavesNoPixelOffTheSilhouette()
     const OverlayRenderer renderer(95);
     const QRectF box = renderer.geometry().silhouette().boundingRect();
     OverlayFrame frame;
-    frame.flies = {crawler(box.topLeft() + QPointF(where.x() * box.width(), where.y() * box.height()), heading)};
+    frame.flies = {crawler(
+        box.topLeft() + QPointF(where.x() * box.width(), where.y() * box.height()), heading)};
 
     const PixelSplit clipped = changedPixels(renderer, renderer.render(frame));
     QVERIFY2(clipped.inside > 0, "the fly is not drawn at all");
     QCOMPARE(clipped.outside, 0);
 
     frame.flies.first().clipToBin = false;
-    QVERIFY2(changedPixels(renderer, renderer.render(frame)).outside > 0, "the fly does not reach past the edge");
+    QVERIFY2(changedPixels(renderer, renderer.render(frame)).outside > 0,
+             "the fly does not reach past the edge");
 }
 
 void TstOverlayRenderer::badValues_drawTheBareBin_data()

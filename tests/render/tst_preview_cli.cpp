@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -23,7 +23,8 @@ struct Run
 // Runs the program in directory, so that a relative name lands there and
 // nowhere else, with the given changes to the environment (an empty value
 // removes the variable).
-Run runPreview(const QString &directory, const QStringList &arguments, const QMap<QString, QString> &environment = {})
+Run runPreview(const QString &directory, const QStringList &arguments,
+               const QMap<QString, QString> &environment = {})
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (auto it = environment.begin(); it != environment.end(); ++it) {
@@ -44,7 +45,8 @@ Run runPreview(const QString &directory, const QStringList &arguments, const QMa
 
 QStringList entries(const QString &directory)
 {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // What a refused output can be, made at path.
@@ -68,7 +70,8 @@ bool makeBlocker(Blocker kind, const QString &path)
             return false;
         qstrcpy(address.sun_path, name.constData());
         const int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = socketFd >= 0 && bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        const bool bound = socketFd >= 0
+            && bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
         if (socketFd >= 0)
             close(socketFd);
         return bound;
@@ -81,7 +84,8 @@ bool makeBlocker(Blocker kind, const QString &path)
         if (!file.open(QIODevice::WriteOnly) || file.write("keep") != 4)
             return false;
         file.close();
-        return kind == Blocker::File || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        return kind == Blocker::File
+            || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     }
     }
     return false;
@@ -135,27 +139,40 @@ void TstPreviewCli::badOptions_failWithTheirMessageAndNoFile_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'";
-    QTest::newRow("fill above 1") << QStringList{"--fill", "1.5"} << "--fill must be a number from 0 to 1, not '1.5'";
-    QTest::newRow("fill below 0") << QStringList{"--fill", "-0.1"} << "--fill must be a number from 0 to 1";
-    QTest::newRow("fill not a number") << QStringList{"--fill", "nan"} << "--fill must be a number from 0 to 1";
-    QTest::newRow("zero size") << QStringList{"--size", "0"} << "--size must be a whole number from 1 to 1024, not '0'";
-    QTest::newRow("negative size") << QStringList{"--size", "-40"} << "--size must be a whole number";
-    QTest::newRow("huge size") << QStringList{"--size", "100000"} << "--size must be a whole number";
-    QTest::newRow("no seconds") << QStringList{"--seconds", "0"} << "--seconds must be a number above 0";
+    QTest::newRow("fill above 1") << QStringList{"--fill", "1.5"}
+                                  << "--fill must be a number from 0 to 1, not '1.5'";
+    QTest::newRow("fill below 0") << QStringList{"--fill", "-0.1"}
+                                  << "--fill must be a number from 0 to 1";
+    QTest::newRow("fill not a number")
+        << QStringList{"--fill", "nan"} << "--fill must be a number from 0 to 1";
+    QTest::newRow("zero size") << QStringList{"--size", "0"}
+                               << "--size must be a whole number from 1 to 1024, not '0'";
+    QTest::newRow("negative size")
+        << QStringList{"--size", "-40"} << "--size must be a whole number";
+    QTest::newRow("huge size") << QStringList{"--size", "100000"}
+                               << "--size must be a whole number";
+    QTest::newRow("no seconds") << QStringList{"--seconds", "0"}
+                                << "--seconds must be a number above 0";
     QTest::newRow("zero frame rate") << QStringList{"--fps", "0"} << "--fps must be a whole number";
-    QTest::newRow("seed too large") << QStringList{"--seed", "4294967296"} << "--seed must be a whole number";
-    QTest::newRow("unknown element") << QStringList{"--infestation", "flies,bats"} << "--infestation must be";
-    QTest::newRow("half a pointer") << QStringList{"--pointer", "12"} << "--pointer must be a position x,y";
+    QTest::newRow("seed too large")
+        << QStringList{"--seed", "4294967296"} << "--seed must be a whole number";
+    QTest::newRow("unknown element")
+        << QStringList{"--infestation", "flies,bats"} << "--infestation must be";
+    QTest::newRow("half a pointer")
+        << QStringList{"--pointer", "12"} << "--pointer must be a position x,y";
     QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument 'extra'";
     QTest::newRow("missing value") << QStringList{"--fill"} << "Missing value after '--fill'";
     QTest::newRow("empty output") << QStringList{"--output", ""} << "--output must name a file";
-    QTest::newRow("empty sequence") << QStringList{"--sequence", ""} << "--sequence must name a directory";
+    QTest::newRow("empty sequence")
+        << QStringList{"--sequence", ""} << "--sequence must name a directory";
     QTest::newRow("unwritable suffix") << QStringList{"--output", "sheet.xyz"}
                                        << "--output must be an image file ending in one of";
-    QTest::newRow("sheet over a frame") << QStringList{"--sequence", "frames", "--output", "frames/frame-0001.png"}
-                                        << "--output 'frames/frame-0001.png' would replace a frame of --sequence";
+    QTest::newRow("sheet over a frame")
+        << QStringList{"--sequence", "frames", "--output", "frames/frame-0001.png"}
+        << "--output 'frames/frame-0001.png' would replace a frame of --sequence";
     QTest::newRow("sheet over its last frame")
-        << QStringList{"--seconds", "0.2", "--sequence", "frames/", "--output", "frames/./frame-0006.png"}
+        << QStringList{"--seconds", "0.2",      "--sequence",
+                       "frames/",   "--output", "frames/./frame-0006.png"}
         << "would replace a frame";
     QTest::newRow("sheet as the sequence") << QStringList{"--sequence", "same", "--output", "same"}
                                            << "--output and --sequence name the same path";
@@ -168,7 +185,8 @@ void TstPreviewCli::badOptions_failWithTheirMessageAndNoFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     // The last --output given is the one that counts.
-    const Run run = runPreview(dir.path(), QStringList{"--size", "28", "--output", "sheet.png"} + arguments);
+    const Run run = runPreview(dir.path(),
+                               QStringList{"--size", "28", "--output", "sheet.png"} + arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
     QCOMPARE(entries(dir.path()), QStringList{});
@@ -181,17 +199,35 @@ void TstPreviewCli::refusedOutput_failsAndChangesNothing_data()
     QTest::addColumn<QString>("blocked");  // what is already there
     QTest::addColumn<Blocker>("blocker");
     QTest::addColumn<QString>("message");
-    QTest::newRow("device node") << "sheet.png" << "" << "sheet.png" << Blocker::DeviceNode << "is a device node";
-    QTest::newRow("FIFO") << "sheet.png" << "" << "sheet.png" << Blocker::Fifo << "is a FIFO";
-    QTest::newRow("socket") << "sheet.png" << "" << "sheet.png" << Blocker::Socket << "is a socket";
-    QTest::newRow("directory") << "sheet.png" << "" << "sheet.png" << Blocker::Directory << "is a directory";
-    QTest::newRow("read-only file") << "sheet.png" << "" << "sheet.png" << Blocker::ReadOnlyFile << "is read-only";
-    QTest::newRow("missing directory") << "missing/sheet.png" << "" << "" << Blocker::None << "does not exist";
-    QTest::newRow("sequence over a file") << "sheet.png" << "frames" << "frames" << Blocker::File
-                                          << "cannot write frames into";
-    QTest::newRow("read-only frame") << "sheet.png" << "." << "frame-0003.png" << Blocker::ReadOnlyFile
-                                     << "frame-0003.png': the file is read-only";
-    QTest::newRow("FIFO as the last frame") << "sheet.png" << "." << "frame-0006.png" << Blocker::Fifo << "is a FIFO";
+    QTest::newRow("device node") << "sheet.png"
+                                 << ""
+                                 << "sheet.png" << Blocker::DeviceNode << "is a device node";
+    QTest::newRow("FIFO") << "sheet.png"
+                          << ""
+                          << "sheet.png" << Blocker::Fifo << "is a FIFO";
+    QTest::newRow("socket") << "sheet.png"
+                            << ""
+                            << "sheet.png" << Blocker::Socket << "is a socket";
+    QTest::newRow("directory") << "sheet.png"
+                               << ""
+                               << "sheet.png" << Blocker::Directory << "is a directory";
+    QTest::newRow("read-only file") << "sheet.png"
+                                    << ""
+                                    << "sheet.png" << Blocker::ReadOnlyFile << "is read-only";
+    QTest::newRow("missing directory") << "missing/sheet.png"
+                                       << ""
+                                       << "" << Blocker::None << "does not exist";
+    QTest::newRow("sequence over a file")
+        << "sheet.png"
+        << "frames"
+        << "frames" << Blocker::File << "cannot write frames into";
+    QTest::newRow("read-only frame")
+        << "sheet.png"
+        << "."
+        << "frame-0003.png" << Blocker::ReadOnlyFile << "frame-0003.png': the file is read-only";
+    QTest::newRow("FIFO as the last frame") << "sheet.png"
+                                            << "."
+                                            << "frame-0006.png" << Blocker::Fifo << "is a FIFO";
 }
 
 void TstPreviewCli::refusedOutput_failsAndChangesNothing()
@@ -233,9 +269,11 @@ void TstPreviewCli::outputInProc_namesTheRealReason()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = runPreview(dir.path(), {"--size", "28", "--seconds", "0.2", "--output", "/proc/version"});
+    const Run run = runPreview(dir.path(),
+                               {"--size", "28", "--seconds", "0.2", "--output", "/proc/version"});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.errors.contains("cannot write '/proc/version': the file is read-only"), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("cannot write '/proc/version': the file is read-only"),
+             qPrintable(run.errors));
 }
 
 void TstPreviewCli::jobBeyondLimits_isRefusedWithItsEstimate_data()
@@ -303,7 +341,8 @@ void TstPreviewCli::suffix_choosesTheFormat()
     QFETCH(QByteArray, format);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = runPreview(dir.path(), {"--size", "28", "--seconds", "0.2", "--output", output});
+    const Run run = runPreview(dir.path(),
+                               {"--size", "28", "--seconds", "0.2", "--output", output});
     QCOMPARE(run.exitCode, 0);
     QImageReader reader(dir.filePath(output));
     reader.setDecideFormatFromContent(true);
@@ -327,10 +366,18 @@ void TstPreviewCli::windowWithoutDisplay_failsWithAMessage_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no display at all") << "" << "" << "--window needs a display, and there is none";
-    QTest::newRow("X11 asked for without DISPLAY") << "" << "xcb" << "--window needs a display";
-    QTest::newRow("a display no server answers") << ":65000" << "" << "--window cannot open a window";
-    QTest::newRow("a platform that does not exist") << ":65000" << "nowhere" << "--window cannot open a window";
+    QTest::newRow("no display at all") << ""
+                                       << ""
+                                       << "--window needs a display, and there is none";
+    QTest::newRow("X11 asked for without DISPLAY") << ""
+                                                   << "xcb"
+                                                   << "--window needs a display";
+    QTest::newRow("a display no server answers") << ":65000"
+                                                 << ""
+                                                 << "--window cannot open a window";
+    QTest::newRow("a platform that does not exist") << ":65000"
+                                                    << "nowhere"
+                                                    << "--window cannot open a window";
 }
 
 void TstPreviewCli::windowWithoutDisplay_failsWithAMessage()
@@ -341,7 +388,9 @@ void TstPreviewCli::windowWithoutDisplay_failsWithAMessage()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const Run run = runPreview(dir.path(), {"--window"},
-                               {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", platform},
+                               {{"DISPLAY", display},
+                                {"WAYLAND_DISPLAY", ""},
+                                {"QT_QPA_PLATFORM", platform},
                                 {"XDG_RUNTIME_DIR", dir.path()}});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
@@ -352,12 +401,14 @@ void TstPreviewCli::run_writesSheetAndSequence()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = runPreview(dir.path(), {"--size", "40", "--seconds", "0.5", "--fps", "10", "--frames", "3",
-                                            "--columns", "3", "--output", "sheet.png", "--sequence", "frames"});
+    const Run run = runPreview(dir.path(),
+                               {"--size", "40", "--seconds", "0.5", "--fps", "10", "--frames", "3",
+                                "--columns", "3", "--output", "sheet.png", "--sequence", "frames"});
     QCOMPARE(run.exitCode, 0);
     // Named in full, so that nobody has to guess where a relative name went.
     const QString sheet = dir.filePath("sheet.png");
-    QVERIFY2(run.output.contains("wrote " + QDir::toNativeSeparators(sheet) + " ("), qPrintable(run.output));
+    QVERIFY2(run.output.contains("wrote " + QDir::toNativeSeparators(sheet) + " ("),
+             qPrintable(run.output));
     QVERIFY2(run.output.contains("frames into " + QDir::toNativeSeparators(dir.filePath("frames"))),
              qPrintable(run.output));
 

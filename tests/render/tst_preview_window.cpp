@@ -25,7 +25,8 @@ void TstPreviewWindow::window_animatesAndSleepsWhenStill()
     const QImage before = window.overlayView()->grab().toImage();
     for (int i = 0; i < 30; ++i)
         window.advance(1.0f / 30);
-    QVERIFY2(window.overlayView()->grab().toImage() != before, "the frame does not change while animating");
+    QVERIFY2(window.overlayView()->grab().toImage() != before,
+             "the frame does not change while animating");
     QVERIFY2(!window.scene().flies().flies().isEmpty(), "no flies after a second at a full bin");
 
     window.fillSlider()->setValue(0);

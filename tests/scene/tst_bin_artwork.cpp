@@ -69,7 +69,8 @@ void BinArtworkTest::picture_thatShowsNothing_changesNothing_data()
     QTest::addColumn<QImage>("picture");
     QTest::newRow("null") << QImage();
     QTest::newRow("transparent") << boxPicture(QSize(64, 64), QRect());
-    QTest::newRow("faint: under half opaque") << boxPicture(QSize(64, 64), QRect(8, 8, 48, 48), 100);
+    QTest::newRow("faint: under half opaque")
+        << boxPicture(QSize(64, 64), QRect(8, 8, 48, 48), 100);
 }
 
 void BinArtworkTest::picture_thatShowsNothing_changesNothing()

@@ -18,14 +18,16 @@ private slots:
 };
 
 using Parsed = std::optional<OverlayElements>;
-constexpr OverlayElements kAll = OverlayElement::Flies | OverlayElement::Tentacle | OverlayElement::Ooze;
+constexpr OverlayElements kAll = OverlayElement::Flies | OverlayElement::Tentacle
+    | OverlayElement::Ooze;
 
 void OverlayElementsTest::parse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Parsed>("expected");
     QTest::newRow("one") << "tentacle" << Parsed(OverlayElement::Tentacle);
-    QTest::newRow("two, spaced") << " flies , ooze" << Parsed(OverlayElement::Flies | OverlayElement::Ooze);
+    QTest::newRow("two, spaced") << " flies , ooze"
+                                 << Parsed(OverlayElement::Flies | OverlayElement::Ooze);
     QTest::newRow("all") << "all" << Parsed(kAll);
     QTest::newRow("none") << "none" << Parsed(OverlayElements());
     QTest::newRow("repeated") << "ooze,ooze" << Parsed(OverlayElement::Ooze);
@@ -48,7 +50,8 @@ void OverlayElementsTest::storedId_data()
     QTest::addColumn<QString>("written");
     QTest::newRow("absent: everything") << "" << kAll << "flies,tentacle,ooze";
     QTest::newRow("unreadable: everything") << "slugs" << kAll << "flies,tentacle,ooze";
-    QTest::newRow("some, in any order") << "ooze,flies" << (OverlayElement::Flies | OverlayElement::Ooze) << "flies,ooze";
+    QTest::newRow("some, in any order")
+        << "ooze,flies" << (OverlayElement::Flies | OverlayElement::Ooze) << "flies,ooze";
     QTest::newRow("none stays none") << "none" << OverlayElements() << "none";
 }
 

@@ -178,19 +178,38 @@ void TstSettings::load_readsStoreWithFallbacks_data()
 
     row("empty store", {}, {});
     row("every key set",
-        {{"enabled", false}, {"firstRunDone", true}, {"welcomeShown", true},
-         {"welcomeAtStartup", false}, {"infestation", "slugs"}, {"lowPower", 2},
-         {"density", 0}, {"threshold", 3}},
-        {{"enabled", false}, {"firstRunDone", true}, {"welcomeShown", true},
-         {"welcomeAtStartup", false}, {"infestation", "slugs"}, {"lowPower", enumerator(L::Off)},
-         {"density", enumerator(D::Few)}, {"threshold", enumerator(T::FiveGB)}});
+        {{"enabled", false},
+         {"firstRunDone", true},
+         {"welcomeShown", true},
+         {"welcomeAtStartup", false},
+         {"infestation", "slugs"},
+         {"lowPower", 2},
+         {"density", 0},
+         {"threshold", 3}},
+        {{"enabled", false},
+         {"firstRunDone", true},
+         {"welcomeShown", true},
+         {"welcomeAtStartup", false},
+         {"infestation", "slugs"},
+         {"lowPower", enumerator(L::Off)},
+         {"density", enumerator(D::Few)},
+         {"threshold", enumerator(T::FiveGB)}});
     // A store read back from disk holds text.
     row("every key as text",
-        {{"enabled", "false"}, {"firstRunDone", "true"}, {"welcomeShown", "true"},
-         {"welcomeAtStartup", "false"}, {"lowPower", "1"}, {"density", "2"}, {"threshold", "0"}},
-        {{"enabled", false}, {"firstRunDone", true}, {"welcomeShown", true},
-         {"welcomeAtStartup", false}, {"lowPower", enumerator(L::On)},
-         {"density", enumerator(D::TooMany)}, {"threshold", enumerator(T::OneMB)}});
+        {{"enabled", "false"},
+         {"firstRunDone", "true"},
+         {"welcomeShown", "true"},
+         {"welcomeAtStartup", "false"},
+         {"lowPower", "1"},
+         {"density", "2"},
+         {"threshold", "0"}},
+        {{"enabled", false},
+         {"firstRunDone", true},
+         {"welcomeShown", true},
+         {"welcomeAtStartup", false},
+         {"lowPower", enumerator(L::On)},
+         {"density", enumerator(D::TooMany)},
+         {"threshold", enumerator(T::OneMB)}});
 
     row("density 7", {{"density", 7}}, {});
     row("density -1", {{"density", -1}}, {});
@@ -223,8 +242,7 @@ void TstSettings::load_readsStoreWithFallbacks_data()
     row("old out-of-range value moved unchanged", {{"flies/threshold", 8}}, {},
         QVariantMap{{"threshold", 8}});
     row("other old keys kept", {{"flies/density", 2}, {"flies/speed", 4}},
-        {{"density", enumerator(D::TooMany)}},
-        QVariantMap{{"density", 2}, {"flies/speed", 4}});
+        {{"density", enumerator(D::TooMany)}}, QVariantMap{{"density", 2}, {"flies/speed", 4}});
 }
 
 void TstSettings::load_readsStoreWithFallbacks()
@@ -265,10 +283,8 @@ void TstSettings::set_writesBackAndSignalsChanges_data()
         {{"enabled", false}});
     row("enabled on again", {{"enabled", false}}, [](Settings &s) { s.setEnabled(true); },
         {"enabledChanged(true)"}, {{"enabled", true}});
-    row("enabled unchanged", {}, [](Settings &s) { s.setEnabled(true); }, {},
-        {{"enabled", true}});
-    row("enabled off twice, then on",
-        {},
+    row("enabled unchanged", {}, [](Settings &s) { s.setEnabled(true); }, {}, {{"enabled", true}});
+    row("enabled off twice, then on", {},
         [](Settings &s) {
             s.setEnabled(false);
             s.setEnabled(false);
@@ -375,13 +391,13 @@ void TstSettings::meta_declaresOnlySignals()
                        .arg(m.methodType() == QMetaMethod::Signal ? "signal" : "not a signal")
                        .arg(QString::fromLatin1(m.name()), parameters.join(", "));
     }
-    QCOMPARE(methods, QStringList({"0 signal enabledChanged(bool on)",
-                                   "1 signal welcomeAtStartupChanged(bool on)",
-                                   "2 signal lowPowerChanged(dregwell::Settings::LowPower m)",
-                                   "3 signal infestationChanged(QString id)",
-                                   "4 signal appearanceChanged()",
-                                   "5 signal densityChanged(dregwell::Settings::Density d)",
-                                   "6 signal thresholdChanged(dregwell::Settings::Threshold t)"}));
+    QCOMPARE(methods,
+             QStringList({"0 signal enabledChanged(bool on)",
+                          "1 signal welcomeAtStartupChanged(bool on)",
+                          "2 signal lowPowerChanged(dregwell::Settings::LowPower m)",
+                          "3 signal infestationChanged(QString id)", "4 signal appearanceChanged()",
+                          "5 signal densityChanged(dregwell::Settings::Density d)",
+                          "6 signal thresholdChanged(dregwell::Settings::Threshold t)"}));
 
     QCOMPARE(meta.propertyCount(), meta.propertyOffset());
     QCOMPARE(meta.constructorCount(), 0);

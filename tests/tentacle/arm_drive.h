@@ -37,7 +37,8 @@ inline float coilWeight(int i)
 inline void driveFrame(TentacleChain &c, int i)
 {
     const float t = frameTime(i);
-    const Vec3 reach = Vec3(0.75f * std::sin(1.3f * t), 0.85f, 0.45f * std::cos(0.9f * t)).normalized();
+    const Vec3 reach = Vec3(0.75f * std::sin(1.3f * t), 0.85f, 0.45f * std::cos(0.9f * t))
+                           .normalized();
     c.step(kRoot, kHole, kRoot + reach * (kLength * 0.85f), t, 1.0f, 1.0f, kBend);
     c.coil(kRoot, kHole, kCoilCurl, coilWeight(i));
     pushOutside(c, kBody, kFirstFreeJoint);

@@ -20,10 +20,10 @@ constexpr OverlayElements kArmOnly = OverlayElement::Tentacle;
 
 struct Minute
 {
-    double meanTipTravel = 0.0; // per frame
+    double meanTipTravel = 0.0;    // per frame
     double largestTipTravel = 0.0; // in the frames whose clock went on
     double jumpTipTravel = 0.0;    // in the frame whose clock went back
-    double clockRate = 0.0;     // clock seconds per stepped second
+    double clockRate = 0.0;        // clock seconds per stepped second
     int rebases = 0;
     bool clockBelowBound = true;
 };
@@ -92,7 +92,8 @@ void TstArmClock::scene_armMovesOnPastTheClockBound()
     QCOMPARE(past.rebases, 1);
     QVERIFY(past.clockBelowBound);
     QVERIFY2(std::fabs(past.clockRate - 1.0) <= 0.1, "the arm's clock drifts");
-    QVERIFY2(past.meanTipTravel >= 0.5 * first.meanTipTravel && past.meanTipTravel <= 2.0 * first.meanTipTravel,
+    QVERIFY2(past.meanTipTravel >= 0.5 * first.meanTipTravel
+                 && past.meanTipTravel <= 2.0 * first.meanTipTravel,
              "the arm moves unlike in its first minutes");
     QVERIFY2(past.jumpTipTravel <= 2.0 * past.meanTipTravel, "the clock's jump jerks the arm");
 }

@@ -24,7 +24,7 @@ const Vec3 kRoot(0.0f, -60.0f, 0.0f);
 class Numbers
 {
 public:
-    explicit Numbers(std::uint32_t seed) : state(seed) { }
+    explicit Numbers(std::uint32_t seed) : state(seed) {}
     // Uniform in -1..1.
     float next()
     {
@@ -33,7 +33,7 @@ public:
         state ^= state << 5;
         return float(state >> 8) / float(1 << 23) - 1.0f;
     }
-    Vec3 nextVec3() { return { next(), next(), next() }; }
+    Vec3 nextVec3() { return {next(), next(), next()}; }
 
 private:
     std::uint32_t state;
@@ -109,8 +109,8 @@ QByteArray describeFirstDifference(const Pose &a, const Pose &b)
     for (int i = 0; i < kJoints; ++i)
         if (std::memcmp(&a[i], &b[i], sizeof(Vec3)) != 0)
             return QString::asprintf("joint %d: (%.9g, %.9g, %.9g) against (%.9g, %.9g, %.9g)", i,
-                                     double(a[i].x), double(a[i].y), double(a[i].z),
-                                     double(b[i].x), double(b[i].y), double(b[i].z))
+                                     double(a[i].x), double(a[i].y), double(a[i].z), double(b[i].x),
+                                     double(b[i].y), double(b[i].z))
                 .toLatin1();
     return {};
 }
@@ -139,29 +139,29 @@ void TstConstraintSolver::solve_matchesThePlainPassesToTheBit_data()
         float segmentLength;
     };
     const Case poses[] = {
-        { "straight", straightArm(), kSegment },
-        { "walk 1", randomWalk(1), kSegment },
-        { "walk 2", randomWalk(2), kSegment },
-        { "walk 3", randomWalk(3), kSegment },
-        { "walk 4", randomWalk(4), kSegment },
-        { "walk 5", randomWalk(5), kSegment },
-        { "walk 6", randomWalk(6), kSegment },
-        { "scattered 1", scattered(11, 400.0f), kSegment },
-        { "scattered 2", scattered(12, 400.0f), kSegment },
-        { "zigzag 0.384", zigzag(0.384f), kSegment },
-        { "zigzag coil bend", zigzag(TentacleChain::kCoilBend), kSegment },
-        { "zigzag 3", zigzag(3.0f), kSegment },
-        { "folded back", foldedBack(), kSegment },
-        { "zero-length segment", zeroLengthSegment(), kSegment },
-        { "all at the root", allAtRoot(), kSegment },
+        {"straight", straightArm(), kSegment},
+        {"walk 1", randomWalk(1), kSegment},
+        {"walk 2", randomWalk(2), kSegment},
+        {"walk 3", randomWalk(3), kSegment},
+        {"walk 4", randomWalk(4), kSegment},
+        {"walk 5", randomWalk(5), kSegment},
+        {"walk 6", randomWalk(6), kSegment},
+        {"scattered 1", scattered(11, 400.0f), kSegment},
+        {"scattered 2", scattered(12, 400.0f), kSegment},
+        {"zigzag 0.384", zigzag(0.384f), kSegment},
+        {"zigzag coil bend", zigzag(TentacleChain::kCoilBend), kSegment},
+        {"zigzag 3", zigzag(3.0f), kSegment},
+        {"folded back", foldedBack(), kSegment},
+        {"zero-length segment", zeroLengthSegment(), kSegment},
+        {"all at the root", allAtRoot(), kSegment},
         // Segments near the shortest that still have a direction.
-        { "tiny", scattered(13, 2e-5f), 1e-5f },
+        {"tiny", scattered(13, 2e-5f), 1e-5f},
         // Squares of these overflow.
-        { "huge", scattered(14, 1e20f), 1e19f },
-        { "segment length 0", randomWalk(8), 0.0f },
+        {"huge", scattered(14, 1e20f), 1e19f},
+        {"segment length 0", randomWalk(8), 0.0f},
     };
     // The arm's own limits, none and folding freely, and past both ends.
-    const float bends[] = { 0.0f, 0.384f, TentacleChain::kCoilBend, kPi, -0.5f, 4.0f };
+    const float bends[] = {0.0f, 0.384f, TentacleChain::kCoilBend, kPi, -0.5f, 4.0f};
     for (const Case &c : poses)
         for (float bend : bends)
             QTest::addRow("%s, bend %g", c.name, double(bend)) << c.pose << c.segmentLength << bend;
@@ -177,7 +177,8 @@ void TstConstraintSolver::solve_matchesThePlainPassesToTheBit()
     solveConstraints(solved, kRoot, segmentLength, maxBend);
     Pose plain = pose;
     passByPassConstraints(plain, kRoot, segmentLength, maxBend);
-    QVERIFY2(std::memcmp(&solved, &plain, sizeof(Pose)) == 0, describeFirstDifference(solved, plain));
+    QVERIFY2(std::memcmp(&solved, &plain, sizeof(Pose)) == 0,
+             describeFirstDifference(solved, plain));
 }
 
 QTEST_APPLESS_MAIN(TstConstraintSolver)

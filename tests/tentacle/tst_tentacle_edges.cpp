@@ -26,7 +26,8 @@ constexpr float kRollRate = 1.3f;
 
 QByteArray text(const Vec3 &v)
 {
-    return QString::asprintf("(%.6g, %.6g, %.6g)", double(v.x), double(v.y), double(v.z)).toLatin1();
+    return QString::asprintf("(%.6g, %.6g, %.6g)", double(v.x), double(v.y), double(v.z))
+        .toLatin1();
 }
 
 bool within(const Vec3 &a, const Vec3 &b, float tolerance)
@@ -204,7 +205,8 @@ void TstTentacleEdges::roll_staysWithinItsLimitAndRate()
     // A clock of float seconds rounds each frame's time, so a step's increment
     // differs from 0.016 s by up to an ulp of the clock; adding the turn to the
     // bank rounds by up to half an ulp of the bank.
-    const float bankUlp = std::nextafter(TentacleChain::kRollLimit, 1.0f) - TentacleChain::kRollLimit;
+    const float bankUlp = std::nextafter(TentacleChain::kRollLimit, 1.0f)
+        - TentacleChain::kRollLimit;
     float previousBank = c.roll();
     float worstExcess = -1.0f;
     bool reachedLimit = false;
@@ -235,8 +237,10 @@ void TstTentacleEdges::frame_holdsRootAndSquareNormals()
         QVERIFY2(std::memcmp(&joints[0], &kRoot, sizeof(Vec3)) == 0, "the root left the hole");
         for (int j = 0; j < TentacleChain::kJoints; ++j) {
             const Vec3 segment = (joints[std::max(j, 1)] - joints[std::max(j, 1) - 1]).normalized();
-            QVERIFY2(std::abs(normals[j].length() - 1.0f) <= 1e-5f, "a normal is not of unit length");
-            QVERIFY2(std::abs(dot(normals[j], segment)) <= 1e-5f, "a normal is not across its segment");
+            QVERIFY2(std::abs(normals[j].length() - 1.0f) <= 1e-5f,
+                     "a normal is not of unit length");
+            QVERIFY2(std::abs(dot(normals[j], segment)) <= 1e-5f,
+                     "a normal is not across its segment");
         }
     }
 }
@@ -305,15 +309,20 @@ void TstTentacleEdges::pushOutside_movesBuriedJoints_data()
     const Vec3 down(0, -1, 0);
     const float wallAt27 = 1.04f * std::sqrt(1.0f - 0.2f * 0.2f) * 99.0f;
     const float bottomWallAt27 = 1.04f * std::sqrt(1.0f - 0.225f * 0.225f) * 88.0f;
-    QTest::newRow("out through the wall") << Vec3(27, -1150, 0) << up << 5 << 5 << Vec3(137.7f, -150, 0);
-    QTest::newRow("near a side wall") << Vec3(108, -350, 0) << up << 1 << 1 << Vec3(108, -150, 61.776f);
+    QTest::newRow("out through the wall")
+        << Vec3(27, -1150, 0) << up << 5 << 5 << Vec3(137.7f, -150, 0);
+    QTest::newRow("near a side wall")
+        << Vec3(108, -350, 0) << up << 1 << 1 << Vec3(108, -150, 61.776f);
     QTest::newRow("on the axis") << Vec3(0, -350, 0) << up << 1 << 1 << Vec3(0, -150, 100.98f);
-    QTest::newRow("firstJoint 0 starts at 1") << Vec3(27, -350, 0) << up << 0 << 1 << Vec3(137.7f, -150, 0);
-    QTest::newRow("negative firstJoint") << Vec3(27, -350, 0) << up << -7 << 1 << Vec3(137.7f, -150, 0);
+    QTest::newRow("firstJoint 0 starts at 1")
+        << Vec3(27, -350, 0) << up << 0 << 1 << Vec3(137.7f, -150, 0);
+    QTest::newRow("negative firstJoint")
+        << Vec3(27, -350, 0) << up << -7 << 1 << Vec3(137.7f, -150, 0);
     QTest::newRow("before firstJoint") << Vec3(27, -350, 0) << up << 2 << 1 << Vec3(27, -150, 0);
     QTest::newRow("firstJoint 16") << Vec3(27, -350, 0) << up << 16 << 1 << Vec3(27, -150, 0);
     QTest::newRow("on the rim") << Vec3(27, -200, 0) << up << 1 << 1 << Vec3(27, 0, 0);
-    QTest::newRow("after an outside joint") << Vec3(27, 250, 0) << down << 1 << 2 << Vec3(27, -150, wallAt27);
+    QTest::newRow("after an outside joint")
+        << Vec3(27, 250, 0) << down << 1 << 2 << Vec3(27, -150, wallAt27);
     QTest::newRow("below the bottom") << Vec3(27, -550, 0) << up << 1 << 1 << Vec3(122.4f, -350, 0);
     QTest::newRow("below the bottom after an outside joint")
         << Vec3(27, 250, 0) << down << 1 << 3 << Vec3(27, -350, bottomWallAt27);
@@ -338,7 +347,8 @@ void TstTentacleEdges::pushOutside_movesBuriedJoints()
         if (laid[j].y >= 0.0f)
             QVERIFY2(within(c.jointPositions()[j], laid[j], 0.0f), "a joint above the rim moved");
         if (j < std::max(1, firstJoint))
-            QVERIFY2(within(c.jointPositions()[j], laid[j], 0.0f), "a joint before the first free one moved");
+            QVERIFY2(within(c.jointPositions()[j], laid[j], 0.0f),
+                     "a joint before the first free one moved");
     }
 }
 
@@ -352,14 +362,17 @@ void TstTentacleEdges::badInput_leavesChainAsItWas_data()
     row("reset root", [=](TentacleChain &c) { c.reset(bad, kHole, kLength); });
     row("reset direction", [=](TentacleChain &c) { c.reset(kRoot, far, kLength); });
     row("reset length", [=](TentacleChain &c) { c.reset(kRoot, kHole, kNaN); });
-    row("reset overflowing", [=](TentacleChain &c) { c.reset(Vec3(3e38f, 0, 0), Vec3(1, 0, 0), 3e38f); });
+    row("reset overflowing",
+        [=](TentacleChain &c) { c.reset(Vec3(3e38f, 0, 0), Vec3(1, 0, 0), 3e38f); });
     row("step root", [=](TentacleChain &c) { c.step(far, kHole, kRoot, t, 1, 1, kBend); });
     row("step holeDir", [=](TentacleChain &c) { c.step(kRoot, bad, kRoot, t, 1, 1, kBend); });
     row("step target", [=](TentacleChain &c) { c.step(kRoot, kHole, bad, t, 1, 1, kBend); });
     row("step time", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, kInf, 1, 1, kBend); });
-    row("step overflowing time", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, 2e38f, 1, 1, kBend); });
+    row("step overflowing time",
+        [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, 2e38f, 1, 1, kBend); });
     row("step phase", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, kNaN, 1, kBend); });
-    row("step waveAmount", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, 1, kNaN, kBend); });
+    row("step waveAmount",
+        [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, 1, kNaN, kBend); });
     row("step maxBend", [=](TentacleChain &c) { c.step(kRoot, kHole, kRoot, t, 1, 1, kNaN); });
     row("coil root", [=](TentacleChain &c) { c.coil(bad, kHole, kCoilCurl, 1); });
     row("coil holeDir", [=](TentacleChain &c) { c.coil(kRoot, far, kCoilCurl, 1); });
@@ -407,42 +420,48 @@ void TstTentacleEdges::regression_fixedRunGivesKnownPose_data()
     const auto frameAt = [](auto drive) {
         return ChainCall([drive, i = 0](TentacleChain &c) mutable { drive(c, i++); });
     };
-    QTest::newRow("reach, coil and push") << frameAt(driveFrame) << Pose { {
-        { 0x0p+0f, -0x1.ep+5f, 0x0p+0f },
-        { 0x0p+0f, -0x1.033334p+5f, 0x0p+0f },
-        { -0x1.559308p-9f, -0x1.3273f4p+2f, 0x1.83c048p-10f },
-        { -0x1.cbedbcp-4f, 0x1.6d4974p+4f, 0x1.00795cp-4f },
-        { -0x1.d66c1p+0f, 0x1.92ecb8p+5f, 0x1.f7743p-1f },
-        { -0x1.b27cd2p+3f, 0x1.2bd00cp+6f, 0x1.c3cd88p+2f },
-        { -0x1.00d31p+5f, 0x1.7443a4p+6f, 0x1.092864p+4f },
-        { -0x1.98baa8p+5f, 0x1.bc17dcp+6f, 0x1.ab2106p+4f },
-        { -0x1.12278cp+6f, 0x1.03eac6p+7f, 0x1.28b914p+5f },
-        { -0x1.50ccc6p+6f, 0x1.2b6d2p+7f, 0x1.852a62p+5f },
-        { -0x1.8583b4p+6f, 0x1.53978cp+7f, 0x1.f3783cp+5f },
-        { -0x1.ac1dfp+6f, 0x1.7a5976p+7f, 0x1.3ea1bp+6f },
-        { -0x1.bcfafp+6f, 0x1.9cf55ep+7f, 0x1.932b38p+6f },
-        { -0x1.aca356p+6f, 0x1.b98c64p+7f, 0x1.f043e4p+6f },
-        { -0x1.74a2a2p+6f, 0x1.d19f52p+7f, 0x1.212976p+7f },
-        { -0x1.1e4b3cp+6f, 0x1.e7744cp+7f, 0x1.3bbee8p+7f },
-    } } << 0x1.ae147ap-2f;
-    QTest::newRow("sway with loose bends") << frameAt(swayFrame) << Pose { {
-        { 0x0p+0f, -0x1.ep+5f, 0x0p+0f },
-        { 0x0p+0f, -0x1.033334p+5f, 0x0p+0f },
-        { 0x1.18625p-13f, -0x1.33389cp+2f, 0x1.fb478p-17f },
-        { 0x1.b10498p-9f, 0x1.6cc958p+4f, 0x1.3c648cp-10f },
-        { -0x1.a60b5cp-5f, 0x1.933044p+5f, 0x1.0c59a6p-7f },
-        { 0x1.6520f2p+4f, 0x1.091a62p+6f, 0x1.73c092p+1f },
-        { 0x1.37e3bep+5f, 0x1.603644p+6f, 0x1.81d3c2p+2f },
-        { 0x1.8eafc2p+5f, 0x1.c59dbap+6f, 0x1.cca744p+2f },
-        { 0x1.92882ap+5f, 0x1.19c7a6p+7f, 0x1.2f346ep+2f },
-        { 0x1.e6fec8p+4f, 0x1.3d839ep+7f, -0x1.124588p+1f },
-        { 0x1.2d0b0ep+2f, 0x1.4a7508p+7f, -0x1.379468p+3f },
-        { -0x1.18be8ap+3f, 0x1.776616p+7f, -0x1.2687e6p+4f },
-        { -0x1.bb0226p+3f, 0x1.ada82ep+7f, -0x1.2a706ap+4f },
-        { -0x1.a6b9p+4f, 0x1.dae97ap+7f, -0x1.229f22p+3f },
-        { -0x1.943b74p+5f, 0x1.ea4f94p+7f, 0x1.edd658p+0f },
-        { -0x1.819e46p+5f, 0x1.107484p+8f, 0x1.50697ap+2f },
-    } } << 0x1.f47f62p-5f;
+    QTest::newRow("reach, coil and push")
+        << frameAt(driveFrame)
+        << Pose{{
+               {0x0p+0f, -0x1.ep+5f, 0x0p+0f},
+               {0x0p+0f, -0x1.033334p+5f, 0x0p+0f},
+               {-0x1.559308p-9f, -0x1.3273f4p+2f, 0x1.83c048p-10f},
+               {-0x1.cbedbcp-4f, 0x1.6d4974p+4f, 0x1.00795cp-4f},
+               {-0x1.d66c1p+0f, 0x1.92ecb8p+5f, 0x1.f7743p-1f},
+               {-0x1.b27cd2p+3f, 0x1.2bd00cp+6f, 0x1.c3cd88p+2f},
+               {-0x1.00d31p+5f, 0x1.7443a4p+6f, 0x1.092864p+4f},
+               {-0x1.98baa8p+5f, 0x1.bc17dcp+6f, 0x1.ab2106p+4f},
+               {-0x1.12278cp+6f, 0x1.03eac6p+7f, 0x1.28b914p+5f},
+               {-0x1.50ccc6p+6f, 0x1.2b6d2p+7f, 0x1.852a62p+5f},
+               {-0x1.8583b4p+6f, 0x1.53978cp+7f, 0x1.f3783cp+5f},
+               {-0x1.ac1dfp+6f, 0x1.7a5976p+7f, 0x1.3ea1bp+6f},
+               {-0x1.bcfafp+6f, 0x1.9cf55ep+7f, 0x1.932b38p+6f},
+               {-0x1.aca356p+6f, 0x1.b98c64p+7f, 0x1.f043e4p+6f},
+               {-0x1.74a2a2p+6f, 0x1.d19f52p+7f, 0x1.212976p+7f},
+               {-0x1.1e4b3cp+6f, 0x1.e7744cp+7f, 0x1.3bbee8p+7f},
+           }}
+        << 0x1.ae147ap-2f;
+    QTest::newRow("sway with loose bends")
+        << frameAt(swayFrame)
+        << Pose{{
+               {0x0p+0f, -0x1.ep+5f, 0x0p+0f},
+               {0x0p+0f, -0x1.033334p+5f, 0x0p+0f},
+               {0x1.18625p-13f, -0x1.33389cp+2f, 0x1.fb478p-17f},
+               {0x1.b10498p-9f, 0x1.6cc958p+4f, 0x1.3c648cp-10f},
+               {-0x1.a60b5cp-5f, 0x1.933044p+5f, 0x1.0c59a6p-7f},
+               {0x1.6520f2p+4f, 0x1.091a62p+6f, 0x1.73c092p+1f},
+               {0x1.37e3bep+5f, 0x1.603644p+6f, 0x1.81d3c2p+2f},
+               {0x1.8eafc2p+5f, 0x1.c59dbap+6f, 0x1.cca744p+2f},
+               {0x1.92882ap+5f, 0x1.19c7a6p+7f, 0x1.2f346ep+2f},
+               {0x1.e6fec8p+4f, 0x1.3d839ep+7f, -0x1.124588p+1f},
+               {0x1.2d0b0ep+2f, 0x1.4a7508p+7f, -0x1.379468p+3f},
+               {-0x1.18be8ap+3f, 0x1.776616p+7f, -0x1.2687e6p+4f},
+               {-0x1.bb0226p+3f, 0x1.ada82ep+7f, -0x1.2a706ap+4f},
+               {-0x1.a6b9p+4f, 0x1.dae97ap+7f, -0x1.229f22p+3f},
+               {-0x1.943b74p+5f, 0x1.ea4f94p+7f, 0x1.edd658p+0f},
+               {-0x1.819e46p+5f, 0x1.107484p+8f, 0x1.50697ap+2f},
+           }}
+        << 0x1.f47f62p-5f;
 }
 
 // Pins the arithmetic to the bit, so that a faster build of the chain cannot

@@ -57,8 +57,9 @@ public:
             ::mkdir(dir.constData(), 0755);
             for (int f = 0; f < kFilesEach; ++f)
                 writeSmallFile(dir + "/file" + QByteArray::number(f), QByteArray(1 + f % 200, 'x'));
-            writeSmallFile(info + '/' + name + ".trashinfo",
-                           dregwell::formatTrashInfo("/home/user/" + name, QDateTime::currentDateTime()));
+            writeSmallFile(
+                info + '/' + name + ".trashinfo",
+                dregwell::formatTrashInfo("/home/user/" + name, QDateTime::currentDateTime()));
         }
         m_trash = {dregwell::TrashDirectory::Kind::Home, m_dir.filePath("Trash"), QString()};
         m_files = files;
@@ -145,7 +146,9 @@ BENCHMARK(BM_FirstMeasurementAgainstDu)
     ->ArgName("threads")
     ->Arg(dregwell::MeasureControl().threads)
     ->Arg(1)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // One more file trashed into the measured trash: the update measures only that file. Its
 // time against a full first measurement is the "share" counter. The monitor's watch names
@@ -170,10 +173,12 @@ void BM_UpdateAfterOneMoreFile(benchmark::State &state)
     const QByteArray info = largeTrash().info() + '/' + name + ".trashinfo";
     double updates = 0;
     for (auto _ : state) {
-        writeSmallFile(info, dregwell::formatTrashInfo("/home/user/" + name, QDateTime::currentDateTime()));
+        writeSmallFile(
+            info, dregwell::formatTrashInfo("/home/user/" + name, QDateTime::currentDateTime()));
         writeSmallFile(file, "one more");
         const Clock::time_point start = Clock::now();
-        dregwell::measureTrashDirectory(largeTrash().trash(), cache, {}, &usage, named ? &names : nullptr);
+        dregwell::measureTrashDirectory(largeTrash().trash(), cache, {}, &usage,
+                                        named ? &names : nullptr);
         const double update = seconds(Clock::now() - start);
         if (usage.entries != entries + 1)
             qFatal("the update missed the new file");
@@ -186,7 +191,12 @@ void BM_UpdateAfterOneMoreFile(benchmark::State &state)
     state.counters["full_ms"] = 1000 * full;
     state.counters["share"] = updates / double(state.iterations()) / full;
 }
-BENCHMARK(BM_UpdateAfterOneMoreFile)->ArgName("named")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAfterOneMoreFile)
+    ->ArgName("named")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

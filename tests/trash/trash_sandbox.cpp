@@ -31,12 +31,12 @@ TrashSandbox::TrashSandbox()
         qFatal("cannot create a temporary home: %s", qPrintable(m_dir.errorString()));
     for (const auto &[variable, sub] : kVariables) {
         QDir().mkpath(path(QLatin1String(sub)));
-        m_saved.append({variable, qEnvironmentVariableIsSet(variable) ? qgetenv(variable) : kUnset});
+        m_saved.append(
+            {variable, qEnvironmentVariableIsSet(variable) ? qgetenv(variable) : kUnset});
         qputenv(variable, QFile::encodeName(path(QLatin1String(sub))));
     }
-    QFile::setPermissions(path(QStringLiteral("runtime")), QFileDevice::ReadOwner
-                                                               | QFileDevice::WriteOwner
-                                                               | QFileDevice::ExeOwner);
+    QFile::setPermissions(path(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(volume());
 }
 
@@ -50,9 +50,11 @@ TrashSandbox::~TrashSandbox()
     }
     // Remove also what tests left unwritable or named in bytes no QString holds (which the
     // temporary directory's own removal would leave behind).
-    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path()});
-    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), QStringLiteral("--one-file-system"),
-                                             QStringLiteral("--"), m_dir.path()});
+    QProcess::execute(QStringLiteral("chmod"),
+                      {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_dir.path()});
+    QProcess::execute(QStringLiteral("rm"),
+                      {QStringLiteral("-rf"), QStringLiteral("--one-file-system"),
+                       QStringLiteral("--"), m_dir.path()});
     --g_liveSandboxes;
 }
 
@@ -111,8 +113,10 @@ qint64 TrashSandbox::du(const QStringList &paths) const
     if (paths.isEmpty())
         return 0;
     QByteArray output;
-    if (run(QStringLiteral("du"), QStringList{QStringLiteral("-sB1"), QStringLiteral("-c"), QStringLiteral("--")} + paths,
-            &output) != 0) {
+    if (run(QStringLiteral("du"),
+            QStringList{QStringLiteral("-sB1"), QStringLiteral("-c"), QStringLiteral("--")} + paths,
+            &output)
+        != 0) {
         return -1;
     }
     const QList<QByteArray> lines = output.trimmed().split('\n');
@@ -124,7 +128,8 @@ qint64 TrashSandbox::duOfEntries(const QString &trashDirectory) const
     // du of files/ less files/ itself: exact for any names, hard links still once.
     const QString files = trashDirectory + QLatin1String("/files");
     QByteArray blocks;
-    if (run(QStringLiteral("stat"), {QStringLiteral("-c"), QStringLiteral("%b %B"), files}, &blocks) != 0)
+    if (run(QStringLiteral("stat"), {QStringLiteral("-c"), QStringLiteral("%b %B"), files}, &blocks)
+        != 0)
         return -1;
     const QList<QByteArray> fields = blocks.trimmed().split(' ');
     return du({files}) - fields.value(0).toLongLong() * fields.value(1).toLongLong();

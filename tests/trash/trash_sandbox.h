@@ -47,5 +47,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QList<QPair<QByteArray, QByteArray>> m_saved;  // variable, old value ("\0" when unset)
+    QList<QPair<QByteArray, QByteArray>> m_saved; // variable, old value ("\0" when unset)
 };

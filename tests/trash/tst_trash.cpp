@@ -77,7 +77,8 @@ void makeAwkwardTree(const QString &root)
     TrashSandbox::writeFile(root + "/empty", QByteArray());
     TrashSandbox::writeFile(root + "/deep/er/b.bin", QByteArray(70000, 'b'));
     QFile::link(QStringLiteral("a.txt"), root + "/link-to-a");
-    ::link(QFile::encodeName(root + "/a.txt").constData(), QFile::encodeName(root + "/hard-a").constData());
+    ::link(QFile::encodeName(root + "/a.txt").constData(),
+           QFile::encodeName(root + "/hard-a").constData());
     QFile sparse(root + "/sparse");
     if (sparse.open(QIODevice::WriteOnly) && sparse.resize(8 << 20) && sparse.seek(4 << 20))
         sparse.write("x");
@@ -91,13 +92,15 @@ void fillTrash(const QString &trash, int directories, int filesEach)
         QDir().mkpath(dir);
         const QByteArray prefix = QFile::encodeName(dir) + "/f";
         for (int f = 0; f < filesEach; ++f) {
-            const int fd = ::open((prefix + QByteArray::number(f)).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int fd = ::open((prefix + QByteArray::number(f)).constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0 || ::write(fd, "x", 1) != 1)
                 qFatal("cannot fill the trash at %s", qPrintable(dir));
             ::close(fd);
         }
-        TrashSandbox::writeFile(QStringLiteral("%1/info/d%2.trashinfo").arg(trash).arg(d),
-                                formatTrashInfo(QFile::encodeName(dir), QDateTime::currentDateTime()));
+        TrashSandbox::writeFile(
+            QStringLiteral("%1/info/d%2.trashinfo").arg(trash).arg(d),
+            formatTrashInfo(QFile::encodeName(dir), QDateTime::currentDateTime()));
     }
 }
 
@@ -105,13 +108,15 @@ void fillTrash(const QString &trash, int directories, int filesEach)
 // `name`; -1 when there is none.
 qint64 contextSwitchesOfThread(const QByteArray &name)
 {
-    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString &task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString dir = QStringLiteral("/proc/self/task/") + task;
         if (readAll(dir + "/comm").trimmed() != name)
             continue;
         qint64 switches = 0;
         for (const QByteArray &line : readAll(dir + "/status").split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+            if (line.startsWith("voluntary_ctxt_switches:")
+                || line.startsWith("nonvoluntary_ctxt_switches:"))
                 switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
         }
         return switches;
@@ -171,39 +176,46 @@ void TstTrash::info_parse_data()
     QTest::addColumn<bool>("dated");
 
     const int none = int(TrashInfoError::None);
-    QTest::newRow("plain") << QByteArray("[Trash Info]\nPath=/home/u/a%20b.txt\nDeletionDate=2024-02-29T23:59:01\n")
+    QTest::newRow("plain") << QByteArray(
+        "[Trash Info]\nPath=/home/u/a%20b.txt\nDeletionDate=2024-02-29T23:59:01\n")
                            << none << QByteArray("/home/u/a b.txt") << true;
-    QTest::newRow("crlf, comments, blank lines")
-        << QByteArray("# made by hand\r\n\r\n[Trash Info]\r\nPath=rel/x\r\nDeletionDate=2024-01-02T03:04:05\r\n")
-        << none << QByteArray("rel/x") << true;
-    QTest::newRow("truncated after the path") << QByteArray("[Trash Info]\nPath=/a/b") << none
-                                              << QByteArray("/a/b") << false;
-    QTest::newRow("bad date is no error") << QByteArray("[Trash Info]\nPath=/a\nDeletionDate=2024-13-40T99:00:00\n")
-                                          << none << QByteArray("/a") << false;
-    QTest::newRow("short date") << QByteArray("[Trash Info]\nPath=/a\nDeletionDate=2024-1-2T3:4:5\n")
+    QTest::newRow("crlf, comments, blank lines") << QByteArray(
+        "# made by hand\r\n\r\n[Trash Info]\r\nPath=rel/x\r\nDeletionDate=2024-01-02T03:04:05\r\n")
+                                                 << none << QByteArray("rel/x") << true;
+    QTest::newRow("truncated after the path")
+        << QByteArray("[Trash Info]\nPath=/a/b") << none << QByteArray("/a/b") << false;
+    QTest::newRow("bad date is no error")
+        << QByteArray("[Trash Info]\nPath=/a\nDeletionDate=2024-13-40T99:00:00\n") << none
+        << QByteArray("/a") << false;
+    QTest::newRow("short date") << QByteArray(
+        "[Trash Info]\nPath=/a\nDeletionDate=2024-1-2T3:4:5\n")
                                 << none << QByteArray("/a") << false;
     QTest::newRow("first path wins") << QByteArray("[Trash Info]\nPath=/first\nPath=/second\n")
                                      << none << QByteArray("/first") << false;
     QTest::newRow("keys of other groups ignored")
         << QByteArray("[Other]\nPath=/wrong\n[Trash Info]\nPath=/right\n[Later]\nPath=/late\n")
         << none << QByteArray("/right") << false;
-    QTest::newRow("encoded newline and invalid utf-8") << QByteArray("[Trash Info]\nPath=/a%0Ab%FF\n")
-                                                       << none << QByteArray("/a\nb\xff") << false;
+    QTest::newRow("encoded newline and invalid utf-8")
+        << QByteArray("[Trash Info]\nPath=/a%0Ab%FF\n") << none << QByteArray("/a\nb\xff") << false;
     QTest::newRow("empty") << QByteArray() << int(TrashInfoError::NoGroup) << QByteArray() << false;
     QTest::newRow("binary") << QByteArray("\x00\x01\xff[Tr", 7) << int(TrashInfoError::NoGroup)
                             << QByteArray() << false;
-    QTest::newRow("truncated in the group line") << QByteArray("[Trash In") << int(TrashInfoError::NoGroup)
-                                                 << QByteArray() << false;
+    QTest::newRow("truncated in the group line")
+        << QByteArray("[Trash In") << int(TrashInfoError::NoGroup) << QByteArray() << false;
     QTest::newRow("path outside the group") << QByteArray("Path=/a\n[Trash Info]\n")
                                             << int(TrashInfoError::NoPath) << QByteArray() << false;
-    QTest::newRow("empty path") << QByteArray("[Trash Info]\nPath=\nDeletionDate=2024-01-02T03:04:05\n")
+    QTest::newRow("empty path") << QByteArray(
+        "[Trash Info]\nPath=\nDeletionDate=2024-01-02T03:04:05\n")
                                 << int(TrashInfoError::NoPath) << QByteArray() << false;
-    QTest::newRow("percent at the end") << QByteArray("[Trash Info]\nPath=/a%2\n")
-                                        << int(TrashInfoError::BadPercentEncoding) << QByteArray() << false;
-    QTest::newRow("percent not hex") << QByteArray("[Trash Info]\nPath=/a%zz\n")
-                                     << int(TrashInfoError::BadPercentEncoding) << QByteArray() << false;
+    QTest::newRow("percent at the end")
+        << QByteArray("[Trash Info]\nPath=/a%2\n") << int(TrashInfoError::BadPercentEncoding)
+        << QByteArray() << false;
+    QTest::newRow("percent not hex")
+        << QByteArray("[Trash Info]\nPath=/a%zz\n") << int(TrashInfoError::BadPercentEncoding)
+        << QByteArray() << false;
     QTest::newRow("encoded NUL") << QByteArray("[Trash Info]\nPath=/a%00b\n")
-                                 << int(TrashInfoError::BadPercentEncoding) << QByteArray() << false;
+                                 << int(TrashInfoError::BadPercentEncoding) << QByteArray()
+                                 << false;
 }
 
 void TstTrash::info_parse()
@@ -221,9 +233,10 @@ void TstTrash::info_parse()
 void TstTrash::info_roundTripsAnyName()
 {
     const QDateTime when(QDate(2025, 6, 7), QTime(8, 9, 10));
-    for (const QByteArray &path : {QByteArray("/home/u/plain.txt"), QByteArray("/a b/c%d/e+f=g"),
-                                   QByteArray("/new\nline/\r\t"), QByteArray("/bad\xff\xfe utf8/\xc3("),
-                                   QByteArray("relative/[Trash Info]\nPath=/evil")}) {
+    for (const QByteArray &path :
+         {QByteArray("/home/u/plain.txt"), QByteArray("/a b/c%d/e+f=g"),
+          QByteArray("/new\nline/\r\t"), QByteArray("/bad\xff\xfe utf8/\xc3("),
+          QByteArray("relative/[Trash Info]\nPath=/evil")}) {
         const QByteArray content = formatTrashInfo(path, when);
         QVERIFY2(content.count('\n') == 3, "a name leaked a line break into the info file");
         const TrashInfo info = parseTrashInfo(content);
@@ -246,7 +259,8 @@ void TstTrash::directorySizes_parse_data()
         << QByteArray("x 1 a\n1 y b\n-1 1 c\n1 1\n1  1 d\n1 1 e%zz\n1 1 ..\n1 1 f%2Fg\n"
                       "9999999999999999999 1 big\n\n8 9 good\r\n")
         << QList<DirectorySize>{{8, 9, "good"}} << 9;
-    QTest::newRow("binary") << QByteArray("\x01\x02\xff\x00 \x00", 6) << QList<DirectorySize>{} << 1;
+    QTest::newRow("binary") << QByteArray("\x01\x02\xff\x00 \x00", 6) << QList<DirectorySize>{}
+                            << 1;
 }
 
 void TstTrash::directorySizes_parse()
@@ -277,14 +291,19 @@ void TstTrash::fill_mapsSizeThresholdAndDensity_data()
     QTest::newRow("1 byte short of 1 MB") << qint64(999999) << T::OneMB << D::Relative << 0.0f << 6;
     QTest::newRow("at 1 MB") << qint64(1000000) << T::OneMB << D::Relative << kFirstFlyLevel << 6;
     QTest::newRow("at 10 MB") << qint64(10000000) << T::OneMB << D::Relative << 1.0f << 6;
-    QTest::newRow("far past 10x") << qint64(1000) * 1000 * 1000 * 1000 << T::OneMB << D::Relative << 1.0f << 6;
-    QTest::newRow("huge") << std::numeric_limits<qint64>::max() << T::FiveGB << D::Relative << 1.0f << 6;
-    QTest::newRow("100 MB is decimal") << qint64(100) * 1000 * 1000 << T::HundredMB << D::Relative
-                                       << kFirstFlyLevel << 6;
-    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots << 0.0f << 12;
+    QTest::newRow("far past 10x") << qint64(1000) * 1000 * 1000 * 1000 << T::OneMB << D::Relative
+                                  << 1.0f << 6;
+    QTest::newRow("huge") << std::numeric_limits<qint64>::max() << T::FiveGB << D::Relative << 1.0f
+                          << 6;
+    QTest::newRow("100 MB is decimal")
+        << qint64(100) * 1000 * 1000 << T::HundredMB << D::Relative << kFirstFlyLevel << 6;
+    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots
+                                  << 0.0f << 12;
     QTest::newRow("below 1 GB") << qint64(999) * 1000 * 1000 << T::OneGB << D::Few << 0.0f << 3;
-    QTest::newRow("5 GB, few") << qint64(5) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f << 3;
-    QTest::newRow("50 GB, few") << qint64(50) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f << 3;
+    QTest::newRow("5 GB, few") << qint64(5) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f
+                               << 3;
+    QTest::newRow("50 GB, few") << qint64(50) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f
+                                << 3;
     QTest::newRow("1 GB, lots") << qint64(1000) * 1000 * 1000 << T::OneGB << D::Lots << 0.7f << 12;
     QTest::newRow("1 MB, too many") << qint64(1000000) << T::OneMB << D::TooMany << 1.0f << 24;
     QTest::newRow("unknown threshold counts as 100 MB")
@@ -310,13 +329,17 @@ void TstTrash::fill_growsWithTheLogarithmOfTheSize()
     // Each doubling adds the same step, from the first fly at 1x to full at 10x.
     const qint64 start = thresholdBytes(Settings::Threshold::OneGB);
     const float step = (1.0f - kFirstFlyLevel) * float(std::log10(2.0));
-    float previous = trashFill(start, Settings::Threshold::OneGB, Settings::Density::Relative).level;
+    float previous = trashFill(start, Settings::Threshold::OneGB, Settings::Density::Relative)
+                         .level;
     for (qint64 bytes = 2 * start; bytes <= 8 * start; bytes *= 2) {
-        const float level = trashFill(bytes, Settings::Threshold::OneGB, Settings::Density::Relative).level;
-        QVERIFY2(qAbs(level - previous - step) < 1e-5f, "the fill does not follow the logarithm of the size");
+        const float level =
+            trashFill(bytes, Settings::Threshold::OneGB, Settings::Density::Relative).level;
+        QVERIFY2(qAbs(level - previous - step) < 1e-5f,
+                 "the fill does not follow the logarithm of the size");
         previous = level;
     }
-    QVERIFY2(trashFill(9 * start, Settings::Threshold::OneGB, Settings::Density::Relative).level < 1.0f,
+    QVERIFY2(trashFill(9 * start, Settings::Threshold::OneGB, Settings::Density::Relative).level
+                 < 1.0f,
              "the bin is full before ten times the threshold");
 }
 
@@ -334,7 +357,8 @@ void TstTrash::find_homeAndBothVolumeKinds()
     const QList<TrashDirectory> found = findTrashDirectories(sandbox.locations(), &rejected);
     const QList<TrashDirectory> expected{
         {TrashDirectory::Kind::Home, sandbox.homeTrash(), QString()},
-        {TrashDirectory::Kind::VolumeShared, sandbox.volume() + "/.Trash/" + uid(), sandbox.volume()},
+        {TrashDirectory::Kind::VolumeShared, sandbox.volume() + "/.Trash/" + uid(),
+         sandbox.volume()},
         {TrashDirectory::Kind::VolumeOwn, sandbox.volume() + "/.Trash-" + uid(), sandbox.volume()},
     };
     QCOMPARE(found, expected);
@@ -353,11 +377,12 @@ void TstTrash::find_rejectsLinksAndBadSharedTrash()
     const QString elsewhere = sandbox.path("elsewhere");
     QDir().mkpath(elsewhere + "/files");
     QDir().mkpath(sandbox.path("data"));
-    QFile::link(elsewhere, sandbox.homeTrash());                        // home trash is a link
-    QDir().mkpath(sandbox.volume() + "/.Trash/" + uid());               // no sticky bit
+    QFile::link(elsewhere, sandbox.homeTrash());          // home trash is a link
+    QDir().mkpath(sandbox.volume() + "/.Trash/" + uid()); // no sticky bit
     ::chmod(QFile::encodeName(sandbox.volume() + "/.Trash").constData(), 0777);
     QDir().mkpath(sandbox.volume() + "/.Trash-" + uid());
-    QFile::link(elsewhere + "/files", sandbox.volume() + "/.Trash-" + uid() + "/files");  // files/ a link
+    QFile::link(elsewhere + "/files",
+                sandbox.volume() + "/.Trash-" + uid() + "/files"); // files/ a link
 
     QStringList rejected;
     QCOMPARE(findTrashDirectories(sandbox.locations(), &rejected), QList<TrashDirectory>());
@@ -388,9 +413,11 @@ void TstTrash::measure_matchesDuForWhatToolsTrashed()
            QFile::encodeName(sandbox.home() + "/one-again").constData());
     QFile::link(sandbox.path("nowhere"), sandbox.home() + "/dangling");
 
-    QCOMPARE(sandbox.run("gio", {"trash", sandbox.home() + "/tree", sandbox.home() + "/one.txt"}), 0);
-    QCOMPARE(sandbox.run("trash-put", {sandbox.home() + "/two words.txt", sandbox.home() + "/one-again",
-                                       sandbox.home() + "/dangling"}),
+    QCOMPARE(sandbox.run("gio", {"trash", sandbox.home() + "/tree", sandbox.home() + "/one.txt"}),
+             0);
+    QCOMPARE(sandbox.run("trash-put",
+                         {sandbox.home() + "/two words.txt", sandbox.home() + "/one-again",
+                          sandbox.home() + "/dangling"}),
              0);
 
     const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
@@ -398,7 +425,8 @@ void TstTrash::measure_matchesDuForWhatToolsTrashed()
     QCOMPARE(usage.entries, qint64(5));
     QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
     QCOMPARE(usage.bytes, sandbox.duOfEntries(sandbox.homeTrash()));
-    QVERIFY2(QFileInfo::exists(sandbox.homeTrash() + "/info/tree.trashinfo"), "gio did not write the expected layout");
+    QVERIFY2(QFileInfo::exists(sandbox.homeTrash() + "/info/tree.trashinfo"),
+             "gio did not write the expected layout");
 
     // Measuring again from the kept sizes, with one entry more and one less, still agrees.
     TrashSizeCache cache;
@@ -442,7 +470,9 @@ void TstTrash::measure_oddNamesLikeAnyOther()
     const TrashMoveResult moved = moveNativePathToTrash(odd + names[2], sandbox.locations());
     QVERIFY2(moved.isMoved(), qPrintable(moved.error));
     QCOMPARE(moved.name, names[2]);
-    QCOMPARE(parseTrashInfo(readAll(sandbox.homeTrash() + "/info/" + QFile::decodeName(names[2]) + ".trashinfo")).path,
+    QCOMPARE(parseTrashInfo(readAll(sandbox.homeTrash() + "/info/" + QFile::decodeName(names[2])
+                                    + ".trashinfo"))
+                 .path,
              odd + names[2]);
 
     const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
@@ -470,8 +500,8 @@ void TstTrash::measure_usesOnlyValidDirectorySizes()
     const qint64 claimed = 1 << 30;
     TrashSandbox::writeFile(trash + "/directorysizes",
                             QByteArray::number(claimed) + ' ' + QByteArray::number(mtime) + " d0\n"
-                                + QByteArray::number(claimed) + ' ' + QByteArray::number(mtime + 7) + " d1\n"
-                                + QByteArray::number(claimed) + " x d2\n");
+                                + QByteArray::number(claimed) + ' ' + QByteArray::number(mtime + 7)
+                                + " d1\n" + QByteArray::number(claimed) + " x d2\n");
     const qint64 d0 = sandbox.du({trash + "/files/d0"});
     QCOMPARE(measure(homeTrashOf(sandbox)).bytes, walked - d0 + claimed);
 }
@@ -523,12 +553,14 @@ void TstTrash::measure_fileVanishingWhileMeasured()
     bool removed = false;
     control.progress = [&](qint64, qint64) {
         if (!removed)
-            removed = QDir(trash + "/files/d1").removeRecursively() && QDir(trash + "/files/d2").removeRecursively();
+            removed = QDir(trash + "/files/d1").removeRecursively()
+                && QDir(trash + "/files/d2").removeRecursively();
     };
     QVERIFY(measureTrashDirectory(homeTrashOf(sandbox), cache, control, &usage));
     QVERIFY2(removed, "the measurement reported no progress");
     const qint64 after = sandbox.duOfEntries(trash);
-    qInfo("vanishing files: %lld bytes counted, %lld before, %lld after", usage.bytes, before, after);
+    qInfo("vanishing files: %lld bytes counted, %lld before, %lld after", usage.bytes, before,
+          after);
     QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
     QVERIFY2(usage.bytes >= after && usage.bytes <= before, "vanished files were miscounted");
 }
@@ -548,14 +580,17 @@ void TstTrash::measureAndEmpty_stopAtTheDepthLimit()
     const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
     QCOMPARE(usage.entries, qint64(2));
     QCOMPARE(usage.errors.size(), 1);
-    QVERIFY2(usage.errors.first().endsWith("too deep, not measured further"), qPrintable(usage.errors.first()));
-    QVERIFY2(usage.bytes < sandbox.duOfEntries(trash), "what lies below the depth limit was counted");
+    QVERIFY2(usage.errors.first().endsWith("too deep, not measured further"),
+             qPrintable(usage.errors.first()));
+    QVERIFY2(usage.bytes < sandbox.duOfEntries(trash),
+             "what lies below the depth limit was counted");
 
     const TrashEmptyResult emptied = emptyTrashDirectory(homeTrashOf(sandbox));
     QCOMPARE(emptied.removedEntries, qint64(1));
     QCOMPARE(emptied.errors.size(), 1);
     QVERIFY2(QFileInfo::exists(path + "/bottom"), "the emptying went below its depth limit");
-    QVERIFY2(QFileInfo::exists(trash + "/info/deep.trashinfo"), "the entry left behind lost its info file");
+    QVERIFY2(QFileInfo::exists(trash + "/info/deep.trashinfo"),
+             "the entry left behind lost its info file");
     QVERIFY(!QFileInfo::exists(trash + "/info/d0.trashinfo"));
 }
 
@@ -624,7 +659,8 @@ void TstTrash::move_clashesTakeANewNameAndVolumePathsAreRelative()
     TrashSandbox sandbox;
     for (int i = 0; i < 3; ++i) {
         TrashSandbox::writeFile(sandbox.home() + "/report.txt", QByteArray::number(i));
-        const TrashMoveResult moved = moveToTrash(sandbox.home() + "/report.txt", sandbox.locations());
+        const TrashMoveResult moved = moveToTrash(sandbox.home() + "/report.txt",
+                                                  sandbox.locations());
         QVERIFY2(moved.isMoved(), qPrintable(moved.error));
         QCOMPARE(moved.name, QList<QByteArray>({"report.txt", "report.2.txt", "report.3.txt"})[i]);
         QCOMPARE(readAll(sandbox.homeTrash() + "/files/" + moved.name), QByteArray::number(i));
@@ -635,7 +671,8 @@ void TstTrash::move_clashesTakeANewNameAndVolumePathsAreRelative()
     TrashMoveResult moved = moveToTrash(sandbox.home() + "/notes", sandbox.locations());
     QCOMPARE(moved.name, QByteArray("notes.2"));
     QCOMPARE(readAll(sandbox.homeTrash() + "/files/notes"), QByteArray("orphan"));
-    QVERIFY2(!QFileInfo::exists(sandbox.homeTrash() + "/info/notes.trashinfo"), "a dropped info file stayed");
+    QVERIFY2(!QFileInfo::exists(sandbox.homeTrash() + "/info/notes.trashinfo"),
+             "a dropped info file stayed");
 
     // A name as long as a name may be still leaves room for ".trashinfo".
     const QString longName = sandbox.home() + "/" + QString(250, 'n') + ".dat";
@@ -654,8 +691,10 @@ void TstTrash::move_clashesTakeANewNameAndVolumePathsAreRelative()
     QCOMPARE(moved.directory.kind, TrashDirectory::Kind::VolumeOwn);
     const QString volumeTrash = sandbox.volume() + "/.Trash-" + uid();
     QCOMPARE(moved.directory.path, volumeTrash);
-    QCOMPARE(parseTrashInfo(readAll(volumeTrash + "/info/v.txt.trashinfo")).path, QByteArray("sub/v.txt"));
-    QCOMPARE(QFileInfo(volumeTrash).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+    QCOMPARE(parseTrashInfo(readAll(volumeTrash + "/info/v.txt.trashinfo")).path,
+             QByteArray("sub/v.txt"));
+    QCOMPARE(QFileInfo(volumeTrash).permissions()
+                 & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
 
     // A sticky shared .Trash is preferred.
@@ -671,21 +710,24 @@ void TstTrash::move_refusesWhatItMustNot()
 {
     TrashSandbox sandbox;
     QCOMPARE(moveToTrash(QString(), sandbox.locations()).status, TrashMoveResult::Status::NotFound);
-    QCOMPARE(moveToTrash(sandbox.home() + "/missing", sandbox.locations()).status, TrashMoveResult::Status::NotFound);
+    QCOMPARE(moveToTrash(sandbox.home() + "/missing", sandbox.locations()).status,
+             TrashMoveResult::Status::NotFound);
     QCOMPARE(moveToTrash("/", sandbox.locations()).status, TrashMoveResult::Status::NotFound);
 
     TrashSandbox::writeFile(sandbox.home() + "/a", "a");
     QVERIFY(moveToTrash(sandbox.home() + "/a", sandbox.locations()).isMoved());
     QCOMPARE(moveToTrash(sandbox.homeTrash() + "/files/a", sandbox.locations()).status,
              TrashMoveResult::Status::InsideTrash);
-    QCOMPARE(moveToTrash(sandbox.homeTrash(), sandbox.locations()).status, TrashMoveResult::Status::InsideTrash);
+    QCOMPARE(moveToTrash(sandbox.homeTrash(), sandbox.locations()).status,
+             TrashMoveResult::Status::InsideTrash);
 
     // No volume known for the item's device: nothing moves, nothing is copied.
     TrashLocations nowhere;
     nowhere.homeTrash = "/proc/no-home-trash-here";
     nowhere.volumeTopDirs = QStringList();
     TrashSandbox::writeFile(sandbox.home() + "/b", "b");
-    QCOMPARE(moveToTrash(sandbox.home() + "/b", nowhere).status, TrashMoveResult::Status::NoTrashForVolume);
+    QCOMPARE(moveToTrash(sandbox.home() + "/b", nowhere).status,
+             TrashMoveResult::Status::NoTrashForVolume);
     QVERIFY(QFileInfo::exists(sandbox.home() + "/b"));
 
     // A symbolic link is trashed as the link; its target stays.
@@ -698,9 +740,11 @@ void TstTrash::move_refusesWhatItMustNot()
     QDir().mkpath(sandbox.path("decoy"));
     QDir(sandbox.homeTrash() + "/info").removeRecursively();
     QFile::link(sandbox.path("decoy"), sandbox.homeTrash() + "/info");
-    QCOMPARE(moveToTrash(sandbox.home() + "/b", sandbox.locations()).status, TrashMoveResult::Status::Failed);
+    QCOMPARE(moveToTrash(sandbox.home() + "/b", sandbox.locations()).status,
+             TrashMoveResult::Status::Failed);
     QVERIFY(QFileInfo::exists(sandbox.home() + "/b"));
-    QCOMPARE(QDir(sandbox.path("decoy")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(QDir(sandbox.path("decoy")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 }
 
 // --- emptying ----------------------------------------------------------------------------
@@ -717,9 +761,12 @@ void TstTrash::empty_removesOnlyWhatIsInsideTheTrash()
     TrashSandbox::writeFile(sandbox.home() + "/readonly/ro/file", "r");
     for (const char *name : {"holder", "link-to-file", "link-to-dir", "readonly"})
         QCOMPARE(sandbox.run("trash-put", {sandbox.home() + "/" + name}), 0);
-    QVERIFY(QFile::setPermissions(sandbox.homeTrash() + "/files/readonly/ro", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(QFile::setPermissions(sandbox.homeTrash() + "/files/readonly", QFileDevice::Permissions()));
-    TrashSandbox::writeFile(sandbox.homeTrash() + "/info/orphan.trashinfo", "[Trash Info]\nPath=/gone\n");
+    QVERIFY(QFile::setPermissions(sandbox.homeTrash() + "/files/readonly/ro",
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(sandbox.homeTrash() + "/files/readonly", QFileDevice::Permissions()));
+    TrashSandbox::writeFile(sandbox.homeTrash() + "/info/orphan.trashinfo",
+                            "[Trash Info]\nPath=/gone\n");
     TrashSandbox::writeFile(sandbox.homeTrash() + "/info/not-an-info-file", "stays");
 
     const TrashEmptyResult result = emptyTrashDirectory(homeTrashOf(sandbox));
@@ -727,7 +774,8 @@ void TstTrash::empty_removesOnlyWhatIsInsideTheTrash()
     QCOMPARE(result.removedEntries, qint64(4));
     QCOMPARE(result.removedOrphans, qint64(1));
     QCOMPARE(readAll(outside + "/keep.txt"), QByteArray("keep"));
-    QCOMPARE(QDir(sandbox.homeTrash() + "/files").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(sandbox.homeTrash() + "/files")
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList());
     QCOMPARE(QDir(sandbox.homeTrash() + "/info").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList("not-an-info-file"));
@@ -749,16 +797,20 @@ void TstTrash::empty_keepsEntriesItCannotRemoveAndRewritesDirectorySizes()
     TrashSandbox::writeFile(sealed + "/f", "f");
     TrashSandbox::writeFile(trash + "/directorysizes", "10 1 d0\n20 2 d1\nbroken line\n30 3 d2\n");
     QProcess::execute("chmod", {"-R", "a+rwX", sandbox.path()});
-    QVERIFY(QFile::setPermissions(sealed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(sealed,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther));
     asNobody(true);
     const TrashEmptyResult result = emptyTrashDirectory(homeTrashOf(sandbox));
     asNobody(false);
 
     QCOMPARE(result.removedEntries, qint64(2));
     QVERIFY2(result.errors.size() == 1, qPrintable(result.errors.join('\n')));
-    QVERIFY2(result.errors.first().contains("/files/d1/sealed/f: "), qPrintable(result.errors.first()));
-    QVERIFY2(QFileInfo::exists(trash + "/info/d1.trashinfo"), "an entry left in files/ lost its info file");
+    QVERIFY2(result.errors.first().contains("/files/d1/sealed/f: "),
+             qPrintable(result.errors.first()));
+    QVERIFY2(QFileInfo::exists(trash + "/info/d1.trashinfo"),
+             "an entry left in files/ lost its info file");
     QVERIFY(!QFileInfo::exists(trash + "/info/d0.trashinfo"));
     QCOMPARE(readAll(trash + "/directorysizes"), QByteArray("20 2 d1\n"));
     QCOMPARE(QDir(trash).entryList(QDir::Files), QStringList("directorysizes"));
@@ -782,7 +834,8 @@ void TstTrash::empty_refusesATrashWhosePartsAreLinks()
     // files/ a link: not emptied either, info/ left alone as well.
     QFile::remove(sandbox.homeTrash());
     QDir().mkpath(sandbox.homeTrash() + "/info");
-    TrashSandbox::writeFile(sandbox.homeTrash() + "/info/precious.trashinfo", "[Trash Info]\nPath=/p\n");
+    TrashSandbox::writeFile(sandbox.homeTrash() + "/info/precious.trashinfo",
+                            "[Trash Info]\nPath=/p\n");
     QFile::link(decoy + "/files", sandbox.homeTrash() + "/files");
     result = emptyTrashDirectory(homeTrashOf(sandbox));
     QCOMPARE(result.removedEntries + result.removedOrphans, qint64(0));
@@ -797,14 +850,16 @@ void TstTrash::monitor_noticesToolsTrashingAndEmptying()
 {
     TrashSandbox sandbox;
     // A shared trash without the sticky bit is named among the errors, never measured.
-    TrashSandbox::writeFile(sandbox.volume() + "/.Trash/" + uid() + "/files/unsafe", QByteArray(4000, 'u'));
+    TrashSandbox::writeFile(sandbox.volume() + "/.Trash/" + uid() + "/files/unsafe",
+                            QByteArray(4000, 'u'));
     TrashMonitor monitor(sandbox.locations());
     QSignalSpy changed(&monitor, &TrashMonitor::usageChanged);
     QVERIFY(changed.wait(kSignalTimeoutMs));
     QCOMPARE(monitor.usage().entries, qint64(0));
     QCOMPARE(monitor.usage().bytes, qint64(0));
     QCOMPARE(monitor.usage().errors.size(), 1);
-    QVERIFY2(monitor.usage().errors.first().contains("sticky"), qPrintable(monitor.usage().errors.first()));
+    QVERIFY2(monitor.usage().errors.first().contains("sticky"),
+             qPrintable(monitor.usage().errors.first()));
 
     // The first trashing ever makes the home trash: the monitor finds it.
     TrashSandbox::writeFile(sandbox.home() + "/a.bin", QByteArray(40000, 'a'));
@@ -821,7 +876,8 @@ void TstTrash::monitor_noticesToolsTrashingAndEmptying()
 
     // A volume trash counts too.
     QDir().mkpath(sandbox.volume() + "/.Trash-" + uid() + "/files");
-    TrashSandbox::writeFile(sandbox.volume() + "/.Trash-" + uid() + "/files/v", QByteArray(5000, 'v'));
+    TrashSandbox::writeFile(sandbox.volume() + "/.Trash-" + uid() + "/files/v",
+                            QByteArray(5000, 'v'));
     QTRY_VERIFY_WITH_TIMEOUT(monitor.usage().entries == 3, kSignalTimeoutMs);
     QCOMPARE(monitor.usage().directories.size(), 2);
 

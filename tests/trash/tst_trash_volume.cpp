@@ -47,7 +47,7 @@ bool runQuietly(const QString &program, const QStringList &arguments)
     QProcess process;
     process.start(program, arguments);
     const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
-                    && process.exitCode() == 0;
+        && process.exitCode() == 0;
     if (!ok)
         qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     return ok;
@@ -57,7 +57,7 @@ bool runQuietly(const QString &program, const QStringList &arguments)
 bool enterPrivateMountNamespace()
 {
     return ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0
-           && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 bool g_isolated = false;
@@ -67,7 +67,9 @@ class Volume
 {
 public:
     // Makes a fresh file system in `image` and mounts it.
-    Volume(const QString &image, const QString &mountPoint) : m_image(image), m_mountPoint(mountPoint)
+    Volume(const QString &image, const QString &mountPoint)
+        : m_image(image)
+        , m_mountPoint(mountPoint)
     {
         QDir().mkpath(mountPoint);
         QFile file(image);
@@ -170,7 +172,8 @@ void TstTrashVolume::volume_toolsAndLibraryShareTheVolumeTrash()
     const QString trash = volume.path(".Trash-" + uid());
     QCOMPARE(moved.directory.path, trash);
     QCOMPARE(moved.directory.topDir, volume.path());
-    QCOMPARE(parseTrashInfo(readAll(trash + "/info/by-library.txt.trashinfo")).path, QByteArray("sub/by-library.txt"));
+    QCOMPARE(parseTrashInfo(readAll(trash + "/info/by-library.txt.trashinfo")).path,
+             QByteArray("sub/by-library.txt"));
     QVERIFY(!QFileInfo::exists(sandbox.homeTrash() + "/files"));
 
     TrashMonitor monitor;
@@ -183,17 +186,21 @@ void TstTrashVolume::volume_toolsAndLibraryShareTheVolumeTrash()
 
     QByteArray listed;
     QCOMPARE(sandbox.run("trash-list", {}, &listed), 0);
-    QVERIFY2(listed.contains(QFile::encodeName(" " + volume.path("sub/by-library.txt") + "\n")), listed.constData());
-    QVERIFY2(listed.contains(QFile::encodeName(" " + volume.path("by-gio.txt") + "\n")), listed.constData());
+    QVERIFY2(listed.contains(QFile::encodeName(" " + volume.path("sub/by-library.txt") + "\n")),
+             listed.constData());
+    QVERIFY2(listed.contains(QFile::encodeName(" " + volume.path("by-gio.txt") + "\n")),
+             listed.constData());
     QCOMPARE(sandbox.run("trash-restore", {volume.path("sub")}, nullptr, "0\n"), 0);
     QCOMPARE(readAll(volume.path("sub/by-library.txt")), QByteArray("library"));
-    QTRY_COMPARE_WITH_TIMEOUT(within(monitor.usage(), volume.path()).entries, qint64(2), kSignalTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(within(monitor.usage(), volume.path()).entries, qint64(2),
+                              kSignalTimeoutMs);
 }
 
 void TstTrashVolume::volume_mountingAndUnmountingAreNoticed()
 {
     TrashSandbox &sandbox = *m_sandbox;
-    TrashSandbox::writeFile(m_volume->path(".Trash-" + uid() + "/files/old"), QByteArray(12000, 'o'));
+    TrashSandbox::writeFile(m_volume->path(".Trash-" + uid() + "/files/old"),
+                            QByteArray(12000, 'o'));
     const QString trash = m_volume->path(".Trash-" + uid());
     const qint64 bytes = sandbox.duOfEntries(trash);
     QVERIFY(m_volume->unmount());
@@ -204,10 +211,12 @@ void TstTrashVolume::volume_mountingAndUnmountingAreNoticed()
     QCOMPARE(within(monitor.usage(), sandbox.path()).entries, qint64(0));
 
     QVERIFY(m_volume->mount(false));
-    QTRY_COMPARE_WITH_TIMEOUT(within(monitor.usage(), sandbox.path()).entries, qint64(1), kSignalTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(within(monitor.usage(), sandbox.path()).entries, qint64(1),
+                              kSignalTimeoutMs);
     QCOMPARE(within(monitor.usage(), sandbox.path()).bytes, bytes);
     QVERIFY(m_volume->unmount());
-    QTRY_COMPARE_WITH_TIMEOUT(within(monitor.usage(), sandbox.path()).entries, qint64(0), kSignalTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(within(monitor.usage(), sandbox.path()).entries, qint64(0),
+                              kSignalTimeoutMs);
 }
 
 void TstTrashVolume::volume_readOnlyVolumeChangesNothing()
@@ -215,7 +224,8 @@ void TstTrashVolume::volume_readOnlyVolumeChangesNothing()
     Volume &volume = *m_volume;
     TrashSandbox::writeFile(volume.path("keep.txt"), "keep");
     TrashSandbox::writeFile(volume.path(".Trash-" + uid() + "/files/entry"), "entry");
-    TrashSandbox::writeFile(volume.path(".Trash-" + uid() + "/info/entry.trashinfo"), "[Trash Info]\nPath=entry\n");
+    TrashSandbox::writeFile(volume.path(".Trash-" + uid() + "/info/entry.trashinfo"),
+                            "[Trash Info]\nPath=entry\n");
     TrashSandbox::writeFile(volume.path("other.txt"), "other");
     QVERIFY(volume.remountReadOnly());
 
@@ -226,7 +236,8 @@ void TstTrashVolume::volume_readOnlyVolumeChangesNothing()
     QVERIFY(!moved.error.isEmpty());
     QCOMPARE(readAll(volume.path("keep.txt")), QByteArray("keep"));
 
-    const TrashDirectory trash{TrashDirectory::Kind::VolumeOwn, volume.path(".Trash-" + uid()), volume.path()};
+    const TrashDirectory trash{TrashDirectory::Kind::VolumeOwn, volume.path(".Trash-" + uid()),
+                               volume.path()};
     const TrashEmptyResult emptied = emptyTrashDirectory(trash);
     QCOMPARE(emptied.removedEntries, qint64(0));
     QVERIFY2(!emptied.errors.isEmpty(), "emptying a read-only volume reported no error");
@@ -253,7 +264,8 @@ void TstTrashVolume::empty_leavesFileSystemsMountedInsideTheTrashAlone()
     QVERIFY(runQuietly("mount", {"--bind", m_volume->path(), box + "/mounted"}));
     QVERIFY(runQuietly("mount", {"--bind", sandbox.path("precious"), box + "/bound"}));
 
-    const TrashEmptyResult emptied = emptyTrashDirectory({TrashDirectory::Kind::Home, sandbox.homeTrash(), QString()});
+    const TrashEmptyResult emptied = emptyTrashDirectory(
+        {TrashDirectory::Kind::Home, sandbox.homeTrash(), QString()});
     QVERIFY(runQuietly("umount", {box + "/mounted"}));
     QVERIFY(runQuietly("umount", {box + "/bound"}));
     QCOMPARE(emptied.removedEntries, qint64(0));
@@ -261,7 +273,8 @@ void TstTrashVolume::empty_leavesFileSystemsMountedInsideTheTrashAlone()
     QCOMPARE(readAll(m_volume->path("on-volume")), QByteArray("volume"));
     QCOMPARE(readAll(sandbox.path("precious/kept")), QByteArray("kept"));
     QVERIFY2(!QFileInfo::exists(box + "/loose"), "what could be removed was kept");
-    QVERIFY2(QFileInfo::exists(sandbox.homeTrash() + "/info/box.trashinfo"), "the kept entry lost its info file");
+    QVERIFY2(QFileInfo::exists(sandbox.homeTrash() + "/info/box.trashinfo"),
+             "the kept entry lost its info file");
 }
 
 int main(int argc, char *argv[])
