@@ -192,7 +192,7 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
         return fail(kExitFailure);
     const QByteArray sheetFormat = imageFormatForName(options.output);
 
-    const OverlayRenderer renderer(options.iconSide);
+    const OverlayRenderer renderer(options.iconSide, 1, options.seed);
     OverlayScene scene(renderer.geometry(), options.seed, options.elements);
     scene.setFill(options.fill);
     scene.setPointer(options.pointer.value_or(QPointF()), options.pointer.has_value());

@@ -58,7 +58,7 @@ private:
 
 PreviewWindow::PreviewWindow(const PreviewOptions &options, QWidget *parent)
     : QWidget(parent)
-    , m_renderer(options.iconSide)
+    , m_renderer(options.iconSide, 1, options.seed)
     , m_scene(m_renderer.geometry(), options.seed, options.elements)
 {
     setWindowTitle(tr("dregwell preview"));
