@@ -1,43 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "allocation_counter.h"
 #include "fake_bin_silhouette.h"
 #include "fly_sim.h"
 #include "fly_sim_p.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstddef>
-
-// Every heap allocation of the process is counted where it happens: at the C
-// allocator, which both operator new and Qt's containers (malloc and realloc)
-// come down to. Counting in operator new alone would miss a growing QList.
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-extern "C" {
-void *__libc_malloc(size_t size);
-void *__libc_calloc(size_t count, size_t size);
-void *__libc_realloc(void *p, size_t size);
-
-void *malloc(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-
-void *calloc(size_t count, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-
-void *realloc(void *p, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -59,10 +26,10 @@ FlySim fullSwarmOnArtwork()
 template <typename Advance>
 double allocationsPerStep(FlySim &s, Advance advance)
 {
-    const long long before = g_allocations.load();
+    const long long before = allocationCount();
     for (long long frame = 1; frame <= 20000; ++frame)
         advance(s, frame);
-    return double(g_allocations.load() - before) / 20000.0;
+    return double(allocationCount() - before) / 20000.0;
 }
 
 void steadyFrame(FlySim &s, long long)
