@@ -352,8 +352,10 @@ void BinWindow::dropEvent(QDropEvent *event)
     const QList<QUrl> urls = holdsLocalFiles(event->mimeData()) ? event->mimeData()->urls()
                                                                 : m_draggedUrls;
     m_draggedUrls.clear();
-    if (urls.isEmpty())
+    if (urls.isEmpty()) {
+        qWarning("dregwell: a drop brought no local files");
         return;
+    }
     event->acceptProposedAction();
     emit filesDropped(urls);
 }

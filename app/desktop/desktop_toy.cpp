@@ -315,6 +315,9 @@ void DesktopToy::trashDropped(const QList<QUrl> &urls)
             failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
     }
     if (!failures.isEmpty())
+        qWarning("dregwell: not moved to the trash: %s",
+                 qPrintable(failures.join(QStringLiteral("; "))));
+    if (!failures.isEmpty())
         QMessageBox::warning(
             nullptr, tr("dregwell"),
             tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
@@ -328,9 +331,8 @@ void DesktopToy::emptyTrash()
     }
     QMessageBox confirm(
         QMessageBox::Warning, tr("Empty the bin"),
-        (m_usage.entries == 1 ? tr("Delete 1 item (%2) permanently?")
-                              : tr("Delete %1 items (%2) permanently?"))
-            .arg(m_usage.entries)
+        (m_usage.entries == 1 ? tr("Delete 1 item (%1) permanently?")
+                              : tr("Delete %1 items (%2) permanently?").arg(m_usage.entries))
             .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
         QMessageBox::Cancel);
     QPushButton *remove = confirm.addButton(tr("&Delete"), QMessageBox::DestructiveRole);

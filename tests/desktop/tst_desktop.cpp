@@ -455,11 +455,13 @@ void DesktopTest::drop_movesFilesToTheTrash()
     dragFromTo(QPoint(130, 130), kBinCentre);
     QVERIFY(source.waitForReadyRead(kTimeoutMs));
     QCOMPARE(source.readLine().trimmed(), QByteArray("drop accepted"));
-    source.kill();
-    source.waitForFinished(kTimeoutMs);
 
+    // The source stays, as a file manager does, until the bin has what it dropped: a
+    // slow target may still be asking the source for the list after the drag ended.
     const QString trash = toy.path("data") + QStringLiteral("/Trash");
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(file) && !QFile::exists(folder), kTimeoutMs);
+    source.kill();
+    source.waitForFinished(kTimeoutMs);
     QVERIFY(QFile::exists(trash + QStringLiteral("/files/note.txt")));
     QVERIFY(QFile::exists(trash + QStringLiteral("/files/folder/inside")));
     QVERIFY(QFile::exists(trash + QStringLiteral("/info/note.txt.trashinfo")));
