@@ -192,10 +192,10 @@ void DesktopToy::buildMenu()
                int(m_settings.densityLevel()),
                [this](int v) { m_settings.setDensity(S::Density(v)); });
     addChoices(&m_menu, tr("&Threshold"),
-               {{tr("Starts at 1 MB"), int(S::Threshold::OneMB)},
-                {tr("Starts at 100 MB"), int(S::Threshold::HundredMB)},
-                {tr("Starts at 1 GB"), int(S::Threshold::OneGB)},
-                {tr("Starts at 5 GB"), int(S::Threshold::FiveGB)}},
+               {{tr("starts at 1 MB"), int(S::Threshold::OneMB)},
+                {tr("starts at 100 MB"), int(S::Threshold::HundredMB)},
+                {tr("starts at 1 GB"), int(S::Threshold::OneGB)},
+                {tr("starts at 5 GB"), int(S::Threshold::FiveGB)}},
                int(m_settings.sizeThreshold()),
                [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
     QList<std::pair<QString, int>> sides;
@@ -216,12 +216,12 @@ void DesktopToy::buildMenu()
                [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
     m_menu.addSeparator();
 
-    QAction *welcome = m_menu.addAction(tr("Show &welcome at startup"));
+    QAction *welcome = m_menu.addAction(tr("show &welcome at startup"));
     welcome->setCheckable(true);
     welcome->setChecked(m_settings.isWelcomeAtStartup());
     connect(welcome, &QAction::toggled, &m_settings, &S::setWelcomeAtStartup);
     connect(&m_settings, &S::welcomeAtStartupChanged, welcome, &QAction::setChecked);
-    QAction *login = m_menu.addAction(tr("Start at &login"));
+    QAction *login = m_menu.addAction(tr("start at &login"));
     login->setCheckable(true);
     login->setChecked(autostart::isEnabled());
     connect(login, &QAction::toggled, this, [login](bool on) {

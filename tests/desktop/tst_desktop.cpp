@@ -629,7 +629,7 @@ void DesktopTest::startAtLogin_writesTheAutostartEntry()
     QVERIFY(toy.start());
     const QString entry = toy.path("config") + QStringLiteral("/autostart/")
         + QLatin1String(dregwell::kAutostartFileName);
-    // The menu's "Start at login" (mnemonic l), on and off again.
+    // The menu's "start at login" (mnemonic l), on and off again.
     for (bool expected : {true, false}) {
         clickAt(kBinCentre, 3);
         QTest::qWait(300);
