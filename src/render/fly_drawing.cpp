@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -50,10 +51,10 @@ struct FlyShape
     // The solid colours, faded.
     QRgb shadow, legColour, eye;
     pixel::Ellipse shadowShape, abdomen, head, wingShape;
-    // The shadow's soft edge: the ellipse it fades out within, and one over
-    // the width it fades over.
-    pixel::Ellipse shadowBound;
-    float shadowSharpness;
+    // The width the shadow's edge fades over, and one over it.
+    float shadowSoftness, shadowSharpness;
+    // The shadow's centre: away from the light, a little below and right.
+    float shadowU, shadowV;
 };
 
 Shade mix(const Shade &a, const Shade &b, float t)
@@ -82,13 +83,6 @@ QRgb premultiplied(const Shade &shade, float alpha)
     if (coverage <= 0)
         return;
     target = pixel::over(pixel::scaled(colour, uint(coverage * 255.0f + 0.5f)), target);
-}
-
-// How far from its centre a fly's pixels reach: its open wings 0.77 of its
-// size, a crawler's shadow less than 0.9.
-float reachOf(float size)
-{
-    return 0.9f * size + 1;
 }
 
 float cover(float distance)
@@ -149,8 +143,12 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     s.glintV = lightV * float(0.1 * size);
     s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
     const float soft = std::max(1.0f, float(0.3 * size));
-    s.shadowBound = pixel::Ellipse::of(float(0.5 * size) + soft, float(0.28 * size) + soft);
+    s.shadowSoftness = soft;
     s.shadowSharpness = 1 / soft;
+    const float shadowX = float(-kLightX * 0.14 * size);
+    const float shadowY = float(-kLightY * 0.14 * size);
+    s.shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
+    s.shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
@@ -160,35 +158,245 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     return s;
 }
 
-// One pixel of the fly at (u, v) in its own frame, shadow offset by (su, sv).
-// Each part is tested against its bounds first: most of a fly's box is empty.
-void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, float sv)
+// Where one paint call may write, and how a device pixel maps into the
+// fly's own frame: u along the heading, v across it.
+struct Placement
 {
-    const float size = s.size;
-    const float reach = reachOf(size);
-    if (u * u + v * v > reach * reach)
+    const PixelCanvas &canvas;
+    QRect area;
+    const uchar *mask;
+    QRect maskArea;
+    float x0, y0; // the fly's centre in device pixels
+    float cosHeading, sinHeading;
+};
+
+// Where a part may cover: an oval, or a box, round (centreU, centreV) in
+// the fly's frame, its axes turned by (cosTurn, sinTurn) from the fly's.
+struct Outline
+{
+    enum Kind { Oval, Box } kind;
+    float centreU, centreV;
+    float halfAlong, halfAcross;
+    float cosTurn = 1, sinTurn = 0;
+};
+
+// An outline laid on the device pixels: its centre as an offset from the
+// fly's, its axis along in device pixels, and the rows it reaches.
+struct Footprint
+{
+    Outline::Kind kind;
+    float centreX, centreY;
+    float alongX, alongY;
+    float halfAlong, halfAcross;
+    // An oval across a row at offset r from its centre is
+    // dx^2 curvature + 2 dx r skew + r^2 stretch <= 1, dx from its centre.
+    float curvature, skew, stretch;
+    int top, bottom;
+};
+
+// A shape's distance estimate falls short of the true distance away from
+// its axes, so the pixels it covers, those estimated within margin of its
+// edge, reach further: for the ovals of a fly less than 8 % further, and a
+// quarter pixel more leaves room for rounding.
+float coveredReach(float margin)
+{
+    return 1.1f * margin + 0.25f;
+}
+
+// The largest integer not above x, for x well within int.
+int floorOf(float x)
+{
+    const int i = int(x);
+    return i - (float(i) > x);
+}
+
+Footprint footprintOf(const Placement &p, const Outline &o)
+{
+    Footprint f;
+    f.kind = o.kind;
+    f.alongX = p.cosHeading * o.cosTurn - p.sinHeading * o.sinTurn;
+    f.alongY = p.sinHeading * o.cosTurn + p.cosHeading * o.sinTurn;
+    f.centreX = o.centreU * p.cosHeading - o.centreV * p.sinHeading;
+    f.centreY = o.centreU * p.sinHeading + o.centreV * p.cosHeading;
+    f.halfAlong = o.halfAlong;
+    f.halfAcross = o.halfAcross;
+    const float alongSquared = 1 / (o.halfAlong * o.halfAlong);
+    const float acrossSquared = 1 / (o.halfAcross * o.halfAcross);
+    f.curvature = f.alongX * f.alongX * alongSquared + f.alongY * f.alongY * acrossSquared;
+    f.skew = f.alongX * f.alongY * (alongSquared - acrossSquared);
+    f.stretch = f.alongY * f.alongY * alongSquared + f.alongX * f.alongX * acrossSquared;
+    const float halfHeight = o.kind == Outline::Oval
+        ? std::sqrt(o.halfAlong * o.halfAlong * f.alongY * f.alongY
+                    + o.halfAcross * o.halfAcross * f.alongX * f.alongX)
+        : o.halfAlong * std::abs(f.alongY) + o.halfAcross * std::abs(f.alongX);
+    const float top = std::max(float(p.area.top()), f.centreY - halfHeight + p.y0 - 0.5f);
+    const float bottom = std::min(float(p.area.bottom()), f.centreY + halfHeight + p.y0 - 0.5f);
+    f.top = -floorOf(-top);
+    f.bottom = floorOf(bottom);
+    return f;
+}
+
+// Narrows [low, high] to the offsets t at which coefficient * t lies within
+// [from, to]: unchanged when the coefficient vanishes and the range holds 0,
+// empty when it does not.
+void narrow(float coefficient, float from, float to, float &low, float &high)
+{
+    if (std::abs(coefficient) < 1e-6f) {
+        if (from > 0 || to < 0) {
+            low = 1;
+            high = 0;
+        }
         return;
-    if (s.crawling) {
-        const float cu = su + 0.08f * size;
-        if (cu * cu * s.shadowBound.a2 + sv * sv * s.shadowBound.b2 < 1) {
-            const float d = s.shadowShape.distance(cu, sv);
-            put(target, s.shadow, std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f));
+    }
+    float a = from / coefficient;
+    float b = to / coefficient;
+    if (a > b)
+        std::swap(a, b);
+    low = std::max(low, a);
+    high = std::min(high, b);
+}
+
+// The columns [left, right] of row y whose pixel centres lie in the
+// footprint, within the placement's area; left > right when none.
+void spanOf(const Placement &p, const Footprint &f, int y, int &left, int &right)
+{
+    left = 1;
+    right = 0;
+    if (y < f.top || y > f.bottom)
+        return;
+    const float r = float(y) + 0.5f - p.y0 - f.centreY;
+    float low, high;
+    if (f.kind == Outline::Oval) {
+        const float half = f.skew * r;
+        const float discriminant = half * half - f.curvature * (r * r * f.stretch - 1);
+        if (discriminant < 0)
+            return;
+        const float root = std::sqrt(discriminant);
+        low = (-half - root) / f.curvature;
+        high = (-half + root) / f.curvature;
+    } else {
+        // Along is t alongX + r alongY, across is -t alongY + r alongX, with
+        // t the offset from the centre along the row.
+        low = -1e9f;
+        high = 1e9f;
+        narrow(f.alongX, -f.halfAlong - r * f.alongY, f.halfAlong - r * f.alongY, low, high);
+        narrow(-f.alongY, -f.halfAcross - r * f.alongX, f.halfAcross - r * f.alongX, low, high);
+        if (low > high)
+            return;
+    }
+    const float origin = f.centreX + p.x0 - 0.5f;
+    left = -floorOf(-std::max(float(p.area.left()), low + origin));
+    right = floorOf(std::min(float(p.area.right()), high + origin));
+}
+
+// Calls paintAt(pixel, u, v, inside) for each pixel the placement may write
+// whose centre lies in one of the outlines, at its place (u, v) in the fly's
+// frame; bit i of inside is set when the centre lies in outline i.
+template <size_t N, typename PaintAt>
+void forEachPixel(const Placement &p, const Outline (&outlines)[N], PaintAt &&paintAt)
+{
+    Footprint footprints[N];
+    int top = p.area.bottom() + 1;
+    int bottom = p.area.top() - 1;
+    for (size_t i = 0; i < N; ++i) {
+        footprints[i] = footprintOf(p, outlines[i]);
+        top = std::min(top, footprints[i].top);
+        bottom = std::max(bottom, footprints[i].bottom);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        int lefts[N], rights[N];
+        int left = p.area.right() + 1;
+        int right = p.area.left() - 1;
+        for (size_t i = 0; i < N; ++i) {
+            spanOf(p, footprints[i], y, lefts[i], rights[i]);
+            if (lefts[i] <= rights[i]) {
+                left = std::min(left, lefts[i]);
+                right = std::max(right, rights[i]);
+            }
+        }
+        QRgb *row = p.canvas.row(y);
+        const uchar *maskRow = p.mask
+            ? p.mask + qsizetype(y - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
+            : nullptr;
+        const float dy = float(y) + 0.5f - p.y0;
+        const float dyCos = dy * p.cosHeading;
+        const float dySin = dy * p.sinHeading;
+        for (int x = left; x <= right; ++x) {
+            if (maskRow && !maskRow[x])
+                continue;
+            unsigned inside = 0;
+            for (size_t i = 0; i < N; ++i)
+                inside |= unsigned(x >= lefts[i] && x <= rights[i]) << i;
+            const float dx = float(x) + 0.5f - p.x0;
+            const float u = dx * p.cosHeading + dySin;
+            const float v = -dx * p.sinHeading + dyCos;
+            paintAt(row[x], u, v, inside);
         }
     }
-    // Legs reach 0.44 of the size along the body and 0.38 across it.
-    if (s.detailed && std::abs(u) < 0.45f * size + 1 && std::abs(v) < 0.39f * size + 1) {
+}
+
+bool has(unsigned inside, size_t outline)
+{
+    return inside & (1u << outline);
+}
+
+// Each part is painted over the pixels it may cover, in the order a fly is
+// built up from the bin: shadow, legs, body, wings. Every pixel it covers
+// comes out as if the fly were painted pixel by pixel, part after part.
+
+void paintShadow(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    const float reach = coveredReach(0.5f * s.shadowSoftness);
+    const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
+                                 0.5f * size + reach, 0.28f * size + reach}};
+    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned) {
+        const float d = s.shadowShape.distance(u - s.shadowU + 0.08f * size, v - s.shadowV);
+        put(target, s.shadow, std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f));
+    });
+}
+
+void paintLegs(const Placement &p, const FlyShape &s)
+{
+    constexpr size_t kLegs = std::size(decltype(s.legs){});
+    // A leg covers the pixels whose centres lie within half a pixel of its
+    // width; its distance is exact.
+    const float reach = 0.5f * s.legWidth + 0.5f + coveredReach(0);
+    Outline outlines[kLegs];
+    for (size_t i = 0; i < kLegs; ++i) {
+        const float *leg = s.legs[i];
+        const float length = std::sqrt(leg[4] * leg[4] + leg[5] * leg[5]);
+        outlines[i] = {Outline::Box,      leg[0] + 0.5f * leg[4], leg[1] + 0.5f * leg[5],
+                       0.5f * length + reach, reach, leg[4] / length, leg[5] / length};
+    }
+    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned inside) {
         float legDistance = 1e9f;
-        for (const auto &leg : s.legs) {
+        for (size_t i = 0; i < kLegs; ++i) {
+            if (!has(inside, i))
+                continue;
+            const float *leg = s.legs[i];
             const float h = std::clamp((u - leg[0]) * leg[2] + (v - leg[1]) * leg[3], 0.0f, 1.0f);
             const float eu = u - leg[0] - h * leg[4];
             const float ev = v - leg[1] - h * leg[5];
             legDistance = std::min(legDistance, eu * eu + ev * ev);
         }
         put(target, s.legColour, cover(std::sqrt(legDistance) - 0.5f * s.legWidth));
-    }
-    if (u > -0.52f * size - 1 && u < 0.52f * size + 1 && std::abs(v) < 0.23f * size + 1) {
-        const float abdomen = s.abdomen.distance(u + 0.08f * size, v);
-        const float head = s.head.distance(u - 0.34f * size, v);
+    });
+}
+
+void paintBody(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    const float reach = coveredReach(0.5f);
+    enum { Abdomen, Head };
+    const Outline outlines[] = {
+        {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
+        {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
+    const float eyeReach = 0.07f * size + 0.5f;
+    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned inside) {
+        const float abdomen = has(inside, Abdomen) ? s.abdomen.distance(u + 0.08f * size, v)
+                                                   : 1e9f;
+        const float head = has(inside, Head) ? s.head.distance(u - 0.34f * size, v) : 1e9f;
         const float bodyCover = cover(std::min(abdomen, head));
         if (bodyCover > 0) {
             // A soft glint on the back, the side the light falls on.
@@ -199,31 +407,47 @@ void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, flo
             if (s.detailed) {
                 const float eyeU = u - 0.38f * size;
                 const float eyeV = std::abs(v) - 0.1f * size;
-                put(target, s.eye, cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size));
+                const float eyeSquared = eyeU * eyeU + eyeV * eyeV;
+                if (eyeSquared < eyeReach * eyeReach)
+                    put(target, s.eye, cover(std::sqrt(eyeSquared) - 0.07f * size));
             }
         }
-    }
-    const float pivotU = u + 0.05f * size;
-    const float wingReach = s.wingLength + 1;
-    if (pivotU > 0.3f * size + 1 || pivotU * pivotU + v * v > wingReach * wingReach)
-        return;
-    float wingDistance = 1e9f;
-    const float wingHalfReach = 0.5f * s.wingLength + 1;
-    for (const auto &wing : s.wings) {
-        const float du = u - wing.centreU;
-        const float dv = v - wing.centreV;
-        if (du * du + dv * dv > wingHalfReach * wingHalfReach)
-            continue;
-        const float along = du * wing.cosTurn + dv * wing.sinTurn;
-        const float across = -du * wing.sinTurn + dv * wing.cosTurn;
-        wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
-    }
-    const float wingCover = cover(wingDistance);
-    if (wingCover > 0) {
-        // A darker rim keeps a wing readable against a light bin.
-        const float rim = std::clamp(wingDistance + 1.0f, 0.0f, 1.0f);
-        put(target, mix(s.wing, kWingVein, rim * (s.detailed ? 0.6f : 0.3f)), s.fade * wingCover);
-    }
+    });
+}
+
+void paintWings(const Placement &p, const FlyShape &s)
+{
+    const float reach = coveredReach(0.5f);
+    auto outlineOf = [&](const FlyShape::Wing &wing) {
+        return Outline{Outline::Oval,
+                       wing.centreU,
+                       wing.centreV,
+                       0.5f * s.wingLength + reach,
+                       s.wingWidth + reach,
+                       wing.cosTurn,
+                       wing.sinTurn};
+    };
+    const Outline outlines[] = {outlineOf(s.wings[0]), outlineOf(s.wings[1])};
+    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned inside) {
+        float wingDistance = 1e9f;
+        for (size_t side = 0; side < std::size(s.wings); ++side) {
+            if (!has(inside, side))
+                continue;
+            const auto &wing = s.wings[side];
+            const float du = u - wing.centreU;
+            const float dv = v - wing.centreV;
+            const float along = du * wing.cosTurn + dv * wing.sinTurn;
+            const float across = -du * wing.sinTurn + dv * wing.cosTurn;
+            wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
+        }
+        const float wingCover = cover(wingDistance);
+        if (wingCover > 0) {
+            // A darker rim keeps a wing readable against a light bin.
+            const float rim = std::clamp(wingDistance + 1.0f, 0.0f, 1.0f);
+            put(target, mix(s.wing, kWingVein, rim * (s.detailed ? 0.6f : 0.3f)),
+                s.fade * wingCover);
+        }
+    });
 }
 
 bool paintable(const Fly &fly, double size)
@@ -265,35 +489,18 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     if (area.isEmpty())
         return;
     const FlyShape s = shapeOf(fly, size, m_ratio);
-    const float x0 = float(fly.pos.x() * m_ratio);
-    const float y0 = float(fly.pos.y() * m_ratio);
-    // The shadow falls away from the light, a little below and right.
-    const float shadowX = float(-kLightX * 0.14 * size);
-    const float shadowY = float(-kLightY * 0.14 * size);
-    const float shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
-    const float shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
-    // Each row visits only the span across the fly's disc, a pixel wider than
-    // paintPixel's own test so that rounding never drops a pixel it keeps.
-    const float spanReach = reachOf(s.size) + 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const float dy = float(y) + 0.5f - y0;
-        const float halfChordSquared = spanReach * spanReach - dy * dy;
-        if (halfChordSquared <= 0)
-            continue;
-        const float halfChord = std::sqrt(halfChordSquared);
-        const int left = std::max(area.left(), int(std::floor(x0 - 0.5f - halfChord)));
-        const int right = std::min(area.right(), int(std::ceil(x0 - 0.5f + halfChord)));
-        QRgb *row = canvas.row(y);
-        const uchar *maskRow = mask
-            ? mask + qsizetype(y - maskArea.top()) * maskArea.width() - maskArea.left()
-            : nullptr;
-        for (int x = left; x <= right; ++x) {
-            if (maskRow && !maskRow[x])
-                continue;
-            const float dx = float(x) + 0.5f - x0;
-            const float u = dx * s.cosHeading + dy * s.sinHeading;
-            const float v = -dx * s.sinHeading + dy * s.cosHeading;
-            paintPixel(row[x], s, u, v, u - shadowU, v - shadowV);
-        }
-    }
+    const Placement placement{canvas,
+                              area,
+                              mask,
+                              maskArea,
+                              float(fly.pos.x() * m_ratio),
+                              float(fly.pos.y() * m_ratio),
+                              s.cosHeading,
+                              s.sinHeading};
+    if (s.crawling)
+        paintShadow(placement, s);
+    if (s.detailed)
+        paintLegs(placement, s);
+    paintBody(placement, s);
+    paintWings(placement, s);
 }
