@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -68,7 +69,7 @@ QRgb premultiplied(const Shade &shade, float alpha)
     return pixel::premultiplied(shade.red, shade.green, shade.blue, shade.alpha * alpha);
 }
 
-// Called for every part at every pixel: inlined, the early return on no
+// Called for every pixel a part may cover: inlined, the early return on no
 // coverage costs a compare instead of a call.
 [[gnu::always_inline]] inline void put(QRgb &target, const Shade &shade, float coverage)
 {
@@ -194,13 +195,15 @@ struct Footprint
     int top, bottom;
 };
 
-// A shape's distance estimate falls short of the true distance away from
+// Room left round an outline for rounding in the span and pixel arithmetic.
+constexpr float kRoundingRoom = 0.25f;
+
+// An oval's distance estimate falls short of the true distance away from
 // its axes, so the pixels it covers, those estimated within margin of its
-// edge, reach further: for the ovals of a fly less than 8 % further, and a
-// quarter pixel more leaves room for rounding.
+// edge, reach further past it: for the ovals of a fly less than 8 % further.
 float coveredReach(float margin)
 {
-    return 1.1f * margin + 0.25f;
+    return 1.1f * margin + kRoundingRoom;
 }
 
 // The largest integer not above x, for x well within int.
@@ -358,10 +361,10 @@ void paintShadow(const Placement &p, const FlyShape &s)
 
 void paintLegs(const Placement &p, const FlyShape &s)
 {
-    constexpr size_t kLegs = std::size(decltype(s.legs){});
+    constexpr size_t kLegs = std::extent_v<decltype(FlyShape::legs)>;
     // A leg covers the pixels whose centres lie within half a pixel of its
     // width; its distance is exact.
-    const float reach = 0.5f * s.legWidth + 0.5f + coveredReach(0);
+    const float reach = 0.5f * s.legWidth + 0.5f + kRoundingRoom;
     Outline outlines[kLegs];
     for (size_t i = 0; i < kLegs; ++i) {
         const float *leg = s.legs[i];
