@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <type_traits>
 
 namespace {
 
@@ -67,23 +65,6 @@ Shade mix(const Shade &a, const Shade &b, float t)
 QRgb premultiplied(const Shade &shade, float alpha)
 {
     return pixel::premultiplied(shade.red, shade.green, shade.blue, shade.alpha * alpha);
-}
-
-// Called for every pixel a part may cover: inlined, the early return on no
-// coverage costs a compare instead of a call.
-[[gnu::always_inline]] inline void put(QRgb &target, const Shade &shade, float coverage)
-{
-    if (coverage <= 0)
-        return;
-    target = pixel::over(premultiplied(shade, coverage), target);
-}
-
-// The same for a solid colour worked out once per fly.
-[[gnu::always_inline]] inline void put(QRgb &target, QRgb colour, float coverage)
-{
-    if (coverage <= 0)
-        return;
-    target = pixel::over(pixel::scaled(colour, uint(coverage * 255.0f + 0.5f)), target);
 }
 
 float cover(float distance)
@@ -292,11 +273,20 @@ void spanOf(const Placement &p, const Footprint &f, int y, int &left, int &right
     right = floorOf(std::min(float(p.area.right()), high + origin));
 }
 
-// Calls paintAt(pixel, u, v, inside) for each pixel the placement may write
-// whose centre lies in one of the outlines, at its place (u, v) in the fly's
-// frame; bit i of inside is set when the centre lies in outline i.
-template <size_t N, typename PaintAt>
-void forEachPixel(const Placement &p, const Outline (&outlines)[N], PaintAt &&paintAt)
+// One row's columns [left, right] that a part may cover, with the mask's
+// row when there is one.
+struct Run
+{
+    QRgb *row;
+    const uchar *maskRow;
+    int left, right;
+    float dy; // the row's offset from the fly's centre
+};
+
+// Calls paintRun(run) for each row of the placement's area that crosses one
+// of the outlines, with the columns from the first to the last crossed.
+template <size_t N, typename PaintRun>
+void forEachRun(const Placement &p, const Outline (&outlines)[N], PaintRun &&paintRun)
 {
     Footprint footprints[N];
     int top = p.area.bottom() + 1;
@@ -307,40 +297,67 @@ void forEachPixel(const Placement &p, const Outline (&outlines)[N], PaintAt &&pa
         bottom = std::max(bottom, footprints[i].bottom);
     }
     for (int y = top; y <= bottom; ++y) {
-        int lefts[N], rights[N];
         int left = p.area.right() + 1;
         int right = p.area.left() - 1;
-        for (size_t i = 0; i < N; ++i) {
-            spanOf(p, footprints[i], y, lefts[i], rights[i]);
-            if (lefts[i] <= rights[i]) {
-                left = std::min(left, lefts[i]);
-                right = std::max(right, rights[i]);
+        for (const Footprint &footprint : footprints) {
+            int spanLeft, spanRight;
+            spanOf(p, footprint, y, spanLeft, spanRight);
+            if (spanLeft <= spanRight) {
+                left = std::min(left, spanLeft);
+                right = std::max(right, spanRight);
             }
         }
-        QRgb *row = p.canvas.row(y);
+        if (left > right)
+            continue;
         const uchar *maskRow = p.mask
             ? p.mask + qsizetype(y - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
             : nullptr;
-        const float dy = float(y) + 0.5f - p.y0;
-        const float dyCos = dy * p.cosHeading;
-        const float dySin = dy * p.sinHeading;
-        for (int x = left; x <= right; ++x) {
-            if (maskRow && !maskRow[x])
-                continue;
-            unsigned inside = 0;
-            for (size_t i = 0; i < N; ++i)
-                inside |= unsigned(x >= lefts[i] && x <= rights[i]) << i;
-            const float dx = float(x) + 0.5f - p.x0;
-            const float u = dx * p.cosHeading + dySin;
-            const float v = -dx * p.sinHeading + dyCos;
-            paintAt(row[x], u, v, inside);
-        }
+        paintRun(Run{p.canvas.row(y), maskRow, left, right, float(y) + 0.5f - p.y0});
     }
 }
 
-bool has(unsigned inside, size_t outline)
+// A pixel's place in the fly's frame.
+struct Local
 {
-    return inside & (1u << outline);
+    float u, v;
+};
+
+Local localAt(const Placement &p, const Run &run, int x)
+{
+    const float dx = float(x) + 0.5f - p.x0;
+    return {dx * p.cosHeading + run.dy * p.sinHeading, -dx * p.sinHeading + run.dy * p.cosHeading};
+}
+
+// Paints each pixel x of the run with paintAt(x, onMask), onMask false off
+// the mask. The pixel loops have no branches, so that the compiler runs
+// them four pixels at a time: with and without a mask they are two loops.
+template <typename PaintAt>
+[[gnu::flatten]] void paintRun(const Run &run, PaintAt &&paintAt)
+{
+    // The pixels written could alias the run's ends, as far as the compiler
+    // knows, unless the ends are copied.
+    const int left = run.left;
+    const int right = run.right;
+    if (run.maskRow) {
+        for (int x = left; x <= right; ++x)
+            paintAt(x, run.maskRow[x] != 0);
+    } else {
+        for (int x = left; x <= right; ++x)
+            paintAt(x, true);
+    }
+}
+
+// A solid colour over the target at coverage 0..1; coverage 0 leaves the
+// target as it is.
+QRgb solidOver(QRgb colour, float coverage, QRgb target)
+{
+    return pixel::over(pixel::scaled(colour, uint(int(coverage * 255.0f + 0.5f))), target);
+}
+
+// The same for a shade worked out for the pixel.
+QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
+{
+    return pixel::over(premultiplied(shade, coverage), target);
 }
 
 // Each part is painted over the pixels it may cover, in the order a fly is
@@ -353,37 +370,47 @@ void paintShadow(const Placement &p, const FlyShape &s)
     const float reach = coveredReach(0.5f * s.shadowSoftness);
     const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
                                  0.5f * size + reach, 0.28f * size + reach}};
-    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned) {
-        const float d = s.shadowShape.distance(u - s.shadowU + 0.08f * size, v - s.shadowV);
-        put(target, s.shadow, std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f));
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            const float d = s.shadowShape.distance(at.u - s.shadowU + 0.08f * size,
+                                                   at.v - s.shadowV);
+            const float coverage = std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f);
+            run.row[x] = solidOver(s.shadow, onMask ? coverage : 0.0f, run.row[x]);
+        });
     });
 }
 
 void paintLegs(const Placement &p, const FlyShape &s)
 {
-    constexpr size_t kLegs = std::extent_v<decltype(FlyShape::legs)>;
     // A leg covers the pixels whose centres lie within half a pixel of its
-    // width; its distance is exact.
+    // width; its distance is exact. Every leg is measured at every pixel of
+    // the box round them all: that costs less than finding each leg's own
+    // pixels.
     const float reach = 0.5f * s.legWidth + 0.5f + kRoundingRoom;
-    Outline outlines[kLegs];
-    for (size_t i = 0; i < kLegs; ++i) {
-        const float *leg = s.legs[i];
-        const float length = std::sqrt(leg[4] * leg[4] + leg[5] * leg[5]);
-        outlines[i] = {Outline::Box,      leg[0] + 0.5f * leg[4], leg[1] + 0.5f * leg[5],
-                       0.5f * length + reach, reach, leg[4] / length, leg[5] / length};
+    float lowU = 0, highU = 0, lowV = 0, highV = 0;
+    for (const auto &leg : s.legs) {
+        lowU = std::min({lowU, leg[0], leg[0] + leg[4]});
+        highU = std::max({highU, leg[0], leg[0] + leg[4]});
+        lowV = std::min({lowV, leg[1], leg[1] + leg[5]});
+        highV = std::max({highV, leg[1], leg[1] + leg[5]});
     }
-    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned inside) {
-        float legDistance = 1e9f;
-        for (size_t i = 0; i < kLegs; ++i) {
-            if (!has(inside, i))
-                continue;
-            const float *leg = s.legs[i];
-            const float h = std::clamp((u - leg[0]) * leg[2] + (v - leg[1]) * leg[3], 0.0f, 1.0f);
-            const float eu = u - leg[0] - h * leg[4];
-            const float ev = v - leg[1] - h * leg[5];
-            legDistance = std::min(legDistance, eu * eu + ev * ev);
-        }
-        put(target, s.legColour, cover(std::sqrt(legDistance) - 0.5f * s.legWidth));
+    const Outline outlines[] = {{Outline::Box, 0.5f * (lowU + highU), 0.5f * (lowV + highV),
+                                 0.5f * (highU - lowU) + reach, 0.5f * (highV - lowV) + reach}};
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            float legDistance = 1e9f;
+            for (const auto &leg : s.legs) {
+                const float h = std::clamp((at.u - leg[0]) * leg[2] + (at.v - leg[1]) * leg[3],
+                                           0.0f, 1.0f);
+                const float eu = at.u - leg[0] - h * leg[4];
+                const float ev = at.v - leg[1] - h * leg[5];
+                legDistance = std::min(legDistance, eu * eu + ev * ev);
+            }
+            const float coverage = cover(std::sqrt(legDistance) - 0.5f * s.legWidth);
+            run.row[x] = solidOver(s.legColour, onMask ? coverage : 0.0f, run.row[x]);
+        });
     });
 }
 
@@ -391,30 +418,28 @@ void paintBody(const Placement &p, const FlyShape &s)
 {
     const float size = s.size;
     const float reach = coveredReach(0.5f);
-    enum { Abdomen, Head };
     const Outline outlines[] = {
         {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
         {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
-    const float eyeReach = 0.07f * size + 0.5f;
-    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned inside) {
-        const float abdomen = has(inside, Abdomen) ? s.abdomen.distance(u + 0.08f * size, v)
-                                                   : 1e9f;
-        const float head = has(inside, Head) ? s.head.distance(u - 0.34f * size, v) : 1e9f;
-        const float bodyCover = cover(std::min(abdomen, head));
-        if (bodyCover > 0) {
+    // Eyes only on flies large enough to show them.
+    const float eyeFade = s.detailed ? 1.0f : 0.0f;
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            const float abdomen = s.abdomen.distance(at.u + 0.08f * size, at.v);
+            const float head = s.head.distance(at.u - 0.34f * size, at.v);
+            const float bodyCover = onMask ? cover(std::min(abdomen, head)) : 0.0f;
             // A soft glint on the back, the side the light falls on.
-            const float du = (u - s.glintU) / (0.2f * size);
-            const float dv = (v - s.glintV) / (0.13f * size);
+            const float du = (at.u - s.glintU) / (0.2f * size);
+            const float dv = (at.v - s.glintV) / (0.13f * size);
             const float glint = std::max(0.0f, 1 - (du * du + dv * dv));
-            put(target, mix(kBody, kGlint, glint * glint), s.fade * bodyCover);
-            if (s.detailed) {
-                const float eyeU = u - 0.38f * size;
-                const float eyeV = std::abs(v) - 0.1f * size;
-                const float eyeSquared = eyeU * eyeU + eyeV * eyeV;
-                if (eyeSquared < eyeReach * eyeReach)
-                    put(target, s.eye, cover(std::sqrt(eyeSquared) - 0.07f * size));
-            }
-        }
+            const QRgb body = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
+                                        run.row[x]);
+            const float eyeU = at.u - 0.38f * size;
+            const float eyeV = std::abs(at.v) - 0.1f * size;
+            const float eyeCover = cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size);
+            run.row[x] = solidOver(s.eye, bodyCover > 0 ? eyeCover * eyeFade : 0.0f, body);
+        });
     });
 }
 
@@ -431,25 +456,24 @@ void paintWings(const Placement &p, const FlyShape &s)
                        wing.sinTurn};
     };
     const Outline outlines[] = {outlineOf(s.wings[0]), outlineOf(s.wings[1])};
-    forEachPixel(p, outlines, [&](QRgb &target, float u, float v, unsigned inside) {
-        float wingDistance = 1e9f;
-        for (size_t side = 0; side < std::size(s.wings); ++side) {
-            if (!has(inside, side))
-                continue;
-            const auto &wing = s.wings[side];
-            const float du = u - wing.centreU;
-            const float dv = v - wing.centreV;
-            const float along = du * wing.cosTurn + dv * wing.sinTurn;
-            const float across = -du * wing.sinTurn + dv * wing.cosTurn;
-            wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
-        }
-        const float wingCover = cover(wingDistance);
-        if (wingCover > 0) {
-            // A darker rim keeps a wing readable against a light bin.
+    // A darker rim keeps a wing readable against a light bin.
+    const float rimShare = s.detailed ? 0.6f : 0.3f;
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            float wingDistance = 1e9f;
+            for (const auto &wing : s.wings) {
+                const float du = at.u - wing.centreU;
+                const float dv = at.v - wing.centreV;
+                const float along = du * wing.cosTurn + dv * wing.sinTurn;
+                const float across = -du * wing.sinTurn + dv * wing.cosTurn;
+                wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
+            }
+            const float wingCover = onMask ? cover(wingDistance) : 0.0f;
             const float rim = std::clamp(wingDistance + 1.0f, 0.0f, 1.0f);
-            put(target, mix(s.wing, kWingVein, rim * (s.detailed ? 0.6f : 0.3f)),
-                s.fade * wingCover);
-        }
+            run.row[x] = shadeOver(mix(s.wing, kWingVein, rim * rimShare), s.fade * wingCover,
+                                   run.row[x]);
+        });
     });
 }
 
