@@ -242,7 +242,7 @@ void narrow(float coefficient, float from, float to, float &low, float &high)
 
 // The columns [left, right] of row y whose pixel centres lie in the
 // footprint, within the placement's area; left > right when none.
-void spanOf(const Placement &p, const Footprint &f, int y, int &left, int &right)
+[[gnu::always_inline]] inline void spanOf(const Placement &p, const Footprint &f, int y, int &left, int &right)
 {
     left = 1;
     right = 0;
@@ -486,13 +486,13 @@ bool paintable(const Fly &fly, double size)
 } // namespace
 
 FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
-    : m_iconSide(iconSide)
+    : m_unitSize(flySize(iconSide, 1.0f))
     , m_ratio(devicePixelRatio)
 {}
 
 QRect FlyDrawing::box(const Fly &fly) const
 {
-    const double size = flySize(m_iconSide, fly.sizeScale) * m_ratio;
+    const double size = m_unitSize * fly.sizeScale * m_ratio;
     if (!paintable(fly, size))
         return {};
     // Open wings reach 0.77 of the size from the centre, a crawler's shadow
@@ -507,7 +507,7 @@ QRect FlyDrawing::box(const Fly &fly) const
 void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask,
                        const QRect &maskArea) const
 {
-    const double size = flySize(m_iconSide, fly.sizeScale) * m_ratio;
+    const double size = m_unitSize * fly.sizeScale * m_ratio;
     if (!paintable(fly, size))
         return;
     QRect area = canvas.clip & box(fly);
