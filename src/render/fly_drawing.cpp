@@ -41,9 +41,12 @@ struct FlyShape
     } wings[2];
     float wingLength, wingWidth;
     Shade wing;
-    // Legs: from (u, v) by (du, dv) each, with (du, dv) over its length
-    // squared first.
-    float legs[6][6];
+    // Legs: each from its root on the body's axis, (rootU, 0), by (du, dv),
+    // with (du, dv) over its length squared for finding the nearest point.
+    struct Leg
+    {
+        float rootU, duOverLengthSquared, dvOverLengthSquared, du, dv;
+    } legs[6];
     float legWidth;
     // The glint on the back, towards the light.
     float glintU, glintV;
@@ -104,16 +107,11 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
         for (int side = 0; side < 2; ++side) {
             const float sign = side ? 1.0f : -1.0f;
             const float swing = (pair % 2 == 0 ? step : -step) * sign;
-            float *leg = s.legs[pair * 2 + side];
+            FlyShape::Leg &leg = s.legs[pair * 2 + side];
             const float du = swing + float((0.1 - 0.1 * pair) * size);
             const float dv = sign * float(0.38 * size);
             const float lengthSquared = du * du + dv * dv;
-            leg[0] = u;
-            leg[1] = 0;
-            leg[2] = du / lengthSquared;
-            leg[3] = dv / lengthSquared;
-            leg[4] = du;
-            leg[5] = dv;
+            leg = {u, du / lengthSquared, dv / lengthSquared, du, dv};
         }
     }
     s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
@@ -390,10 +388,10 @@ void paintLegs(const Placement &p, const FlyShape &s)
     const float reach = 0.5f * s.legWidth + 0.5f + kRoundingRoom;
     float lowU = 0, highU = 0, lowV = 0, highV = 0;
     for (const auto &leg : s.legs) {
-        lowU = std::min({lowU, leg[0], leg[0] + leg[4]});
-        highU = std::max({highU, leg[0], leg[0] + leg[4]});
-        lowV = std::min({lowV, leg[1], leg[1] + leg[5]});
-        highV = std::max({highV, leg[1], leg[1] + leg[5]});
+        lowU = std::min({lowU, leg.rootU, leg.rootU + leg.du});
+        highU = std::max({highU, leg.rootU, leg.rootU + leg.du});
+        lowV = std::min(lowV, leg.dv);
+        highV = std::max(highV, leg.dv);
     }
     const Outline outlines[] = {{Outline::Box, 0.5f * (lowU + highU), 0.5f * (lowV + highV),
                                  0.5f * (highU - lowU) + reach, 0.5f * (highV - lowV) + reach}};
@@ -402,10 +400,11 @@ void paintLegs(const Placement &p, const FlyShape &s)
             const Local at = localAt(p, run, x);
             float legDistance = 1e9f;
             for (const auto &leg : s.legs) {
-                const float h = std::clamp((at.u - leg[0]) * leg[2] + (at.v - leg[1]) * leg[3],
+                const float h = std::clamp((at.u - leg.rootU) * leg.duOverLengthSquared
+                                               + at.v * leg.dvOverLengthSquared,
                                            0.0f, 1.0f);
-                const float eu = at.u - leg[0] - h * leg[4];
-                const float ev = at.v - leg[1] - h * leg[5];
+                const float eu = at.u - leg.rootU - h * leg.du;
+                const float ev = at.v - h * leg.dv;
                 legDistance = std::min(legDistance, eu * eu + ev * ev);
             }
             const float coverage = cover(std::sqrt(legDistance) - 0.5f * s.legWidth);
