@@ -197,7 +197,9 @@ void BinWindow::advance(float dt)
     m_scene->step(dt);
     m_renderer->update(m_scene->frame());
     updateBoundingShape();
-    update(m_renderer->changedRegion());
+    // At once rather than through a posted event: a frame is due now, and
+    // posting would wake the event loop once more for nothing.
+    repaint(m_renderer->changedRegion());
     if (m_scene->isIdle()) {
         m_timer.stop();
         takeNextArtwork();
