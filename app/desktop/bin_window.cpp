@@ -228,16 +228,19 @@ void BinWindow::checkCompositor()
     updateShapes();
 }
 
-// Without a compositor the window is cut to the frame's opaque pixels.
+// Without a compositor the window is cut to the frame's opaque pixels: each
+// frame changes the cut where the frame was repainted, and nowhere else.
 void BinWindow::updateBoundingShape()
 {
     if (m_composited || !windowHandle())
         return;
-    QList<QRect> runs = x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha);
-    if (runs != m_boundingRuns) {
-        m_boundingRuns = std::move(runs);
-        x11::setBoundingShape(windowHandle(), m_boundingRuns);
+    m_shapeAreas.clear();
+    m_shapeRuns.clear();
+    for (const QRect &area : m_renderer->changedRects()) {
+        m_shapeAreas.append(area);
+        x11::appendOpaqueRuns(m_renderer->image(), kShapeMinAlpha, area, m_shapeRuns);
     }
+    x11::reshapeBounding(windowHandle(), m_shapeAreas, m_shapeRuns);
 }
 
 void BinWindow::updateShapes()
@@ -245,11 +248,9 @@ void BinWindow::updateShapes()
     if (!windowHandle())
         return;
     x11::setInputShape(windowHandle(), m_binRegion);
-    m_boundingRuns.clear();
-    if (m_composited)
-        x11::setBoundingShape(windowHandle(), {});
-    else
-        updateBoundingShape();
+    x11::setBoundingShape(windowHandle(), m_composited
+                              ? QList<QRect>()
+                              : x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha));
 }
 
 // The renderer keeps the latest frame: a repaint copies the asked-for part.

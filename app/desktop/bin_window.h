@@ -111,7 +111,9 @@ private:
     int m_framesSincePointer = 0;
     bool m_pointerNear = true;
     bool m_composited = true;
-    QList<QRect> m_boundingRuns;
+    // Reused each frame by updateBoundingShape.
+    QList<QRect> m_shapeAreas;
+    QList<QRect> m_shapeRuns;
     bool m_firstFrameShown = false;
     bool m_watchingScreen = false;
     QPoint m_pressOffset;

@@ -80,6 +80,22 @@ void sendToRoot(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb
                    reinterpret_cast<const char *>(&event));
 }
 
+std::vector<xcb_rectangle_t> nativeRects(const QList<QRect> &rects)
+{
+    std::vector<xcb_rectangle_t> native;
+    native.reserve(size_t(rects.size()));
+    for (const QRect &r : rects)
+        native.push_back({qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
+    return native;
+}
+
+void changeShape(xcb_connection_t *c, xcb_window_t id, xcb_shape_op_t op, xcb_shape_kind_t kind,
+                 const QList<QRect> &rects, xcb_clip_ordering_t order)
+{
+    const std::vector<xcb_rectangle_t> native = nativeRects(rects);
+    xcb_shape_rectangles(c, op, kind, order, id, 0, 0, quint32(native.size()), native.data());
+}
+
 void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects,
               xcb_clip_ordering_t order)
 {
@@ -87,17 +103,10 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects,
     if (!c || !window)
         return;
     const auto id = xcb_window_t(window->winId());
-    if (rects.isEmpty() && kind == XCB_SHAPE_SK_BOUNDING) {
+    if (rects.isEmpty() && kind == XCB_SHAPE_SK_BOUNDING)
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
-    } else {
-        std::vector<xcb_rectangle_t> native;
-        native.reserve(size_t(rects.size()));
-        for (const QRect &r : rects)
-            native.push_back(
-                {qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, order, id, 0, 0, quint32(native.size()),
-                             native.data());
-    }
+    else
+        changeShape(c, id, XCB_SHAPE_SO_SET, kind, rects, order);
     xcb_flush(c);
 }
 
@@ -166,26 +175,48 @@ void setBoundingShape(QWindow *window, const QList<QRect> &runs)
     setShape(window, XCB_SHAPE_SK_BOUNDING, runs, XCB_CLIP_ORDERING_YX_SORTED);
 }
 
+void reshapeBounding(QWindow *window, const QList<QRect> &areas, const QList<QRect> &runs)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || areas.isEmpty())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    changeShape(c, id, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, areas,
+                XCB_CLIP_ORDERING_UNSORTED);
+    if (!runs.isEmpty())
+        changeShape(c, id, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, runs,
+                    XCB_CLIP_ORDERING_UNSORTED);
+    xcb_flush(c);
+}
+
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
 {
     const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QList<QRect> runs;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width();) {
+    appendOpaqueRuns(argb, minAlpha, argb.rect(), runs);
+    return runs;
+}
+
+void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const QRect within = area & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = within.left(); x <= within.right();) {
             if (qAlpha(row[x]) < minAlpha) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < argb.width() && qAlpha(row[x]) >= minAlpha)
+            while (x <= within.right() && qAlpha(row[x]) >= minAlpha)
                 ++x;
             runs.append(QRect(start, y, x - start, 1));
         }
     }
-    return runs;
 }
 
 } // namespace x11

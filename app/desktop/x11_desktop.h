@@ -34,9 +34,16 @@ void setInputShape(QWindow *window, const QRegion &region);
 // opaqueRuns gives them): without a compositor this keeps transparent pixels
 // from showing as black. An empty list restores the whole window.
 void setBoundingShape(QWindow *window, const QList<QRect> &runs);
+// Changes the shape within areas alone (device pixels): what the window had
+// there goes, runs (any order) come instead. Cheaper than setting the whole
+// shape again when a frame repainted a small part.
+void reshapeBounding(QWindow *window, const QList<QRect> &areas, const QList<QRect> &runs);
 
 // The row runs of image pixels whose alpha is at least minAlpha, in the
 // image's own pixels, one rect per run, row by row.
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha);
+// The same runs within area alone (clipped to the image), appended to runs.
+// The image must be Format_ARGB32_Premultiplied; any other format adds nothing.
+void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs);
 
 } // namespace x11
