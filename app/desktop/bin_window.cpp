@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -178,6 +177,7 @@ void BinWindow::wake()
         return;
     checkCompositor();
     emit woke();
+    m_pointer.ask(windowHandle());
     m_clock.start();
     m_timer.start(frameInterval());
 }
@@ -206,17 +206,21 @@ void BinWindow::advance(float dt)
     }
 }
 
-// Asking the X server where the pointer is costs a round trip: each frame
-// while it is within a window's size of the overlay, every few frames while
-// it is further away.
+// The pointer is asked for a frame before it is taken, so that no frame
+// waits for the X server: each frame while it is within a window's size of
+// the overlay, every few frames while it is further away.
 void BinWindow::takePointer()
 {
-    if (!m_pointerNear && ++m_framesSincePointer < kFarPointerFrames)
-        return;
-    m_framesSincePointer = 0;
-    const QPoint local = mapFromGlobal(QCursor::pos());
-    m_pointerNear = rect().adjusted(-width(), -height(), width(), height()).contains(local);
-    m_scene->setPointer(local, rect().contains(local));
+    if (m_pointerNear || ++m_framesSincePointer >= kFarPointerFrames) {
+        m_framesSincePointer = 0;
+        if (const std::optional<QPoint> local = m_pointer.take()) {
+            m_pointerNear = rect().adjusted(-width(), -height(), width(), height())
+                                .contains(*local);
+            m_scene->setPointer(*local, rect().contains(*local));
+        }
+    }
+    if (m_pointerNear || m_framesSincePointer == kFarPointerFrames - 1)
+        m_pointer.ask(windowHandle());
 }
 
 void BinWindow::checkCompositor()

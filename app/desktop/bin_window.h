@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "x11_desktop.h"
+
 #include <overlay_frame.h>
 
 #include <QElapsedTimer>
@@ -109,6 +111,7 @@ private:
     QElapsedTimer m_clock;
     int m_framesSinceCheck = 0;
     int m_framesSincePointer = 0;
+    x11::PointerQuery m_pointer;
     bool m_pointerNear = true;
     bool m_composited = true;
     // Reused each frame by updateBoundingShape.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_desktop.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTransform>
@@ -217,6 +218,41 @@ void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QLis
             runs.append(QRect(start, y, x - start, 1));
         }
     }
+}
+
+PointerQuery::~PointerQuery()
+{
+    if (xcb_connection_t *c = connection(); c && m_asked)
+        xcb_discard_reply(c, m_sequence);
+}
+
+void PointerQuery::ask(QWindow *window)
+{
+    if (!window)
+        return;
+    xcb_connection_t *c = connection();
+    if (c && m_asked)
+        xcb_discard_reply(c, m_sequence);
+    m_window = window;
+    m_asked = true;
+    if (c)
+        m_sequence = xcb_query_pointer(c, xcb_window_t(window->winId())).sequence;
+}
+
+std::optional<QPoint> PointerQuery::take()
+{
+    if (!m_asked || !m_window)
+        return std::nullopt;
+    m_asked = false;
+    xcb_connection_t *c = connection();
+    if (!c)
+        return m_window->mapFromGlobal(QCursor::pos(m_window->screen()));
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, {m_sequence}, nullptr);
+    std::optional<QPoint> local;
+    if (reply && reply->same_screen)
+        local = (QPointF(reply->win_x, reply->win_y) / m_window->devicePixelRatio()).toPoint();
+    std::free(reply);
+    return local;
 }
 
 } // namespace x11

@@ -3,9 +3,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QWindow>
+
+#include <optional>
 
 // What the overlay asks of the X server directly, beyond what Qt's xcb
 // platform offers. Every call runs on the GUI thread and does nothing (or
@@ -45,5 +48,34 @@ QList<QRect> opaqueRuns(const QImage &image, int minAlpha);
 // The same runs within area alone (clipped to the image), appended to runs.
 // The image must be Format_ARGB32_Premultiplied; any other format adds nothing.
 void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs);
+
+// Where the pointer is, asked without waiting for the answer: the question
+// goes out with the next request that is sent anyway (a frame's drawing) and
+// the answer is read a frame later, when it has long arrived, so that no
+// frame stops for a round trip to the server.
+class PointerQuery
+{
+public:
+    PointerQuery() = default;
+    PointerQuery(const PointerQuery &) = delete;
+    PointerQuery &operator=(const PointerQuery &) = delete;
+    // Drops a question not taken.
+    ~PointerQuery();
+
+    // Asks where the pointer is relative to window; a question asked before
+    // and not taken is dropped. A null window asks nothing.
+    void ask(QWindow *window);
+    // The answer to the question asked last, in the window's logical pixels
+    // (device pixels over its pixel ratio), waiting for it if it has not
+    // arrived yet; nothing when no question is open, the server gave no
+    // answer or the pointer is on another X screen. Without X11, where the
+    // pointer is now (QCursor).
+    std::optional<QPoint> take();
+
+private:
+    QPointer<QWindow> m_window;
+    unsigned int m_sequence = 0;
+    bool m_asked = false;
+};
 
 } // namespace x11
