@@ -197,13 +197,34 @@ void BinWindow::advance(float dt)
     m_scene->step(dt);
     m_renderer->update(m_scene->frame());
     updateBoundingShape();
-    // At once rather than through a posted event: a frame is due now, and
-    // posting would wake the event loop once more for nothing.
-    repaint(m_renderer->changedRegion());
+    present(m_renderer->changedRegion());
     if (m_scene->isIdle()) {
         m_timer.stop();
         takeNextArtwork();
     }
+}
+
+// A frame goes straight onto the window; Qt's backing store catches up only
+// when the window is exposed and the store has to show what it holds.
+// Where that cannot be, the frame is repainted at once rather than through a
+// posted event, which would wake the event loop once more for nothing.
+void BinWindow::present(const QRegion &changed)
+{
+    if (m_painter.put(windowHandle(), m_renderer->image(), m_renderer->changedRects()))
+        m_behindBackingStore |= changed.boundingRect();
+    else
+        repaint(changed);
+}
+
+bool BinWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle()
+        && !m_behindBackingStore.isEmpty()) {
+        // Painted in the same pass as the expose's flush.
+        update(m_behindBackingStore);
+        m_behindBackingStore = QRect();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The pointer is asked for a frame before it is taken, so that no frame
@@ -281,6 +302,7 @@ void BinWindow::showEvent(QShowEvent *event)
     m_composited = !x11::isAvailable() || x11::hasCompositor();
     if (!m_watchingScreen) {
         m_watchingScreen = true;
+        windowHandle()->installEventFilter(this);
         connect(windowHandle(), &QWindow::screenChanged, this, [this] {
             if (devicePixelRatioF() != m_renderer->devicePixelRatio())
                 rebuild(side());

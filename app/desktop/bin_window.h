@@ -84,6 +84,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild(int side);
@@ -92,6 +93,7 @@ private:
     void tick();
     void advance(float dt);
     void takePointer();
+    void present(const QRegion &changed);
     void updateShapes();
     void checkCompositor();
     void updateBoundingShape();
@@ -112,6 +114,10 @@ private:
     int m_framesSinceCheck = 0;
     int m_framesSincePointer = 0;
     x11::PointerQuery m_pointer;
+    x11::DirectPainter m_painter;
+    // Bounds what frames put straight onto the window and the backing store
+    // lacks (a box: cheaper to keep than a region of every frame's parts).
+    QRect m_behindBackingStore;
     bool m_pointerNear = true;
     bool m_composited = true;
     // Reused each frame by updateBoundingShape.

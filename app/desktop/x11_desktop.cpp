@@ -9,6 +9,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -123,8 +124,9 @@ bool hasCompositor()
     xcb_connection_t *c = connection();
     if (!c)
         return false;
-    const xcb_atom_t selection = atom(c,
-                                      "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
+    // Asked while animating: name the selection once, not each time.
+    static const xcb_atom_t selection = atom(
+        c, "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
     xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
         c, xcb_get_selection_owner(c, selection), nullptr);
     const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
@@ -253,6 +255,67 @@ std::optional<QPoint> PointerQuery::take()
         local = (QPointF(reply->win_x, reply->win_y) / m_window->devicePixelRatio()).toPoint();
     std::free(reply);
     return local;
+}
+
+DirectPainter::~DirectPainter()
+{
+    if (xcb_connection_t *c = connection(); c && m_gc)
+        xcb_free_gc(c, m_gc);
+}
+
+// A graphics context for window, and its depth, made once per window.
+bool DirectPainter::prepare(xcb_connection_t *c, QWindow *window)
+{
+    const auto id = xcb_window_t(window->winId());
+    if (id == m_window)
+        return m_gc != 0;
+    if (m_gc)
+        xcb_free_gc(c, m_gc);
+    m_window = id;
+    m_gc = 0;
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id),
+                                                                nullptr);
+    m_depth = geometry ? geometry->depth : 0;
+    std::free(geometry);
+    // Depths 24 and 32 both take 32-bit pixels, the image's.
+    if (m_depth != 24 && m_depth != 32)
+        return false;
+    m_gc = xcb_generate_id(c);
+    const quint32 noExposures = 0;
+    xcb_create_gc(c, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    return true;
+}
+
+bool DirectPainter::put(QWindow *window, const QImage &image, const std::vector<QRect> &rects)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || image.format() != QImage::Format_ARGB32_Premultiplied
+        || !prepare(c, window))
+        return false;
+    // A request holds at most this many bytes of pixels (the length is in
+    // 4-byte units, less the request's own header).
+    const size_t maxBytes = size_t(xcb_get_maximum_request_length(c)) * 4
+        - sizeof(xcb_put_image_request_t);
+    for (const QRect &rect : rects) {
+        const QRect part = rect & image.rect();
+        if (part.isEmpty())
+            continue;
+        const int width = part.width();
+        const int rowsPerRequest = std::max<int>(1, int(maxBytes / (size_t(width) * 4)));
+        for (int top = part.top(); top <= part.bottom(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, part.bottom() + 1 - top);
+            m_rows.resize(size_t(width) * size_t(rows));
+            for (int y = 0; y < rows; ++y) {
+                const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(top + y));
+                std::copy_n(line + part.left(), width, m_rows.begin() + ptrdiff_t(y) * width);
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, quint16(width),
+                          quint16(rows), qint16(part.left()), qint16(top), 0, m_depth,
+                          quint32(m_rows.size() * 4), reinterpret_cast<const uint8_t *>(m_rows.data()));
+        }
+    }
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace x11

@@ -9,6 +9,9 @@
 #include <QWindow>
 
 #include <optional>
+#include <vector>
+
+struct xcb_connection_t;
 
 // What the overlay asks of the X server directly, beyond what Qt's xcb
 // platform offers. Every call runs on the GUI thread and does nothing (or
@@ -76,6 +79,32 @@ private:
     QPointer<QWindow> m_window;
     unsigned int m_sequence = 0;
     bool m_asked = false;
+};
+
+// Puts parts of an image straight onto a window, past Qt's backing store:
+// one copy of the pixels and one request each, where a repaint through the
+// widget clears them, paints them, copies them and sends them.
+class DirectPainter
+{
+public:
+    DirectPainter() = default;
+    DirectPainter(const DirectPainter &) = delete;
+    DirectPainter &operator=(const DirectPainter &) = delete;
+    ~DirectPainter();
+
+    // Puts each rect of image (device pixels, Format_ARGB32_Premultiplied,
+    // the window's native size) at the same place of window. False, and
+    // nothing drawn, without X11, for another format or a window whose
+    // depth takes no 32-bit pixels.
+    bool put(QWindow *window, const QImage &image, const std::vector<QRect> &rects);
+
+private:
+    bool prepare(xcb_connection_t *c, QWindow *window);
+
+    quint32 m_window = 0;
+    quint32 m_gc = 0;
+    quint8 m_depth = 0;
+    std::vector<quint32> m_rows;
 };
 
 } // namespace x11
