@@ -206,11 +206,14 @@ void BinWindow::advance(float dt)
 
 // A frame goes straight onto the window; Qt's backing store catches up only
 // when the window is exposed and the store has to show what it holds.
-// Where that cannot be, the frame is repainted at once rather than through a
-// posted event, which would wake the event loop once more for nothing.
+// Without a compositor each frame's new shape exposes the window, so the
+// store would catch up every frame: there the frame goes through the store
+// alone. Either way it is painted at once rather than through a posted
+// event, which would wake the event loop once more for nothing.
 void BinWindow::present(const QRegion &changed)
 {
-    if (m_painter.put(windowHandle(), m_renderer->image(), m_renderer->changedRects()))
+    if (m_composited
+        && m_painter.put(windowHandle(), m_renderer->image(), m_renderer->changedRects()))
         m_behindBackingStore |= changed.boundingRect();
     else
         repaint(changed);
