@@ -197,7 +197,7 @@ void BinWindow::advance(float dt)
     m_scene->step(dt);
     m_renderer->update(m_scene->frame());
     updateBoundingShape();
-    present(m_renderer->changedRegion());
+    present();
     if (m_scene->isIdle()) {
         m_timer.stop();
         takeNextArtwork();
@@ -210,13 +210,13 @@ void BinWindow::advance(float dt)
 // store would catch up every frame: there the frame goes through the store
 // alone. Either way it is painted at once rather than through a posted
 // event, which would wake the event loop once more for nothing.
-void BinWindow::present(const QRegion &changed)
+void BinWindow::present()
 {
     if (m_composited
         && m_painter.put(windowHandle(), m_renderer->image(), m_renderer->changedRects()))
-        m_behindBackingStore |= changed.boundingRect();
+        m_behindBackingStore |= m_renderer->changedBounds();
     else
-        repaint(changed);
+        repaint(m_renderer->changedRegion());
 }
 
 bool BinWindow::eventFilter(QObject *watched, QEvent *event)

@@ -93,7 +93,7 @@ private:
     void tick();
     void advance(float dt);
     void takePointer();
-    void present(const QRegion &changed);
+    void present();
     void updateShapes();
     void checkCompositor();
     void updateBoundingShape();
