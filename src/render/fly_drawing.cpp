@@ -41,19 +41,22 @@ struct FlyShape
     } wings[2];
     float wingLength, wingWidth;
     Shade wing;
-    // Legs: from (u, v) by (du, dv) each, with (du, dv) over its length
-    // squared first.
-    float legs[6][6];
+    // Legs: each from its root on the body's axis, (rootU, 0), by (du, dv),
+    // with (du, dv) over its length squared for finding the nearest point.
+    struct Leg
+    {
+        float rootU, duOverLengthSquared, dvOverLengthSquared, du, dv;
+    } legs[6];
     float legWidth;
     // The glint on the back, towards the light.
     float glintU, glintV;
     // The solid colours, faded.
     QRgb shadow, legColour, eye;
     pixel::Ellipse shadowShape, abdomen, head, wingShape;
-    // The shadow's soft edge: the ellipse it fades out within, and one over
-    // the width it fades over.
-    pixel::Ellipse shadowBound;
-    float shadowSharpness;
+    // The width the shadow's edge fades over, and one over it.
+    float shadowSoftness, shadowSharpness;
+    // The shadow's centre: away from the light, a little below and right.
+    float shadowU, shadowV;
 };
 
 Shade mix(const Shade &a, const Shade &b, float t)
@@ -65,30 +68,6 @@ Shade mix(const Shade &a, const Shade &b, float t)
 QRgb premultiplied(const Shade &shade, float alpha)
 {
     return pixel::premultiplied(shade.red, shade.green, shade.blue, shade.alpha * alpha);
-}
-
-// Called for every part at every pixel: inlined, the early return on no
-// coverage costs a compare instead of a call.
-[[gnu::always_inline]] inline void put(QRgb &target, const Shade &shade, float coverage)
-{
-    if (coverage <= 0)
-        return;
-    target = pixel::over(premultiplied(shade, coverage), target);
-}
-
-// The same for a solid colour worked out once per fly.
-[[gnu::always_inline]] inline void put(QRgb &target, QRgb colour, float coverage)
-{
-    if (coverage <= 0)
-        return;
-    target = pixel::over(pixel::scaled(colour, uint(coverage * 255.0f + 0.5f)), target);
-}
-
-// How far from its centre a fly's pixels reach: its open wings 0.77 of its
-// size, a crawler's shadow less than 0.9.
-float reachOf(float size)
-{
-    return 0.9f * size + 1;
 }
 
 float cover(float distance)
@@ -128,16 +107,11 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
         for (int side = 0; side < 2; ++side) {
             const float sign = side ? 1.0f : -1.0f;
             const float swing = (pair % 2 == 0 ? step : -step) * sign;
-            float *leg = s.legs[pair * 2 + side];
+            FlyShape::Leg &leg = s.legs[pair * 2 + side];
             const float du = swing + float((0.1 - 0.1 * pair) * size);
             const float dv = sign * float(0.38 * size);
             const float lengthSquared = du * du + dv * dv;
-            leg[0] = u;
-            leg[1] = 0;
-            leg[2] = du / lengthSquared;
-            leg[3] = dv / lengthSquared;
-            leg[4] = du;
-            leg[5] = dv;
+            leg = {u, du / lengthSquared, dv / lengthSquared, du, dv};
         }
     }
     s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
@@ -149,8 +123,12 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     s.glintV = lightV * float(0.1 * size);
     s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
     const float soft = std::max(1.0f, float(0.3 * size));
-    s.shadowBound = pixel::Ellipse::of(float(0.5 * size) + soft, float(0.28 * size) + soft);
+    s.shadowSoftness = soft;
     s.shadowSharpness = 1 / soft;
+    const float shadowX = float(-kLightX * 0.14 * size);
+    const float shadowY = float(-kLightY * 0.14 * size);
+    s.shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
+    s.shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
@@ -160,70 +138,342 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     return s;
 }
 
-// One pixel of the fly at (u, v) in its own frame, shadow offset by (su, sv).
-// Each part is tested against its bounds first: most of a fly's box is empty.
-void paintPixel(QRgb &target, const FlyShape &s, float u, float v, float su, float sv)
+// Where one paint call may write, and how a device pixel maps into the
+// fly's own frame: u along the heading, v across it.
+struct Placement
 {
-    const float size = s.size;
-    const float reach = reachOf(size);
-    if (u * u + v * v > reach * reach)
+    const PixelCanvas &canvas;
+    QRect area;
+    const uchar *mask;
+    QRect maskArea;
+    float x0, y0; // the fly's centre in device pixels
+    float cosHeading, sinHeading;
+};
+
+// Where a part may cover: an oval, or a box, round (centreU, centreV) in
+// the fly's frame, its axes turned by (cosTurn, sinTurn) from the fly's.
+struct Outline
+{
+    enum Kind { Oval, Box } kind;
+    float centreU, centreV;
+    float halfAlong, halfAcross;
+    float cosTurn = 1, sinTurn = 0;
+};
+
+// An outline laid on the device pixels: its centre as an offset from the
+// fly's, its axis along in device pixels, and the rows it reaches.
+struct Footprint
+{
+    Outline::Kind kind;
+    float centreX, centreY;
+    float alongX, alongY;
+    float halfAlong, halfAcross;
+    // An oval across a row at offset r from its centre is
+    // dx^2 curvature + 2 dx r skew + r^2 stretch <= 1, dx from its centre.
+    float curvature, skew, stretch;
+    int top, bottom;
+};
+
+// Room left round an outline for rounding in the span and pixel arithmetic.
+constexpr float kRoundingRoom = 0.25f;
+
+// An oval's distance estimate falls short of the true distance away from
+// its axes, so the pixels it covers, those estimated within margin of its
+// edge, reach further past it: for the ovals of a fly less than 8 % further.
+float coveredReach(float margin)
+{
+    return 1.1f * margin + kRoundingRoom;
+}
+
+// The largest integer not above x, for x well within int.
+int floorOf(float x)
+{
+    const int i = int(x);
+    return i - (float(i) > x);
+}
+
+Footprint footprintOf(const Placement &p, const Outline &o)
+{
+    Footprint f;
+    f.kind = o.kind;
+    f.alongX = p.cosHeading * o.cosTurn - p.sinHeading * o.sinTurn;
+    f.alongY = p.sinHeading * o.cosTurn + p.cosHeading * o.sinTurn;
+    f.centreX = o.centreU * p.cosHeading - o.centreV * p.sinHeading;
+    f.centreY = o.centreU * p.sinHeading + o.centreV * p.cosHeading;
+    f.halfAlong = o.halfAlong;
+    f.halfAcross = o.halfAcross;
+    const float alongSquared = 1 / (o.halfAlong * o.halfAlong);
+    const float acrossSquared = 1 / (o.halfAcross * o.halfAcross);
+    f.curvature = f.alongX * f.alongX * alongSquared + f.alongY * f.alongY * acrossSquared;
+    f.skew = f.alongX * f.alongY * (alongSquared - acrossSquared);
+    f.stretch = f.alongY * f.alongY * alongSquared + f.alongX * f.alongX * acrossSquared;
+    const float halfHeight = o.kind == Outline::Oval
+        ? std::sqrt(o.halfAlong * o.halfAlong * f.alongY * f.alongY
+                    + o.halfAcross * o.halfAcross * f.alongX * f.alongX)
+        : o.halfAlong * std::abs(f.alongY) + o.halfAcross * std::abs(f.alongX);
+    const float top = std::max(float(p.area.top()), f.centreY - halfHeight + p.y0 - 0.5f);
+    const float bottom = std::min(float(p.area.bottom()), f.centreY + halfHeight + p.y0 - 0.5f);
+    f.top = -floorOf(-top);
+    f.bottom = floorOf(bottom);
+    return f;
+}
+
+// Narrows [low, high] to the offsets t at which coefficient * t lies within
+// [from, to]: unchanged when the coefficient vanishes and the range holds 0,
+// empty when it does not.
+void narrow(float coefficient, float from, float to, float &low, float &high)
+{
+    if (std::abs(coefficient) < 1e-6f) {
+        if (from > 0 || to < 0) {
+            low = 1;
+            high = 0;
+        }
         return;
-    if (s.crawling) {
-        const float cu = su + 0.08f * size;
-        if (cu * cu * s.shadowBound.a2 + sv * sv * s.shadowBound.b2 < 1) {
-            const float d = s.shadowShape.distance(cu, sv);
-            put(target, s.shadow, std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f));
-        }
     }
-    // Legs reach 0.44 of the size along the body and 0.38 across it.
-    if (s.detailed && std::abs(u) < 0.45f * size + 1 && std::abs(v) < 0.39f * size + 1) {
-        float legDistance = 1e9f;
-        for (const auto &leg : s.legs) {
-            const float h = std::clamp((u - leg[0]) * leg[2] + (v - leg[1]) * leg[3], 0.0f, 1.0f);
-            const float eu = u - leg[0] - h * leg[4];
-            const float ev = v - leg[1] - h * leg[5];
-            legDistance = std::min(legDistance, eu * eu + ev * ev);
-        }
-        put(target, s.legColour, cover(std::sqrt(legDistance) - 0.5f * s.legWidth));
+    float a = from / coefficient;
+    float b = to / coefficient;
+    if (a > b)
+        std::swap(a, b);
+    low = std::max(low, a);
+    high = std::min(high, b);
+}
+
+// The columns [left, right] of row y whose pixel centres lie in the
+// footprint, within the placement's area; left > right when none.
+[[gnu::always_inline]] inline void spanOf(const Placement &p, const Footprint &f, int y, int &left, int &right)
+{
+    left = 1;
+    right = 0;
+    if (y < f.top || y > f.bottom)
+        return;
+    const float r = float(y) + 0.5f - p.y0 - f.centreY;
+    float low, high;
+    if (f.kind == Outline::Oval) {
+        const float half = f.skew * r;
+        const float discriminant = half * half - f.curvature * (r * r * f.stretch - 1);
+        if (discriminant < 0)
+            return;
+        const float root = std::sqrt(discriminant);
+        low = (-half - root) / f.curvature;
+        high = (-half + root) / f.curvature;
+    } else {
+        // Along is t alongX + r alongY, across is -t alongY + r alongX, with
+        // t the offset from the centre along the row.
+        low = -1e9f;
+        high = 1e9f;
+        narrow(f.alongX, -f.halfAlong - r * f.alongY, f.halfAlong - r * f.alongY, low, high);
+        narrow(-f.alongY, -f.halfAcross - r * f.alongX, f.halfAcross - r * f.alongX, low, high);
+        if (low > high)
+            return;
     }
-    if (u > -0.52f * size - 1 && u < 0.52f * size + 1 && std::abs(v) < 0.23f * size + 1) {
-        const float abdomen = s.abdomen.distance(u + 0.08f * size, v);
-        const float head = s.head.distance(u - 0.34f * size, v);
-        const float bodyCover = cover(std::min(abdomen, head));
-        if (bodyCover > 0) {
-            // A soft glint on the back, the side the light falls on.
-            const float du = (u - s.glintU) / (0.2f * size);
-            const float dv = (v - s.glintV) / (0.13f * size);
-            const float glint = std::max(0.0f, 1 - (du * du + dv * dv));
-            put(target, mix(kBody, kGlint, glint * glint), s.fade * bodyCover);
-            if (s.detailed) {
-                const float eyeU = u - 0.38f * size;
-                const float eyeV = std::abs(v) - 0.1f * size;
-                put(target, s.eye, cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size));
+    const float origin = f.centreX + p.x0 - 0.5f;
+    left = -floorOf(-std::max(float(p.area.left()), low + origin));
+    right = floorOf(std::min(float(p.area.right()), high + origin));
+}
+
+// One row's columns [left, right] that a part may cover, with the mask's
+// row when there is one.
+struct Run
+{
+    QRgb *row;
+    const uchar *maskRow;
+    int left, right;
+    float dy; // the row's offset from the fly's centre
+};
+
+// Calls paintRun(run) for each row of the placement's area that crosses one
+// of the outlines, with the columns from the first to the last crossed.
+template <size_t N, typename PaintRun>
+void forEachRun(const Placement &p, const Outline (&outlines)[N], PaintRun &&paintRun)
+{
+    Footprint footprints[N];
+    int top = p.area.bottom() + 1;
+    int bottom = p.area.top() - 1;
+    for (size_t i = 0; i < N; ++i) {
+        footprints[i] = footprintOf(p, outlines[i]);
+        top = std::min(top, footprints[i].top);
+        bottom = std::max(bottom, footprints[i].bottom);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        int left = p.area.right() + 1;
+        int right = p.area.left() - 1;
+        for (const Footprint &footprint : footprints) {
+            int spanLeft, spanRight;
+            spanOf(p, footprint, y, spanLeft, spanRight);
+            if (spanLeft <= spanRight) {
+                left = std::min(left, spanLeft);
+                right = std::max(right, spanRight);
             }
         }
-    }
-    const float pivotU = u + 0.05f * size;
-    const float wingReach = s.wingLength + 1;
-    if (pivotU > 0.3f * size + 1 || pivotU * pivotU + v * v > wingReach * wingReach)
-        return;
-    float wingDistance = 1e9f;
-    const float wingHalfReach = 0.5f * s.wingLength + 1;
-    for (const auto &wing : s.wings) {
-        const float du = u - wing.centreU;
-        const float dv = v - wing.centreV;
-        if (du * du + dv * dv > wingHalfReach * wingHalfReach)
+        if (left > right)
             continue;
-        const float along = du * wing.cosTurn + dv * wing.sinTurn;
-        const float across = -du * wing.sinTurn + dv * wing.cosTurn;
-        wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
+        const uchar *maskRow = p.mask
+            ? p.mask + qsizetype(y - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
+            : nullptr;
+        paintRun(Run{p.canvas.row(y), maskRow, left, right, float(y) + 0.5f - p.y0});
     }
-    const float wingCover = cover(wingDistance);
-    if (wingCover > 0) {
-        // A darker rim keeps a wing readable against a light bin.
-        const float rim = std::clamp(wingDistance + 1.0f, 0.0f, 1.0f);
-        put(target, mix(s.wing, kWingVein, rim * (s.detailed ? 0.6f : 0.3f)), s.fade * wingCover);
+}
+
+// A pixel's place in the fly's frame.
+struct Local
+{
+    float u, v;
+};
+
+Local localAt(const Placement &p, const Run &run, int x)
+{
+    const float dx = float(x) + 0.5f - p.x0;
+    return {dx * p.cosHeading + run.dy * p.sinHeading, -dx * p.sinHeading + run.dy * p.cosHeading};
+}
+
+// Paints each pixel x of the run with paintAt(x, onMask), onMask false off
+// the mask. The pixel loops have no branches, so that the compiler runs
+// them four pixels at a time: with and without a mask they are two loops.
+template <typename PaintAt>
+[[gnu::flatten]] void paintRun(const Run &run, PaintAt &&paintAt)
+{
+    // The pixels written could alias the run's ends, as far as the compiler
+    // knows, unless the ends are copied.
+    const int left = run.left;
+    const int right = run.right;
+    if (run.maskRow) {
+        for (int x = left; x <= right; ++x)
+            paintAt(x, run.maskRow[x] != 0);
+    } else {
+        for (int x = left; x <= right; ++x)
+            paintAt(x, true);
     }
+}
+
+// A solid colour over the target at coverage 0..1; coverage 0 leaves the
+// target as it is.
+QRgb solidOver(QRgb colour, float coverage, QRgb target)
+{
+    return pixel::over(pixel::scaled(colour, uint(int(coverage * 255.0f + 0.5f))), target);
+}
+
+// The same for a shade worked out for the pixel.
+QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
+{
+    return pixel::over(premultiplied(shade, coverage), target);
+}
+
+// Each part is painted over the pixels it may cover, in the order a fly is
+// built up from the bin: shadow, legs, body, wings. Every pixel it covers
+// comes out as if the fly were painted pixel by pixel, part after part.
+
+void paintShadow(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    const float reach = coveredReach(0.5f * s.shadowSoftness);
+    const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
+                                 0.5f * size + reach, 0.28f * size + reach}};
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            const float d = s.shadowShape.distance(at.u - s.shadowU + 0.08f * size,
+                                                   at.v - s.shadowV);
+            const float coverage = std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f);
+            run.row[x] = solidOver(s.shadow, onMask ? coverage : 0.0f, run.row[x]);
+        });
+    });
+}
+
+void paintLegs(const Placement &p, const FlyShape &s)
+{
+    // A leg covers the pixels whose centres lie within half a pixel of its
+    // width; its distance is exact. Every leg is measured at every pixel of
+    // the box round them all: that costs less than finding each leg's own
+    // pixels.
+    const float reach = 0.5f * s.legWidth + 0.5f + kRoundingRoom;
+    float lowU = 0, highU = 0, lowV = 0, highV = 0;
+    for (const auto &leg : s.legs) {
+        lowU = std::min({lowU, leg.rootU, leg.rootU + leg.du});
+        highU = std::max({highU, leg.rootU, leg.rootU + leg.du});
+        lowV = std::min(lowV, leg.dv);
+        highV = std::max(highV, leg.dv);
+    }
+    const Outline outlines[] = {{Outline::Box, 0.5f * (lowU + highU), 0.5f * (lowV + highV),
+                                 0.5f * (highU - lowU) + reach, 0.5f * (highV - lowV) + reach}};
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            float legDistance = 1e9f;
+            for (const auto &leg : s.legs) {
+                const float h = std::clamp((at.u - leg.rootU) * leg.duOverLengthSquared
+                                               + at.v * leg.dvOverLengthSquared,
+                                           0.0f, 1.0f);
+                const float eu = at.u - leg.rootU - h * leg.du;
+                const float ev = at.v - h * leg.dv;
+                legDistance = std::min(legDistance, eu * eu + ev * ev);
+            }
+            const float coverage = cover(std::sqrt(legDistance) - 0.5f * s.legWidth);
+            run.row[x] = solidOver(s.legColour, onMask ? coverage : 0.0f, run.row[x]);
+        });
+    });
+}
+
+void paintBody(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    const float reach = coveredReach(0.5f);
+    const Outline outlines[] = {
+        {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
+        {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
+    // Eyes only on flies large enough to show them.
+    const float eyeFade = s.detailed ? 1.0f : 0.0f;
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            const float abdomen = s.abdomen.distance(at.u + 0.08f * size, at.v);
+            const float head = s.head.distance(at.u - 0.34f * size, at.v);
+            const float bodyCover = onMask ? cover(std::min(abdomen, head)) : 0.0f;
+            // A soft glint on the back, the side the light falls on.
+            const float du = (at.u - s.glintU) / (0.2f * size);
+            const float dv = (at.v - s.glintV) / (0.13f * size);
+            const float glint = std::max(0.0f, 1 - (du * du + dv * dv));
+            const QRgb body = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
+                                        run.row[x]);
+            const float eyeU = at.u - 0.38f * size;
+            const float eyeV = std::abs(at.v) - 0.1f * size;
+            const float eyeCover = cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size);
+            run.row[x] = solidOver(s.eye, bodyCover > 0 ? eyeCover * eyeFade : 0.0f, body);
+        });
+    });
+}
+
+void paintWings(const Placement &p, const FlyShape &s)
+{
+    const float reach = coveredReach(0.5f);
+    auto outlineOf = [&](const FlyShape::Wing &wing) {
+        return Outline{Outline::Oval,
+                       wing.centreU,
+                       wing.centreV,
+                       0.5f * s.wingLength + reach,
+                       s.wingWidth + reach,
+                       wing.cosTurn,
+                       wing.sinTurn};
+    };
+    const Outline outlines[] = {outlineOf(s.wings[0]), outlineOf(s.wings[1])};
+    // A darker rim keeps a wing readable against a light bin.
+    const float rimShare = s.detailed ? 0.6f : 0.3f;
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            float wingDistance = 1e9f;
+            for (const auto &wing : s.wings) {
+                const float du = at.u - wing.centreU;
+                const float dv = at.v - wing.centreV;
+                const float along = du * wing.cosTurn + dv * wing.sinTurn;
+                const float across = -du * wing.sinTurn + dv * wing.cosTurn;
+                wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
+            }
+            const float wingCover = onMask ? cover(wingDistance) : 0.0f;
+            const float rim = std::clamp(wingDistance + 1.0f, 0.0f, 1.0f);
+            run.row[x] = shadeOver(mix(s.wing, kWingVein, rim * rimShare), s.fade * wingCover,
+                                   run.row[x]);
+        });
+    });
 }
 
 bool paintable(const Fly &fly, double size)
@@ -235,13 +485,13 @@ bool paintable(const Fly &fly, double size)
 } // namespace
 
 FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
-    : m_iconSide(iconSide)
+    : m_unitSize(flySize(iconSide, 1.0f))
     , m_ratio(devicePixelRatio)
 {}
 
 QRect FlyDrawing::box(const Fly &fly) const
 {
-    const double size = flySize(m_iconSide, fly.sizeScale) * m_ratio;
+    const double size = m_unitSize * fly.sizeScale * m_ratio;
     if (!paintable(fly, size))
         return {};
     // Open wings reach 0.77 of the size from the centre, a crawler's shadow
@@ -256,7 +506,7 @@ QRect FlyDrawing::box(const Fly &fly) const
 void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask,
                        const QRect &maskArea) const
 {
-    const double size = flySize(m_iconSide, fly.sizeScale) * m_ratio;
+    const double size = m_unitSize * fly.sizeScale * m_ratio;
     if (!paintable(fly, size))
         return;
     QRect area = canvas.clip & box(fly);
@@ -265,35 +515,18 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     if (area.isEmpty())
         return;
     const FlyShape s = shapeOf(fly, size, m_ratio);
-    const float x0 = float(fly.pos.x() * m_ratio);
-    const float y0 = float(fly.pos.y() * m_ratio);
-    // The shadow falls away from the light, a little below and right.
-    const float shadowX = float(-kLightX * 0.14 * size);
-    const float shadowY = float(-kLightY * 0.14 * size);
-    const float shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
-    const float shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
-    // Each row visits only the span across the fly's disc, a pixel wider than
-    // paintPixel's own test so that rounding never drops a pixel it keeps.
-    const float spanReach = reachOf(s.size) + 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const float dy = float(y) + 0.5f - y0;
-        const float halfChordSquared = spanReach * spanReach - dy * dy;
-        if (halfChordSquared <= 0)
-            continue;
-        const float halfChord = std::sqrt(halfChordSquared);
-        const int left = std::max(area.left(), int(std::floor(x0 - 0.5f - halfChord)));
-        const int right = std::min(area.right(), int(std::ceil(x0 - 0.5f + halfChord)));
-        QRgb *row = canvas.row(y);
-        const uchar *maskRow = mask
-            ? mask + qsizetype(y - maskArea.top()) * maskArea.width() - maskArea.left()
-            : nullptr;
-        for (int x = left; x <= right; ++x) {
-            if (maskRow && !maskRow[x])
-                continue;
-            const float dx = float(x) + 0.5f - x0;
-            const float u = dx * s.cosHeading + dy * s.sinHeading;
-            const float v = -dx * s.sinHeading + dy * s.cosHeading;
-            paintPixel(row[x], s, u, v, u - shadowU, v - shadowV);
-        }
-    }
+    const Placement placement{canvas,
+                              area,
+                              mask,
+                              maskArea,
+                              float(fly.pos.x() * m_ratio),
+                              float(fly.pos.y() * m_ratio),
+                              s.cosHeading,
+                              s.sinHeading};
+    if (s.crawling)
+        paintShadow(placement, s);
+    if (s.detailed)
+        paintLegs(placement, s);
+    paintBody(placement, s);
+    paintWings(placement, s);
 }

@@ -31,6 +31,8 @@ public:
                const QRect &maskArea = {}) const;
 
 private:
-    double m_iconSide;
+    // The size of a fly of size factor 1, kept: its power costs per call.
+    // A fly's size is this times its factor, as flySize works it out.
+    double m_unitSize;
     double m_ratio;
 };

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <fly_drawing.h>
+#include <fly_sim.h>
+
+#include <QtTest>
+
+#include <vector>
+
+// A fly is painted part by part over the rows each part may cover; these
+// tests turn it through every direction, wing beat and sub-pixel place and
+// check where its pixels land.
+class FlyDrawingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void staysInItsBoxTheClipAndTheMask_data();
+    void staysInItsBoxTheClipAndTheMask();
+};
+
+namespace {
+
+constexpr QRgb kBackground = 0xff336699;
+
+struct Sweep
+{
+    int painted = 0; // flies that changed a pixel
+    int strayed = 0; // changed pixels off the box, the clip or the mask
+    int flies = 0;
+};
+
+// Paints one fly after another, each on a fresh canvas, and counts where
+// the pixels changed.
+Sweep sweep(double iconSide, double ratio, Fly::Mode mode, bool clipped, bool masked)
+{
+    const FlyDrawing drawing(iconSide, ratio);
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    // Every other column is off the bin.
+    std::vector<uchar> mask(size_t(image.width() * image.height()));
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = i % 2;
+    Sweep result;
+    for (int turn = 0; turn < 24; ++turn) {
+        for (int step = 0; step < 5; ++step) {
+            Fly fly{};
+            fly.pos = QPointF(80.0 + 0.23 * step, 80.0 + 0.37 * turn / 24.0) / ratio;
+            fly.heading = float(turn * 2 * M_PI / 24 + 0.05);
+            fly.animPhase = float(step * 1.3);
+            fly.sizeScale = 1.1f;
+            fly.alpha = step % 2 ? 1.0f : 0.6f;
+            fly.mode = mode;
+            const QRect box = drawing.box(fly);
+            // A clip through the fly's middle cuts every part somewhere.
+            const QRect clip = clipped ? QRect(box.center(), box.bottomRight() + QPoint(5, 5))
+                                       : image.rect();
+            image.fill(kBackground);
+            const PixelCanvas canvas = PixelCanvas::of(image, clip);
+            if (masked)
+                drawing.paint(canvas, fly, mask.data(), image.rect());
+            else
+                drawing.paint(canvas, fly);
+            bool changed = false;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (row[x] == kBackground)
+                        continue;
+                    changed = true;
+                    const bool allowed = box.contains(x, y) && clip.contains(x, y)
+                        && (!masked || mask[size_t(y * image.width() + x)]);
+                    result.strayed += !allowed;
+                }
+            }
+            result.painted += changed;
+            ++result.flies;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void FlyDrawingTest::staysInItsBoxTheClipAndTheMask_data()
+{
+    QTest::addColumn<double>("iconSide");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("clipped");
+    QTest::addColumn<bool>("masked");
+    // Small flies without legs, flies with legs, and HiDPI.
+    for (const double side : {40.0, 96.0, 256.0}) {
+        for (const double ratio : {1.0, 2.0}) {
+            for (const int mode : {int(Fly::Flying), int(Fly::Crawling)}) {
+                const QByteArray name = QByteArray::number(side) + " px at " + QByteArray::number(ratio)
+                    + (mode == Fly::Flying ? ", flying" : ", crawling");
+                QTest::newRow(name) << side << ratio << mode << false << false;
+                QTest::newRow(name + ", clipped") << side << ratio << mode << true << false;
+                QTest::newRow(name + ", masked") << side << ratio << mode << false << true;
+            }
+        }
+    }
+}
+
+void FlyDrawingTest::staysInItsBoxTheClipAndTheMask()
+{
+    QFETCH(double, iconSide);
+    QFETCH(double, ratio);
+    QFETCH(int, mode);
+    QFETCH(bool, clipped);
+    QFETCH(bool, masked);
+    const Sweep result = sweep(iconSide, ratio, Fly::Mode(mode), clipped, masked);
+    QCOMPARE(result.strayed, 0);
+    QCOMPARE(result.painted, result.flies);
+}
+
+QTEST_APPLESS_MAIN(FlyDrawingTest)
+#include "tst_fly_drawing.moc"
