@@ -329,10 +329,15 @@ void TentacleDrawing::findNearest(Stretch stretch) const
     }
 
     for (size_t index = 0; index < pass.pieces.size(); ++index) {
-        // A copy: the stores below could be to it as far as the compiler
-        // knows, and that would keep the loop to one pixel at a time.
         const Piece piece = pass.pieces[index];
         const int count = piece.box.right - piece.box.left + 1;
+        // What depends on the column alone, once for all rows.
+        if (field.columns.size() < size_t(count))
+            field.columns.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const float fromX = float(piece.box.left + i) + 0.5f - piece.ax;
+            field.columns[size_t(i)] = {fromX, fromX * piece.dx};
+        }
         for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
             const size_t start = size_t(y - box.top()) * width
                 + size_t(piece.box.left - box.left());
@@ -341,9 +346,9 @@ void TentacleDrawing::findNearest(Stretch stretch) const
             const float fromY = float(y) + 0.5f - piece.ay;
             const float rowDot = fromY * piece.dy;
             for (int i = 0; i < count; ++i) {
-                const float fromX = float(piece.box.left + i) + 0.5f - piece.ax;
-                const float h = toUnit((fromX * piece.dx + rowDot) * piece.alongScale);
-                const float ex = fromX - h * piece.dx;
+                const Column &column = field.columns[size_t(i)];
+                const float h = toUnit((column.dot + rowDot) * piece.alongScale);
+                const float ex = column.fromX - h * piece.dx;
                 const float ey = fromY - h * piece.dy;
                 const float distanceSquared = ex * ex + ey * ey;
                 if (distanceSquared > piece.reachSquared)

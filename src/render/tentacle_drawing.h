@@ -94,11 +94,18 @@ private:
     // frame on the first paint of the pass: a piece stamps its distance over
     // the pixels it reaches where it is nearer than those stamped before, so
     // the work follows the arm's area rather than its box.
+    // A column of a piece's box: its centre's offset from the piece's start,
+    // and that along the piece.
+    struct Column
+    {
+        float fromX, dot;
+    };
     struct Field
     {
         std::vector<Span> rows;      // per row of the pass's box
         std::vector<float> surface;  // per pixel of the box: from the tube's surface, negative inside
         std::vector<int> piece;      // and which piece, where surface was stamped
+        std::vector<Column> columns; // of the piece being stamped
         bool ready = false;
     };
 
