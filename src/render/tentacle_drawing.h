@@ -90,16 +90,18 @@ private:
     {
         int first, last;
     };
-    // The nearest piece to each pixel that a piece reaches, worked out once a
-    // frame on the first paint of the pass: a piece stamps its distance over
-    // the pixels it reaches where it is nearer than those stamped before, so
-    // the work follows the arm's area rather than its box.
     // A column of a piece's box: its centre's offset from the piece's start,
-    // and that along the piece.
+    // and that offset times the piece's run.
     struct Column
     {
         float fromX, dot;
     };
+    // The nearest piece to each pixel that a piece reaches, worked out once a
+    // frame on the first paint of the pass: each piece stamps its distance
+    // over its own box where it is nearer than what was stamped before, and
+    // only the rows' reached columns are cleared and painted, so the work
+    // follows the arm rather than the pass's whole box. The shading of a
+    // pixel is worked out from its piece where the tube shows.
     struct Field
     {
         std::vector<Span> rows;      // per row of the pass's box
