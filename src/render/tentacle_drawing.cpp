@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,6 +18,13 @@ constexpr float kTipShare = 0.18f;
 constexpr float kRimStart = 0.7f;
 // Half the width of the sheen, as a share of the radius.
 constexpr float kSheenHalfWidth = 0.2f;
+// A pixel whose centre lies this far off the tube's surface is left clear;
+// a piece reaches that far and the rounding of its maths further.
+constexpr float kClearOff = 0.5f;
+constexpr float kReach = kClearOff + 1 / 64.0f;
+// The cup is no wider than its radius, and its distance estimate stays above
+// kClearOff from this far past it.
+constexpr float kCupClear = 0.75f;
 // Pieces of the tube per joint-to-joint stretch, at most; each is about this
 // many device pixels long.
 constexpr int kMostPieces = 6;
@@ -62,20 +70,66 @@ double length(const QPointF &p)
     return std::sqrt(QPointF::dotProduct(p, p));
 }
 
-QRect boxAround(const QPointF &a, const QPointF &b, double reach)
+// floor and ceil to int inline: the library calls cost more than a piece's
+// box is worth. Coordinates are bounded well inside int by prepare().
+int floorToInt(double v)
 {
-    return QRect(QPoint(int(std::floor(std::min(a.x(), b.x()) - reach)),
-                        int(std::floor(std::min(a.y(), b.y()) - reach))),
-                 QPoint(int(std::ceil(std::max(a.x(), b.x()) + reach)),
-                        int(std::ceil(std::max(a.y(), b.y()) + reach))));
+    const int i = int(v);
+    return i > v ? i - 1 : i;
 }
 
-// Called at every pixel of the arm: inlined, as for the flies.
+int ceilToInt(double v)
+{
+    const int i = int(v);
+    return i < v ? i + 1 : i;
+}
+
+QRect toRect(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// How much of each pixel of one row the arm may cover: what the wall's cover
+// leaves of it, all of it off the cover.
+struct RowUncovered
+{
+    const uchar *cover = nullptr; // from column first
+    int first = 0, last = -1;
+
+    float at(int x) const
+    {
+        return x >= first && x <= last ? (255 - cover[x - first]) / 255.0f : 1.0f;
+    }
+};
+
+[[gnu::always_inline]] inline RowUncovered uncoveredRow(const PlacedImage *wallCover, int y)
+{
+    if (!wallCover)
+        return {};
+    const QRect rect = wallCover->rect();
+    if (y < rect.top() || y > rect.bottom())
+        return {};
+    return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
+}
+
+// std::clamp(v, 0, 1) by value, which the compiler can turn into selects
+// across several pixels at once.
+float toUnit(float v)
+{
+    return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+}
+
+// Farther than any pixel a piece reaches from its surface.
+constexpr float kUnreached = 1e9f;
+
+// Called at every pixel of the arm: inlined, as for the flies. Opaque paint
+// replaces the target outright, which is what blending it would give.
 [[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
 {
     if (alpha <= 0)
         return target;
-    return pixel::over(pixel::premultiplied(colour.red, colour.green, colour.blue, alpha), target);
+    const QRgb source = pixel::premultiplied(colour.red, colour.green, colour.blue, alpha);
+    return qAlpha(source) == 255 ? source : pixel::over(source, target);
 }
 
 } // namespace
@@ -97,7 +151,8 @@ void TentacleDrawing::clear()
         pass.suckers.clear();
         pass.box = {};
     }
-    m_nearestReady = {};
+    for (Field &field : m_fields)
+        field.ready = false;
     m_opacity = 0;
 }
 
@@ -124,6 +179,9 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
     const double k = m_geometry.modelScale() * m_ratio;
     const auto &joints = arm.jointPositions();
 
+    std::array<QPointF, kJoints> projected;
+    for (int i = 0; i < kJoints; ++i)
+        projected[i] = m_geometry.project(joints[i]);
     std::array<QPointF, kJoints> centre;
     std::array<float, kJoints> radius, lit, sheen, facing;
     std::array<QPointF, kJoints> sucker;
@@ -133,19 +191,18 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
         const Vec3 normal = arm.frameNormals()[i];
         const float along = float(i) / (kJoints - 1);
         const float r = kRootRadius * (1 - (1 - kTipShare) * along);
-        centre[i] = m_geometry.project(joint) * m_ratio;
+        const int before = std::max(i - 1, 0);
+        const int after = std::min(i + 1, kJoints - 1);
+        centre[i] = projected[i] * m_ratio;
         radius[i] = float(r * k);
         // The frame normal carries the bank of the arm, so the lit side and
         // the suckers turn with it.
         lit[i] = std::max(0.0f, dot(normal, light));
-        const Vec3 tangent = (joints[std::min(i + 1, kJoints - 1)] - joints[std::max(i - 1, 0)])
-                                 .normalized();
+        const Vec3 tangent = (joints[after] - joints[before]).normalized();
         const Vec3 litSide = (light - tangent * dot(light, tangent)).normalized();
         const QPointF towardsLight = m_geometry.project(joint + litSide * (0.45f * r)) * m_ratio
             - centre[i];
-        const QPointF screenTangent = (m_geometry.project(joints[std::min(i + 1, kJoints - 1)])
-                                       - m_geometry.project(joints[std::max(i - 1, 0)]))
-            * m_ratio;
+        const QPointF screenTangent = (projected[after] - projected[before]) * m_ratio;
         const double tangentLength = std::max(1e-6, length(screenTangent));
         const QPointF across(-screenTangent.y() / tangentLength, screenTangent.x() / tangentLength);
         sheen[i] = float(std::clamp(QPointF::dotProduct(towardsLight, across)
@@ -157,8 +214,23 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
         hidden[i] = m_geometry.isHidden(joint);
     }
 
+    std::array<PixelBox, 2> boxes;
+    boxes.fill({std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                std::numeric_limits<int>::min(), std::numeric_limits<int>::min()});
+    auto reach = [&](Stretch stretch, const QPointF &a, const QPointF &b, double margin) {
+        const PixelBox box{floorToInt(std::min(a.x(), b.x()) - margin),
+                           floorToInt(std::min(a.y(), b.y()) - margin),
+                           ceilToInt(std::max(a.x(), b.x()) + margin),
+                           ceilToInt(std::max(a.y(), b.y()) + margin)};
+        PixelBox &all = boxes[stretch];
+        all = {std::min(all.left, box.left), std::min(all.top, box.top),
+               std::max(all.right, box.right), std::max(all.bottom, box.bottom)};
+        return box;
+    };
+
     for (int s = 0; s + 1 < kJoints; ++s) {
-        Pass &pass = m_passes[hidden[s] || hidden[s + 1] ? Inside : Outside];
+        const Stretch stretch = hidden[s] || hidden[s + 1] ? Inside : Outside;
+        Pass &pass = m_passes[stretch];
         const QPointF &p0 = centre[std::max(s - 1, 0)];
         const QPointF &p1 = centre[s];
         const QPointF &p2 = centre[s + 1];
@@ -173,18 +245,30 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
             auto at = [&](const std::array<float, kJoints> &v, float t) {
                 return v[s] + (v[s + 1] - v[s]) * t;
             };
-            const Piece piece{from,
-                              to,
-                              at(radius, t0),
-                              at(radius, t1),
-                              (s + t0) / (kJoints - 1),
-                              (s + t1) / (kJoints - 1),
-                              at(lit, t0),
-                              at(lit, t1),
-                              at(sheen, t0),
-                              at(sheen, t1)};
-            pass.pieces.push_back(piece);
-            pass.box |= boxAround(from, to, std::max(piece.radiusA, piece.radiusB) + 1.0);
+            const float radiusA = at(radius, t0);
+            const float radiusB = at(radius, t1);
+            const float litA = at(lit, t0);
+            const float sheenA = at(sheen, t0);
+            const float dx = float(to.x() - from.x());
+            const float dy = float(to.y() - from.y());
+            const float lengthSquared = dx * dx + dy * dy;
+            const float farthest = std::max(radiusA, radiusB) + kReach;
+            pass.pieces.push_back({float(from.x()),
+                                   float(from.y()),
+                                   dx,
+                                   dy,
+                                   lengthSquared > 1e-12f ? 1 / lengthSquared : 0.0f,
+                                   std::max(1e-6f, std::sqrt(lengthSquared)),
+                                   radiusA,
+                                   radiusB - radiusA,
+                                   litA,
+                                   at(lit, t1) - litA,
+                                   sheenA,
+                                   at(sheen, t1) - sheenA,
+                                   farthest * farthest,
+                                   (s + t0) / (kJoints - 1) <= 0,
+                                   (s + t1) / (kJoints - 1) >= 1,
+                                   reach(stretch, from, to, farthest)});
             from = to;
         }
     }
@@ -192,7 +276,7 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
     // A sucker at every joint but the first two and the tip, and one between
     // each pair of those.
     for (int i = 2; i + 1 < kJoints; ++i) {
-        Pass &pass = m_passes[hidden[i - 1] || hidden[i] ? Inside : Outside];
+        const Stretch stretch = hidden[i - 1] || hidden[i] ? Inside : Outside;
         for (const float half : {0.0f, 0.5f}) {
             if (half > 0 && i + 2 >= kJoints)
                 break;
@@ -204,124 +288,188 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
             const QPointF direction = centre[std::min(i + 1, kJoints - 1)] - centre[i - 1];
             const double directionLength = std::max(1e-6, length(direction));
             const float r = 0.34f * (radius[i] + (radius[next] - radius[i]) * half);
-            pass.suckers.push_back({where, r, 0.5f + 0.5f * face, face,
-                                    float(direction.x() / directionLength),
-                                    float(direction.y() / directionLength)});
-            pass.box |= boxAround(where, where, r + 1.0);
+            m_passes[stretch].suckers.push_back({where, r, 0.5f + 0.5f * face, face,
+                                                 float(direction.x() / directionLength),
+                                                 float(direction.y() / directionLength)});
+            reach(stretch, where, where, r + 1.0);
         }
+    }
+    for (const Stretch stretch : {Inside, Outside}) {
+        const PixelBox &box = boxes[stretch];
+        if (box.left <= box.right)
+            m_passes[stretch].box = toRect(box.left, box.top, box.right, box.bottom);
     }
 }
 
 void TentacleDrawing::findNearest(Stretch stretch) const
 {
     const Pass &pass = m_passes[stretch];
-    std::vector<Nearest> &nearest = m_nearest[stretch];
+    Field &field = m_fields[stretch];
     const QRect box = pass.box;
-    nearest.assign(size_t(box.width()) * size_t(box.height()), Nearest{1e9f, 0, 0, 0, 0, 1});
-    for (const Piece &piece : pass.pieces) {
-        const QRect area = boxAround(piece.a, piece.b, std::max(piece.radiusA, piece.radiusB) + 1.0)
-            & box;
-        const float ax = float(piece.a.x());
-        const float ay = float(piece.a.y());
-        const float dx = float(piece.b.x() - piece.a.x());
-        const float dy = float(piece.b.y() - piece.a.y());
-        const float lengthSquared = dx * dx + dy * dy;
-        const float sideLength = std::max(1e-6f, std::sqrt(lengthSquared));
-        const float alongScale = lengthSquared > 1e-12f ? 1 / lengthSquared : 0.0f;
-        // Pixels more than a pixel off the surface are clear whichever piece
-        // is nearest.
-        const float farthest = std::max(piece.radiusA, piece.radiusB) + 1;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width())
-                - box.left();
-            const float py = float(y) + 0.5f;
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const float px = float(x) + 0.5f;
-                const float h = std::clamp(((px - ax) * dx + (py - ay) * dy) * alongScale, 0.0f,
-                                           1.0f);
-                const float ex = px - ax - h * dx;
-                const float ey = py - ay - h * dy;
+    const size_t width = size_t(box.width());
+    field.rows.assign(size_t(box.height()),
+                      {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    for (const Piece &piece : pass.pieces)
+        for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
+            Span &row = field.rows[size_t(y - box.top())];
+            row.first = std::min(row.first, piece.box.left);
+            row.last = std::max(row.last, piece.box.right);
+        }
+    const size_t pixels = width * size_t(box.height());
+    if (field.surface.size() < pixels) {
+        field.surface.resize(pixels);
+        field.piece.resize(pixels);
+    }
+    // Only what the pieces reach is ever read.
+    for (size_t r = 0; r < field.rows.size(); ++r) {
+        const Span &row = field.rows[r];
+        if (row.first <= row.last)
+            std::fill_n(field.surface.data() + r * width + size_t(row.first - box.left()),
+                        row.last - row.first + 1, kUnreached);
+    }
+
+    for (size_t index = 0; index < pass.pieces.size(); ++index) {
+        const Piece piece = pass.pieces[index];
+        const int count = piece.box.right - piece.box.left + 1;
+        // What depends on the column alone, once for all rows.
+        if (field.columns.size() < size_t(count))
+            field.columns.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const float fromX = float(piece.box.left + i) + 0.5f - piece.ax;
+            field.columns[size_t(i)] = {fromX, fromX * piece.dx};
+        }
+        for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
+            const size_t start = size_t(y - box.top()) * width
+                + size_t(piece.box.left - box.left());
+            float *surface = field.surface.data() + start;
+            int *owner = field.piece.data() + start;
+            const float fromY = float(y) + 0.5f - piece.ay;
+            const float rowDot = fromY * piece.dy;
+            for (int i = 0; i < count; ++i) {
+                const Column &column = field.columns[size_t(i)];
+                const float h = toUnit((column.dot + rowDot) * piece.alongScale);
+                const float ex = column.fromX - h * piece.dx;
+                const float ey = fromY - h * piece.dy;
                 const float distanceSquared = ex * ex + ey * ey;
-                if (distanceSquared > farthest * farthest)
+                if (distanceSquared > piece.reachSquared)
                     continue;
-                const float distance = std::sqrt(distanceSquared);
-                const float radius = piece.radiusA + (piece.radiusB - piece.radiusA) * h;
-                const float surface = distance - radius;
-                Nearest &n = row[x];
-                if (surface >= n.distance)
-                    continue;
-                // Across the tube square to its axis, so that where one
-                // piece's round end lies inside the next no outline shows;
-                // only the arm's own ends are outlined round.
-                const float cross = (dx * (py - ay) - dy * (px - ax)) / sideLength;
-                const bool armEnd = (h >= 1 && piece.alongB >= 1) || (h <= 0 && piece.alongA <= 0);
-                const float across = armEnd ? (cross >= 0 ? distance : -distance) : cross;
-                n = {surface,
-                     across / std::max(radius, 1e-3f),
-                     piece.alongA + (piece.alongB - piece.alongA) * h,
-                     piece.litA + (piece.litB - piece.litA) * h,
-                     piece.sheenA + (piece.sheenB - piece.sheenA) * h,
-                     radius};
+                const float distance = std::sqrt(distanceSquared)
+                    - (piece.radiusA + piece.radiusRise * h);
+                if (distance < surface[i]) {
+                    surface[i] = distance;
+                    owner[i] = int(index);
+                }
             }
         }
     }
-    m_nearestReady[stretch] = true;
+    field.ready = true;
 }
 
-template <class Keep>
-void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch, Keep keep) const
+void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch,
+                                const PlacedImage *wallCover) const
 {
     const Pass &pass = m_passes[stretch];
     const QRect area = canvas.clip & pass.box;
     if (area.isEmpty() || m_opacity <= 0)
         return;
-    if (!m_nearestReady[stretch])
+    if (!m_fields[stretch].ready)
         findNearest(stretch);
+    paintTube(canvas, pass, area, wallCover);
+    paintSuckers(canvas, pass, area, wallCover);
+}
+
+void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
+                                const PlacedImage *wallCover) const
+{
     const QRect box = pass.box;
-    const std::vector<Nearest> &nearest = m_nearest[stretch];
+    const Field &field = m_fields[&pass - m_passes.data()];
+    const size_t width = size_t(box.width());
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const Nearest *row = nearest.data() + size_t(y - box.top()) * size_t(box.width())
-            - box.left();
+        const Span &span = field.rows[size_t(y - box.top())];
+        const int first = std::max(span.first, area.left());
+        const int last = std::min(span.last, area.right());
+        if (first > last)
+            continue;
+        const size_t rowStart = size_t(y - box.top()) * width;
+        const float *surface = field.surface.data() + rowStart;
+        const int *owner = field.piece.data() + rowStart;
+        const RowUncovered uncovered = uncoveredRow(wallCover, y);
         QRgb *target = canvas.row(y);
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const Nearest &n = row[x];
-            const float tube = std::clamp(0.5f - n.distance, 0.0f, 1.0f);
+        const float py = float(y) + 0.5f;
+        for (int x = first; x <= last; ++x) {
+            const float tube = toUnit(kClearOff - surface[x - box.left()]);
             if (tube <= 0)
                 continue;
-            const float alpha = m_opacity * keep(x, y);
+            const float alpha = m_opacity * uncovered.at(x);
             if (alpha <= 0)
                 continue;
+            // The nearest piece's point, as it was found.
+            const Piece &piece = pass.pieces[size_t(owner[x - box.left()])];
+            const float fromX = float(x) + 0.5f - piece.ax;
+            const float fromY = py - piece.ay;
+            const float h = toUnit((fromX * piece.dx + fromY * piece.dy) * piece.alongScale);
+            const float radius = piece.radiusA + piece.radiusRise * h;
+            // Across the tube square to its axis, so that where one piece's
+            // round end lies inside the next no outline shows.
+            float across = (piece.dx * fromY - piece.dy * fromX) / piece.sideLength;
+            if ((h >= 1 && piece.endsArm) || (h <= 0 && piece.startsArm)) {
+                const float ex = fromX - h * piece.dx;
+                const float ey = fromY - h * piece.dy;
+                const float distance = std::sqrt(ex * ex + ey * ey);
+                across = across >= 0 ? distance : -distance;
+            }
+            across /= std::max(radius, 1e-3f);
+            const float lit = piece.litA + piece.litRise * h;
+            const float sheenAt = piece.sheenA + piece.sheenRise * h;
+
             // Lit skin, rounder for a little shade towards the rim, inside a
-            // dark outline; a sheen runs along the lit side.
-            const float a = std::abs(n.across);
-            const Rgb skin = mix(kSkinDark, kSkinLit, n.lit);
+            // dark outline; a sheen runs along the lit side. A mix by nothing
+            // is left out: it changes nothing.
+            const float a = std::abs(across);
+            const Rgb skin = mix(kSkinDark, kSkinLit, lit);
             const float round = 1 - 0.22f * a * a;
-            const Rgb body{skin.red * round, skin.green * round, skin.blue * round};
-            const float rim = std::clamp((a - kRimStart) * n.radius + 0.5f, 0.0f, 1.0f);
-            const float sheen = std::clamp(
-                (kSheenHalfWidth - std::abs(n.across - n.sheen)) * n.radius + 0.5f, 0.0f, 1.0f);
-            const Rgb colour = mix(mix(body, kSkinEdge, rim), kSheen, kSheenAlpha * sheen);
+            Rgb colour{skin.red * round, skin.green * round, skin.blue * round};
+            const float rim = toUnit((a - kRimStart) * radius + 0.5f);
+            if (rim > 0)
+                colour = mix(colour, kSkinEdge, rim);
+            const float sheen = toUnit((kSheenHalfWidth - std::abs(across - sheenAt)) * radius
+                                       + 0.5f);
+            if (sheen > 0)
+                colour = mix(colour, kSheen, kSheenAlpha * sheen);
             target[x] = put(target[x], colour, alpha * tube);
         }
     }
+}
+
+void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
+                                   const PlacedImage *wallCover) const
+{
     for (const Sucker &sucker : pass.suckers) {
-        const QRect suckerArea = area
-            & boxAround(sucker.centre, sucker.centre, sucker.radius + 1.0);
-        for (int y = suckerArea.top(); y <= suckerArea.bottom(); ++y) {
+        const double reach = sucker.radius + 1.0;
+        const int left = std::max(area.left(), floorToInt(sucker.centre.x() - reach));
+        const int top = std::max(area.top(), floorToInt(sucker.centre.y() - reach));
+        const int right = std::min(area.right(), ceilToInt(sucker.centre.x() + reach));
+        const int bottom = std::min(area.bottom(), ceilToInt(sucker.centre.y() + reach));
+        const float outside = (sucker.radius + kCupClear) * (sucker.radius + kCupClear);
+        for (int y = top; y <= bottom; ++y) {
             QRgb *target = canvas.row(y);
+            const RowUncovered uncovered = uncoveredRow(wallCover, y);
             const float dy = float(y) + 0.5f - float(sucker.centre.y());
-            for (int x = suckerArea.left(); x <= suckerArea.right(); ++x) {
+            for (int x = left; x <= right; ++x) {
                 const float dx = float(x) + 0.5f - float(sucker.centre.x());
+                // Off the circle round the cup is off the cup.
+                if (dx * dx + dy * dy > outside)
+                    continue;
                 const float along = dx * sucker.cosTurn + dy * sucker.sinTurn;
                 const float across = -dx * sucker.sinTurn + dy * sucker.cosTurn;
                 const float d = pixel::ellipseDistance(along, across, sucker.radius * sucker.squash,
                                                        sucker.radius);
-                const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                const float cover = toUnit(0.5f - d);
                 if (cover <= 0)
                     continue;
                 // A darker ring round a pale cup reads at a few pixels.
-                const float ring = std::clamp(d + 0.9f, 0.0f, 1.0f);
-                const float alpha = m_opacity * keep(x, y) * sucker.facing * cover;
+                const float ring = toUnit(d + 0.9f);
+                const float alpha = m_opacity * uncovered.at(x) * sucker.facing * cover;
                 target[x] = put(target[x], mix(kSucker, kSuckerRim, 0.5f * ring), alpha);
             }
         }
@@ -332,17 +480,10 @@ void TentacleDrawing::paintBehindWall(const PixelCanvas &canvas, const PlacedIma
 {
     if (wallCover.image.isNull())
         return;
-    const QRect coverRect = wallCover.rect();
-    paintPass(canvas, Inside, [&](int x, int y) {
-        if (!coverRect.contains(x, y))
-            return 1.0f;
-        const uchar cover = wallCover.image.constScanLine(y
-                                                          - coverRect.top())[x - coverRect.left()];
-        return (255 - cover) / 255.0f;
-    });
+    paintPass(canvas, Inside, &wallCover);
 }
 
 void TentacleDrawing::paintInFront(const PixelCanvas &canvas) const
 {
-    paintPass(canvas, Outside, [](int, int) { return 1.0f; });
+    paintPass(canvas, Outside, nullptr);
 }

@@ -50,15 +50,27 @@ public:
 
 private:
     enum Stretch { Inside = 0, Outside = 1 };
-    // One short piece of the tube: a cone from a to b with the shading of
-    // both ends.
+    // Whole device pixels from left to right and top to bottom, inclusive;
+    // cheaper to grow and cut than a QRect.
+    struct PixelBox
+    {
+        int left, top, right, bottom;
+    };
+    // One short piece of the tube: a cone from a to a + d, with the shading
+    // of both ends, in the terms the per-pixel work uses.
     struct Piece
     {
-        QPointF a, b;
-        float radiusA, radiusB;
-        float alongA, alongB; // 0 at the root, 1 at the tip
-        float litA, litB;     // 0..1, how much light falls on it
-        float sheenA, sheenB; // where the sheen runs, across the tube, -1..1
+        float ax, ay, dx, dy;
+        float alongScale;  // 1 / |d|^2; 0 for a piece of no length
+        float sideLength;  // |d|, at least a hair
+        float radiusA, radiusRise;
+        float litA, litRise;     // 0..1, how much light falls on it
+        float sheenA, sheenRise; // where the sheen runs, across the tube, -1..1
+        // Pixels farther than this (squared) from the axis are clear
+        // whichever piece is nearest.
+        float reachSquared;
+        bool startsArm, endsArm; // only the arm's own ends are outlined round
+        PixelBox box;            // every pixel the piece can reach
     };
     struct Sucker
     {
@@ -72,26 +84,44 @@ private:
         std::vector<Sucker> suckers;
         QRect box;
     };
-    // The nearest piece to each pixel of a pass's box, worked out per frame.
-    struct Nearest
+    // The columns of one row of a pass's box that some piece reaches; empty
+    // when last < first.
+    struct Span
     {
-        float distance; // from the tube's surface, negative inside
-        float across;   // signed, -1..1 from the tube's axis
-        float along;
-        float lit;
-        float sheen;
-        float radius;
+        int first, last;
+    };
+    // A column of a piece's box: its centre's offset from the piece's start,
+    // and that offset times the piece's run.
+    struct Column
+    {
+        float fromX, dot;
+    };
+    // The nearest piece to each pixel that a piece reaches, worked out once a
+    // frame on the first paint of the pass: each piece stamps its distance
+    // over its own box where it is nearer than what was stamped before, and
+    // only the rows' reached columns are cleared and painted, so the work
+    // follows the arm rather than the pass's whole box. The shading of a
+    // pixel is worked out from its piece where the tube shows.
+    struct Field
+    {
+        std::vector<Span> rows;      // per row of the pass's box
+        std::vector<float> surface;  // per pixel of the box: from the tube's surface, negative inside
+        std::vector<int> piece;      // and which piece, where surface was stamped
+        std::vector<Column> columns; // of the piece being stamped
+        bool ready = false;
     };
 
     void layOut(const TentacleChain &arm);
     void findNearest(Stretch stretch) const;
-    template <class Keep>
-    void paintPass(const PixelCanvas &canvas, Stretch stretch, Keep keep) const;
+    void paintPass(const PixelCanvas &canvas, Stretch stretch, const PlacedImage *wallCover) const;
+    void paintTube(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
+                   const PlacedImage *wallCover) const;
+    void paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
+                      const PlacedImage *wallCover) const;
 
     const BinGeometry &m_geometry;
     double m_ratio;
     float m_opacity = 0;
     std::array<Pass, 2> m_passes;
-    mutable std::array<std::vector<Nearest>, 2> m_nearest;
-    mutable std::array<bool, 2> m_nearestReady{};
+    mutable std::array<Field, 2> m_fields;
 };
