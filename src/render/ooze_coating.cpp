@@ -32,8 +32,17 @@ constexpr float kWaveAmplitude[] = {1.0f, 1.0f, kSlowSwing, kFastSwing};
 // Entries of the table of colours by how far a pixel lies towards the front.
 constexpr int kShades = 512;
 constexpr float kShadeRange = 1.5f;
+// Room for rounding when a row's touched pixels are worked out from its shapes.
+constexpr float kSpanSlack = 0.01f;
 // Share of a drip's cycle spent swelling and stretching; the rest it falls.
 constexpr float kHangShare = 0.62f;
+
+// Clamped to 0..1 as std::clamp would, written so that a vectorised loop
+// takes one minimum and one maximum for it.
+float unitClamped(float v)
+{
+    return std::min(std::max(v, 0.0f), 1.0f);
+}
 
 struct Rgb
 {
@@ -59,21 +68,34 @@ Rgb layerShade(float share, bool front)
 }
 
 // The layer's colours at its full opacity, premultiplied, so that most of
-// its pixels take one from the table as it is.
+// its pixels take one from the table as it is: the inside's shades first,
+// then the front's, so that one index picks either. The drips' colours
+// along their length likewise, finer than a channel's step.
+constexpr int kFrontShades = kShades + 1;
+constexpr int kDripShades = 256;
 struct ShadeTables
 {
-    QRgb inside[kShades + 1];
-    QRgb front[kShades + 1];
+    QRgb colours[2 * kFrontShades];
+    QRgb drip[kDripShades + 1];
     ShadeTables()
     {
         for (int i = 0; i <= kShades; ++i) {
             const float share = kShadeRange * float(i) / kShades;
             for (const bool atFront : {false, true}) {
                 const Rgb c = layerShade(share, atFront);
-                (atFront ? front : inside)[i] = pixel::premultiplied(c.red, c.green, c.blue,
-                                                                     kCoatingOpacity);
+                colours[(atFront ? kFrontShades : 0) + i]
+                    = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
             }
         }
+        for (int i = 0; i <= kDripShades; ++i) {
+            const Rgb c = slimeColour(float(i) / kDripShades);
+            drip[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
+        }
+    }
+    // The slime's colour (see slimeColour) at its full opacity.
+    QRgb dripShade(float towardsFront) const
+    {
+        return drip[int(unitClamped(towardsFront) * kDripShades + 0.5f)];
     }
 };
 
@@ -131,6 +153,73 @@ float smoothUnion(float a, float b, float k)
 QRgb premultipliedSlime(const Rgb &c, float alpha)
 {
     return pixel::premultiplied(c.red, c.green, c.blue, alpha);
+}
+
+// 0..255 of a share 0..1.
+uint byteOf(float share)
+{
+    return uint(unitClamped(share) * 255 + 0.5f);
+}
+
+// Lays colour at coverage coverAt(x) (0..255) over the pixels from..to of a
+// row. The coverage of a drip's shapes falls off away from their middle, so
+// only the pixels at either end need it worked out: between the first full
+// pixel from each end the colour goes on as it is.
+template <typename CoverAt>
+void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colour)
+{
+    auto paintEdge = [&](int x) {
+        const uint c = coverAt(x);
+        if (c > 0 && c < 255)
+            target[x] = pixel::over(pixel::scaled(colour, c), target[x]);
+        return c >= 255;
+    };
+    int left = from;
+    while (left <= to && !paintEdge(left))
+        ++left;
+    int right = to;
+    while (right > left && !paintEdge(right))
+        --right;
+    for (int x = left; x <= right; ++x)
+        target[x] = pixel::over(colour, target[x]);
+}
+
+// The first and the last pixel whose centre lies less than reach from x.
+int firstWithin(float x, float reach)
+{
+    return int(std::floor(x - reach - 0.5f)) + 1;
+}
+
+int lastWithin(float x, float reach)
+{
+    return int(std::ceil(x + reach - 0.5f)) - 1;
+}
+
+// A round glint on a drip or drop: its centre, radius and colour at full
+// strength, laid on the pixels of the shape (coverAt(x) above 0) it touches.
+struct Glint
+{
+    float x, y, radius;
+    QRgb colour;
+};
+
+template <typename CoverAt>
+void paintGlint(QRgb *target, int from, int to, float py, const Glint &glint,
+                const CoverAt &coverAt)
+{
+    const float dy = py - glint.y;
+    const float reach = glint.radius + 0.5f;
+    if (std::abs(dy) >= reach)
+        return;
+    const float half = std::sqrt(reach * reach - dy * dy);
+    const int first = std::max(from, firstWithin(glint.x, half));
+    const int last = std::min(to, lastWithin(glint.x, half));
+    for (int x = first; x <= last; ++x) {
+        const float dx = float(x) + 0.5f - glint.x;
+        const uint spot = pixel::coverage(std::sqrt(dx * dx + dy * dy) - glint.radius);
+        if (spot > 0 && coverAt(x) > 0)
+            target[x] = pixel::over(pixel::scaled(glint.colour, spot), target[x]);
+    }
 }
 
 } // namespace
@@ -352,9 +441,16 @@ void OozeCoating::paint(const PixelCanvas &canvas) const
 void OozeCoating::paintLayer(const PixelCanvas &canvas) const
 {
     const QRect area = canvas.clip & m_area;
-    const ShadeTables &tables = shadeTables();
+    const QRgb *colours = shadeTables().colours;
     const float frontBand = 1.2f * m_unit;
     const int width = m_area.width();
+    // A run is worked out in pieces: first every pixel's shade and coverage
+    // in a loop of plain arithmetic the compiler vectorises, then their
+    // colours laid over the canvas.
+    constexpr int kPiece = 128;
+    int shade[kPiece];
+    int cover[kPiece];
+    QRgb colour[kPiece];
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = y - m_area.top();
         QRgb *target = canvas.row(y);
@@ -364,27 +460,34 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
         const float *fast = m_ripple[FastAcross].data() - m_area.left();
         const float slowDown = m_ripple[SlowDown][size_t(row)];
         const float fastDown = m_ripple[FastDown][size_t(row)];
-        auto paintRun = [&](int from, int to) {
-            for (int x = from; x <= to; ++x) {
+        auto paintPiece = [&](int from, int count) {
+            for (int i = 0; i < count; ++i) {
+                const int x = from + i;
                 const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
                 const float depth = depthRow[x];
-                const float edge = std::clamp(localReach - depth + 0.5f, 0.0f, 1.0f);
-                const float cover = coverRow[x] * edge;
-                if (cover <= 0)
-                    continue;
+                const float edge = unitClamped(localReach - depth + 0.5f);
+                cover[i] = int(coverRow[x] * edge * 255 + 0.5f);
                 const float share = depth / std::max(localReach, 0.5f);
-                const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange)
-                                      + 0.5f);
-                QRgb colour = (localReach - depth < frontBand ? tables.front
-                                                              : tables.inside)[index];
-                if (cover < 1)
-                    colour = pixel::scaled(colour, uint(cover * 255 + 0.5f));
-                target[x] = pixel::over(colour, target[x]);
+                shade[i] = int(std::min(std::max(share, 0.0f), kShadeRange)
+                                   * (kShades / kShadeRange)
+                               + 0.5f)
+                    + (localReach - depth < frontBand ? kFrontShades : 0);
             }
+            for (int i = 0; i < count; ++i) {
+                colour[i] = colours[shade[i]];
+                if (cover[i] < 255)
+                    colour[i] = pixel::scaled(colour[i], uint(cover[i]));
+            }
+            QRgb *to = target + from;
+            for (int i = 0; i < count; ++i)
+                to[i] = pixel::over(colour[i], to[i]);
         };
-        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run)
-            paintRun(std::max(area.left(), m_area.left() + m_runs[size_t(run)].from),
-                     std::min(area.right(), m_area.left() + m_runs[size_t(run)].to));
+        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
+            const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);
+            const int to = std::min(area.right(), m_area.left() + m_runs[size_t(run)].to);
+            for (int x = from; x <= to; x += kPiece)
+                paintPiece(x, std::min(kPiece, to + 1 - x));
+        }
     }
 }
 
@@ -397,18 +500,20 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
                 QPoint(int(std::ceil(s.x + half)), int(std::ceil(bottom + 2))));
     const float neckLength = std::max(1e-3f, s.bulbY - s.top);
     const float span = std::max(1e-3f, bottom - s.top);
-    const Rgb highlight{1, 1, 1};
+    const float join = std::max(0.5f, 0.6f * s.bulb);
     constexpr float kHighlightAlpha = 110 / 255.0f;
-    // A round drop of colour shade and coverage c with a glint at its upper
-    // left, (hx, hy) from the glint's centre.
-    auto paintBlob = [&](QRgb &target, const Rgb &shade, float c, float hx, float hy, float glint,
-                         float fade) {
-        target = pixel::over(premultipliedSlime(shade, kCoatingOpacity * c), target);
-        const float spot = std::clamp(0.5f - (std::sqrt(hx * hx + hy * hy) - glint), 0.0f, 1.0f)
-            * fade;
-        if (spot > 0)
-            target = pixel::over(premultipliedSlime(highlight, kHighlightAlpha * spot), target);
-    };
+    const QRgb highlight = premultipliedSlime({1, 1, 1}, kHighlightAlpha);
+    const Glint bulbGlint{s.x - 0.35f * s.bulb, s.bulbY - 0.35f * s.bulb, 0.28f * s.bulb,
+                          highlight};
+    // The falling drop fades as a whole.
+    const uint dropOpacity = byteOf(s.dropAlpha);
+    const QRgb dropColour = pixel::scaled(premultipliedSlime(slimeColour(0.8f), kCoatingOpacity),
+                                          dropOpacity);
+    const Glint dropGlint{s.x - 0.3f * s.drop, s.dropY - 0.35f * s.drop, 0.26f * s.drop,
+                          pixel::scaled(highlight, dropOpacity)};
+    const float dropWidth = 0.92f * s.drop;
+    const float dropHeight = 1.12f * s.drop;
+    const pixel::Ellipse dropShape = pixel::Ellipse::of(dropWidth, dropHeight);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb *target = canvas.row(y);
         const float py = float(y) + 0.5f;
@@ -419,37 +524,41 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             const float taper = (1 - h) * (1 - h);
             const float neckRadius = 0.5f * (s.neck + (s.width - s.neck) * taper);
             const float outside = std::max(0.0f, s.top - py) + std::max(0.0f, py - s.bulbY);
-            const Rgb shade = slimeColour(0.1f + 0.7f * (py - s.top) / span);
+            const QRgb shade = shadeTables().dripShade(0.1f + 0.7f * (py - s.top) / span);
             const float by = py - s.bulbY;
-            // The row's pixels within reach of the neck or the bulb, with the
-            // room the rounded join between them may take.
-            const float bulbHalf = std::abs(by) < s.bulb ? std::sqrt(s.bulb * s.bulb - by * by)
-                                                         : 0.0f;
-            const float reach = std::max(neckRadius, bulbHalf)
-                + 0.25f * std::max(0.5f, 0.6f * s.bulb) + 1.5f;
-            const int from = std::max(area.left(), int(std::floor(s.x - reach)));
-            const int to = std::min(area.right(), int(std::ceil(s.x + reach)));
-            for (int x = from; x <= to; ++x) {
+            // A pixel is touched where the rounded union of neck and bulb
+            // comes within half a pixel of its centre, and that union lies
+            // at most a quarter of the join inside the nearer of the two.
+            const float touch = 0.5f + 0.25f * join + kSpanSlack;
+            const float bulbReach = s.bulb + touch;
+            const float bulbHalf = std::abs(by) < bulbReach
+                ? std::sqrt(bulbReach * bulbReach - by * by)
+                : 0.0f;
+            const float reach = std::max(neckRadius + touch, bulbHalf);
+            auto coverAt = [&](int x) {
                 const float dx = float(x) + 0.5f - s.x;
                 const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
                 const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
-                const float c = std::clamp(
-                    0.5f - smoothUnion(neck, bulb, std::max(0.5f, 0.6f * s.bulb)), 0.0f, 1.0f);
-                if (c > 0)
-                    paintBlob(target[x], shade, c, dx + 0.35f * s.bulb, by + 0.35f * s.bulb,
-                              0.28f * s.bulb, 1);
-            }
+                return pixel::coverage(smoothUnion(neck, bulb, join));
+            };
+            const int from = std::max(area.left(), firstWithin(s.x, reach));
+            const int to = std::min(area.right(), lastWithin(s.x, reach));
+            paintSpan(target, from, to, coverAt, shade);
+            paintGlint(target, from, to, py, bulbGlint, coverAt);
         }
         const float dy = py - s.dropY;
         if (s.drop <= 0 || std::abs(dy) >= 1.2f * s.drop + 2)
             continue;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const float dx = float(x) + 0.5f - s.x;
-            const float drop = pixel::ellipseDistance(dx, dy, 0.92f * s.drop, 1.12f * s.drop);
-            const float c = std::clamp(0.5f - drop, 0.0f, 1.0f) * s.dropAlpha;
-            if (c > 0)
-                paintBlob(target[x], slimeColour(0.8f), c, dx + 0.3f * s.drop, dy + 0.35f * s.drop,
-                          0.26f * s.drop, s.dropAlpha);
-        }
+        auto coverAt = [&](int x) {
+            return pixel::coverage(dropShape.distance(float(x) + 0.5f - s.x, dy));
+        };
+        // Within the ellipse grown by a pixel, which holds every pixel its
+        // edge touches.
+        const float rise = dy / (dropHeight + 1);
+        const float across = (dropWidth + 1) * std::sqrt(std::max(0.0f, 1 - rise * rise));
+        const int from = std::max(area.left(), firstWithin(s.x, across));
+        const int to = std::min(area.right(), lastWithin(s.x, across));
+        paintSpan(target, from, to, coverAt, dropColour);
+        paintGlint(target, from, to, py, dropGlint, coverAt);
     }
 }
