@@ -276,7 +276,7 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
             const float depth = float(-signedCells / cellsPerPixel * m_ratio);
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
             m_depth[i] = depth;
-            m_coverage[i] = coverRow[x] / 255.0f;
+            m_coverage[i] = coverRow[x];
             if (coverRow[x] > 0)
                 deepest = std::max(deepest, depth);
         }
@@ -458,29 +458,27 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
         const float *coverRow = m_coverage.data() + size_t(row) * size_t(width) - m_area.left();
         const float *slow = m_ripple[SlowAcross].data() - m_area.left();
         const float *fast = m_ripple[FastAcross].data() - m_area.left();
-        const float slowDown = m_ripple[SlowDown][size_t(row)];
-        const float fastDown = m_ripple[FastDown][size_t(row)];
+        // The reach's swing along this row, by the waves down it.
+        const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
+        const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
         auto paintPiece = [&](int from, int count) {
             for (int i = 0; i < count; ++i) {
                 const int x = from + i;
-                const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
+                const float localReach = m_reach + slowSwing * slow[x] + fastSwing * fast[x];
                 const float depth = depthRow[x];
                 const float edge = unitClamped(localReach - depth + 0.5f);
-                cover[i] = int(coverRow[x] * edge * 255 + 0.5f);
+                cover[i] = int(coverRow[x] * edge + 0.5f);
                 const float share = depth / std::max(localReach, 0.5f);
                 shade[i] = int(std::min(std::max(share, 0.0f), kShadeRange)
                                    * (kShades / kShadeRange)
                                + 0.5f)
                     + (localReach - depth < frontBand ? kFrontShades : 0);
             }
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count; ++i)
                 colour[i] = colours[shade[i]];
-                if (cover[i] < 255)
-                    colour[i] = pixel::scaled(colour[i], uint(cover[i]));
-            }
             QRgb *to = target + from;
             for (int i = 0; i < count; ++i)
-                to[i] = pixel::over(colour[i], to[i]);
+                to[i] = pixel::over(pixel::scaled(colour[i], uint(cover[i])), to[i]);
         };
         for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
             const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);

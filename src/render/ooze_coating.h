@@ -81,7 +81,7 @@ private:
     quint32 m_seed = 0;
     QRect m_area;                  // device pixels the layer may cover
     std::vector<float> m_depth;    // device pixels inside the outline, per pixel of m_area
-    std::vector<float> m_coverage; // antialiased silhouette coverage, 0..1
+    std::vector<float> m_coverage; // antialiased silhouette coverage, 0..255
     // The runs of columns the layer may reach, row by row, and per row of
     // m_area where its runs start in m_runs (one more entry at the end).
     struct Run
