@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -28,23 +30,36 @@ public:
     explicit View(PreviewWindow &window) : m_window(window)
     {
         setMouseTracking(true);
-        setMinimumSize(window.m_renderer.frameSize());
+        setMinimumSize(window.frameSize());
     }
 
     QPoint frameOrigin() const
     {
-        const QSize frame = m_window.m_renderer.frameSize();
+        const QSize frame = m_window.frameSize();
         return {(width() - frame.width()) / 2, (height() - frame.height()) / 2};
     }
 
-    QSize sizeHint() const override { return m_window.m_renderer.frameSize() * 2; }
+    QSize sizeHint() const override { return m_window.frameSize() * 2; }
+
+    // Asks for a repaint of what the last frame changed.
+    void updateChanged() { update(m_window.m_renderer->changedRegion().translated(frameOrigin())); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
         paintBackdrop(painter, rect());
-        painter.drawImage(frameOrigin(), m_window.m_image);
+        const QImage &frame = m_window.m_renderer->image();
+        const double ratio = frame.devicePixelRatio();
+        const QRect frameArea(frameOrigin(), m_window.frameSize());
+        for (const QRect &rect : event->region()) {
+            const QRect target = rect & frameArea;
+            if (target.isEmpty())
+                continue;
+            const QRectF source(QPointF(target.topLeft() - frameArea.topLeft()) * ratio,
+                                QSizeF(target.size()) * ratio);
+            painter.drawImage(target, frame, source);
+        }
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
@@ -58,9 +73,9 @@ private:
 
 PreviewWindow::PreviewWindow(const PreviewOptions &options, QWidget *parent)
     : QWidget(parent)
-    , m_renderer(options.iconSide, 1, options.seed)
-    , m_scene(m_renderer.geometry(), options.seed, options.elements)
+    , m_options(options)
 {
+    rebuild(devicePixelRatioF());
     setWindowTitle(tr("dregwell preview"));
     m_view = new View(*this);
     m_fill = new QSlider(Qt::Horizontal);
@@ -85,12 +100,32 @@ PreviewWindow::PreviewWindow(const PreviewOptions &options, QWidget *parent)
 
     auto showFill = [this](int value) {
         m_fillValue->setText(QString::number(double(value) / kSliderSteps, 'f', 2));
-        m_scene.setFill(float(value) / kSliderSteps);
+        m_scene->setFill(float(value) / kSliderSteps);
         wake();
     };
     connect(m_fill, &QSlider::valueChanged, this, showFill);
     showFill(m_fill->value());
     advance(0);
+    // A screen of another pixel ratio gets a renderer of its own.
+    winId();
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        if (devicePixelRatioF() != m_renderer->devicePixelRatio()) {
+            rebuild(devicePixelRatioF());
+            m_view->update();
+            wake();
+        }
+    });
+}
+
+void PreviewWindow::rebuild(double devicePixelRatio)
+{
+    const float fill = m_scene ? m_scene->fill() : m_options.fill;
+    m_scene.reset(); // it refers to the renderer's geometry
+    m_renderer = std::make_unique<OverlayRenderer>(m_options.iconSide, devicePixelRatio,
+                                                   m_options.seed);
+    m_scene = std::make_unique<OverlayScene>(m_renderer->geometry(), m_options.seed,
+                                             m_options.elements);
+    m_scene->setFill(fill);
 }
 
 QWidget *PreviewWindow::overlayView() const
@@ -100,15 +135,15 @@ QWidget *PreviewWindow::overlayView() const
 
 void PreviewWindow::advance(float dt)
 {
-    m_scene.step(dt);
-    m_image = m_renderer.render(m_scene.frame());
-    if (m_image.isNull()) {
+    m_scene->step(dt);
+    m_renderer->update(m_scene->frame());
+    if (!hasFrame()) {
         m_timer.stop();
         QCoreApplication::exit(kExitFailure);
         return;
     }
-    m_view->update();
-    if (m_scene.isIdle())
+    m_view->updateChanged();
+    if (m_scene->isIdle())
         m_timer.stop();
 }
 
@@ -127,6 +162,6 @@ void PreviewWindow::wake()
 
 void PreviewWindow::setPointer(const QPointF &viewPos, bool present)
 {
-    m_scene.setPointer(viewPos - m_view->frameOrigin(), present);
+    m_scene->setPointer(viewPos - m_view->frameOrigin(), present);
     wake();
 }

@@ -17,6 +17,13 @@ constexpr float kArmPhase = 1.0f;
 constexpr float kCoilPeriod = 11.0f;
 constexpr float kCoilStart = 5.0f;
 constexpr float kCoilTime = 3.5f;
+// While it coils the arm bends as freely as a coil needs and reaches nearer,
+// so that the reach does not fight the curl (which whips the tip round);
+// after the coil it stiffens again over kStiffenTime seconds instead of
+// snapping straight in one frame.
+constexpr float kCoilingBend = 1.32f;
+constexpr float kCoilingReach = 0.44f; // share of the arm's length
+constexpr float kStiffenTime = 0.5f;
 // Share of the opacity the arm gains or loses per second.
 constexpr float kArmFadeRate = 2.0f;
 constexpr float kMaxStep = 0.1f;
@@ -91,18 +98,22 @@ void OverlayScene::stepArm(float dt)
     m_armOpacity += std::clamp(aim - m_armOpacity, -kArmFadeRate * dt, kArmFadeRate * dt);
     if (m_armOpacity <= 0)
         return;
-    m_arm.step(kRoot, kHole, armTarget(), m_time, kArmPhase, 1.0f, kBend);
-    m_arm.coil(kRoot, kHole, kCoilCurl, coilWeight(m_time));
+    const float coil = coilWeight(m_time);
+    m_armLooseness = coil > 0 ? 1.0f : std::max(0.0f, m_armLooseness - dt / kStiffenTime);
+    const float bend = kBend + (kCoilingBend - kBend) * m_armLooseness;
+    m_arm.step(kRoot, kHole, armTarget(coil), m_time, kArmPhase, 1.0f, bend);
+    m_arm.coil(kRoot, kHole, kCoilCurl, coil);
     pushOutside(m_arm, BinGeometry::kBody, kFirstFreeJoint);
-    m_arm.settle(kRoot, kHole, kBend);
+    m_arm.settle(kRoot, kHole, bend);
 }
 
-Vec3 OverlayScene::armTarget() const
+Vec3 OverlayScene::armTarget(float coil) const
 {
     const float t = m_time;
     const Vec3 wander = Vec3{0.6f * std::sin(0.41f * t + 0.7f), 0.95f, 0.45f * std::cos(0.29f * t)}
                             .normalized();
-    const float reach = kLength * (0.55f + 0.3f * m_fill);
+    const float uncoiledReach = kLength * (0.55f + 0.3f * m_fill);
+    const float reach = uncoiledReach + (kLength * kCoilingReach - uncoiledReach) * coil;
     const Vec3 idle = kRoot + wander * reach;
     if (!m_pointerPresent)
         return idle;

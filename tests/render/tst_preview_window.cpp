@@ -21,6 +21,8 @@ void TstPreviewWindow::window_animatesAndSleepsWhenStill()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY2(window.isAnimating(), "a full bin does not animate");
+    QVERIFY2(window.devicePixelRatio() == window.devicePixelRatioF(),
+             "the overlay is not drawn at the screen's pixel ratio");
 
     const QImage before = window.overlayView()->grab().toImage();
     for (int i = 0; i < 30; ++i)

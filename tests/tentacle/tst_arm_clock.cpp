@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The arm after its clock's bound: the scene's clock goes back by a fixed
-// period once past it, and the arm, stepped at 60 and at 240 Hz, moves on
-// through the jump as in the first minute.
+// The scene's arm over time: it never lurches between frames, also while
+// it coils up and uncoils; and after its clock's bound (the clock goes back
+// by a fixed period once past it) the arm, stepped at 60 and at 240 Hz, moves
+// on through the jump as in the first minute.
 
 #include "bin_geometry.h"
 #include "overlay_scene.h"
 #include "overlay_scene_p.h"
+#include "standard_arm.h"
 
 #include <QObject>
 #include <QTest>
@@ -62,9 +64,42 @@ class TstArmClock : public QObject
     Q_OBJECT
 
 private slots:
+    void scene_armNeverLurches_data();
+    void scene_armNeverLurches();
     void scene_armMovesOnPastTheClockBound_data();
     void scene_armMovesOnPastTheClockBound();
 };
+
+void TstArmClock::scene_armNeverLurches_data()
+{
+    scene_armMovesOnPastTheClockBound_data();
+}
+
+// Over three coils, with the pointer away and then near the bin.
+void TstArmClock::scene_armNeverLurches()
+{
+    QFETCH(float, dt);
+    const BinGeometry geometry(kBinRect);
+    OverlayScene scene(geometry, 1, kArmOnly);
+    scene.setFill(1.0f);
+    for (int i = 0; i < int(std::lround(1.0 / double(dt))); ++i)
+        scene.step(dt); // the arm rises out of the bin
+    float worstJump = 0.0f;
+    TentacleChain::Joints before = scene.arm().jointPositions();
+    const int frames = int(std::lround(33.0 / double(dt)));
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames / 2)
+            scene.setPointer(kBinRect.topLeft() + QPointF(10.0, -20.0), true);
+        scene.step(dt);
+        const TentacleChain::Joints &joints = scene.arm().jointPositions();
+        for (size_t j = 0; j < joints.size(); ++j)
+            worstJump = std::max(worstJump, (joints[j] - before[j]).length());
+        before = joints;
+    }
+    qInfo("worst joint travel in a frame at %.0f Hz: %.1f of a %.0f arm", 1.0 / double(dt),
+          double(worstJump), double(standardArm::kLength));
+    QVERIFY2(worstJump <= 0.08f * standardArm::kLength, "the arm lurches between frames");
+}
 
 void TstArmClock::scene_armMovesOnPastTheClockBound_data()
 {
