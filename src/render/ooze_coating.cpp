@@ -37,8 +37,7 @@ constexpr float kSpanSlack = 0.01f;
 // Share of a drip's cycle spent swelling and stretching; the rest it falls.
 constexpr float kHangShare = 0.62f;
 
-// Clamped to 0..1 as std::clamp would, written so that a vectorised loop
-// takes one minimum and one maximum for it.
+// v clamped to 0..1 (a NaN stays NaN, as with std::clamp).
 float unitClamped(float v)
 {
     return std::min(std::max(v, 0.0f), 1.0f);
