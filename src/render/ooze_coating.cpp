@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +42,80 @@ constexpr float kHangShare = 0.62f;
 float unitClamped(float v)
 {
     return std::min(std::max(v, 0.0f), 1.0f);
+}
+
+// Groups of numbers the compiler keeps in one vector register, so the
+// layer's loop works on a group of pixels per step on any target.
+constexpr int kLanes = 4;
+using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
+using Ints = int __attribute__((vector_size(kLanes * sizeof(int))));
+
+Floats loadFloats(const float *from)
+{
+    Floats v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// The lane-wise minimum and maximum, each one instruction where the target
+// has it; a NaN in a takes b.
+Floats minimum(Floats a, Floats b)
+{
+    return b < a ? b : a;
+}
+
+Floats maximum(Floats a, Floats b)
+{
+    return a < b ? b : a;
+}
+
+// A group of premultiplied pixels scaled by a group of shares 0..255, the
+// same as pixel::scaled on each: each 16-bit half of a pixel's word holds
+// one channel, and its product with the share fits the half.
+using Pixels = quint32 __attribute__((vector_size(kLanes * sizeof(quint32))));
+using Halves = quint16 __attribute__((vector_size(kLanes * sizeof(quint32))));
+
+Pixels scaledPixels(Pixels x, Pixels share)
+{
+    const Halves factor = Halves(share | share << 16);
+    auto scale = [&](Pixels channels) {
+        Halves t = Halves(channels) * factor;
+        t = (t + (t >> 8) + 0x80) >> 8;
+        return Pixels(t);
+    };
+    return scale(x & 0xff00ff) | scale((x >> 8) & 0xff00ff) << 8;
+}
+
+// Colours at the given coverages laid over the pixels at to, as
+// pixel::over(pixel::scaled(colour, cover), to) does pixel by pixel.
+void layOver(QRgb *to, const QRgb *colours, const int *covers, int count)
+{
+    if (count < kLanes) {
+        for (int i = 0; i < count; ++i)
+            to[i] = pixel::over(pixel::scaled(colours[i], uint(covers[i])), to[i]);
+        return;
+    }
+    // The lanes set in kept stay as they are.
+    auto layGroup = [&](int start, Pixels kept) {
+        Pixels colour, cover, target;
+        std::memcpy(&colour, colours + start, sizeof colour);
+        std::memcpy(&cover, covers + start, sizeof cover);
+        std::memcpy(&target, to + start, sizeof target);
+        const Pixels source = scaledPixels(colour, cover);
+        const Pixels laid = source + scaledPixels(target, 255 - (source >> 24));
+        target = (kept & target) | (~kept & laid);
+        std::memcpy(to + start, &target, sizeof target);
+    };
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        layGroup(i, Pixels{});
+    // The last pixels as a group that ends at the last one, keeping those it
+    // shares with the group before, already laid.
+    if (i < count) {
+        const Pixels lane = {0, 1, 2, 3};
+        const int start = count - kLanes;
+        layGroup(start, Pixels(lane < quint32(i - start)));
+    }
 }
 
 struct Rgb
@@ -260,8 +335,9 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
 
     const double cellsPerPixel = kFieldSize / side;
     const size_t count = size_t(m_area.width()) * size_t(m_area.height());
-    m_depth.resize(count);
-    m_coverage.resize(count);
+    // The layer reads whole groups of pixels, the last a little past the end.
+    m_depth.resize(count + kLanes - 1);
+    m_coverage.resize(count + kLanes - 1);
     float deepest = 0;
     for (int y = 0; y < m_area.height(); ++y) {
         const uchar *coverRow = cover.constScanLine(y);
@@ -306,7 +382,7 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     const float unit = float(m_iconSide / 40.0);
     for (int w = 0; w < kWaves; ++w) {
         const bool across = w == SlowAcross || w == FastAcross;
-        const int count = across ? m_area.width() : m_area.height();
+        const int count = across ? m_area.width() + kLanes - 1 : m_area.height();
         Wave &wave = m_waves[size_t(w)];
         wave.sines.resize(size_t(count));
         wave.cosines.resize(size_t(count));
@@ -447,6 +523,7 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
     // in a loop of plain arithmetic the compiler vectorises, then their
     // colours laid over the canvas.
     constexpr int kPiece = 128;
+    static_assert(kPiece % kLanes == 0, "a piece is whole groups");
     int shade[kPiece];
     int cover[kPiece];
     QRgb colour[kPiece];
@@ -461,23 +538,29 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
         const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
         const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
         auto paintPiece = [&](int from, int count) {
-            for (int i = 0; i < count; ++i) {
+            const Floats zero = Floats{} + 0.0f;
+            const Floats one = zero + 1.0f;
+            const Floats half = zero + 0.5f;
+            for (int i = 0; i < count; i += kLanes) {
                 const int x = from + i;
-                const float localReach = m_reach + slowSwing * slow[x] + fastSwing * fast[x];
-                const float depth = depthRow[x];
-                const float edge = unitClamped(localReach - depth + 0.5f);
-                cover[i] = int(coverRow[x] * edge + 0.5f);
-                const float share = depth / std::max(localReach, 0.5f);
-                shade[i] = int(std::min(std::max(share, 0.0f), kShadeRange)
-                                   * (kShades / kShadeRange)
-                               + 0.5f)
-                    + (localReach - depth < frontBand ? kFrontShades : 0);
+                const Floats localReach = m_reach + slowSwing * loadFloats(slow + x)
+                    + fastSwing * loadFloats(fast + x);
+                const Floats depth = loadFloats(depthRow + x);
+                const Floats edge = minimum(maximum(localReach - depth + 0.5f, zero), one);
+                const Ints pieceCover = __builtin_convertvector(
+                    loadFloats(coverRow + x) * edge + 0.5f, Ints);
+                const Floats share = depth / maximum(localReach, half);
+                const Ints atFront = localReach - depth < frontBand;
+                const Ints pieceShade = __builtin_convertvector(
+                    minimum(maximum(share, zero), zero + kShadeRange) * (kShades / kShadeRange)
+                        + 0.5f,
+                    Ints) + (atFront & kFrontShades);
+                std::memcpy(cover + i, &pieceCover, sizeof pieceCover);
+                std::memcpy(shade + i, &pieceShade, sizeof pieceShade);
             }
             for (int i = 0; i < count; ++i)
                 colour[i] = colours[shade[i]];
-            QRgb *to = target + from;
-            for (int i = 0; i < count; ++i)
-                to[i] = pixel::over(pixel::scaled(colour[i], uint(cover[i])), to[i]);
+            layOver(target + from, colour, cover, count);
         };
         for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
             const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);
@@ -532,9 +615,15 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
                 ? std::sqrt(bulbReach * bulbReach - by * by)
                 : 0.0f;
             const float reach = std::max(neckRadius + touch, bulbHalf);
+            // Where the bulb lies farther than the join beyond the neck on
+            // every pixel of the row, the union is the neck alone.
+            const bool neckAlone = std::abs(by) - s.bulb - (reach + 1 + outside - neckRadius)
+                >= join;
             auto coverAt = [&](int x) {
                 const float dx = float(x) + 0.5f - s.x;
                 const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
+                if (neckAlone)
+                    return pixel::coverage(neck);
                 const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
                 return pixel::coverage(smoothUnion(neck, bulb, join));
             };
