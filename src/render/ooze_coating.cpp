@@ -47,6 +47,7 @@ float unitClamped(float v)
 // Groups of numbers the compiler keeps in one vector register, so the
 // layer's loop works on a group of pixels per step on any target.
 constexpr int kLanes = 4;
+static_assert(kLanes == 4, "layOver numbers the lanes of a group");
 using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
 using Ints = int __attribute__((vector_size(kLanes * sizeof(int))));
 
@@ -58,7 +59,7 @@ Floats loadFloats(const float *from)
 }
 
 // The lane-wise minimum and maximum, each one instruction where the target
-// has it; a NaN in a takes b.
+// has it; where either is NaN, a.
 Floats minimum(Floats a, Floats b)
 {
     return b < a ? b : a;
