@@ -87,36 +87,72 @@ Pixels scaledPixels(Pixels x, Pixels share)
     return scale(x & 0xff00ff) | scale((x >> 8) & 0xff00ff) << 8;
 }
 
+// Premultiplied source over target, as pixel::over on each pixel.
+Pixels overPixels(Pixels source, Pixels target)
+{
+    return source + scaledPixels(target, 255 - (source >> 24));
+}
+
+// Works count pixels a group at a time, group(start, kept) for the group
+// from start, and lays the lanes set in kept as they were: the last pixels
+// go as a group that ends at the last one, keeping those it shares with the
+// group before, already laid. Fewer pixels than a group go one by one.
+template <typename Group, typename Single>
+void inGroups(int count, const Group &group, const Single &single)
+{
+    if (count < kLanes) {
+        for (int i = 0; i < count; ++i)
+            single(i);
+        return;
+    }
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        group(i, Pixels{});
+    if (i < count) {
+        const Pixels lane = {0, 1, 2, 3};
+        const int start = count - kLanes;
+        group(start, Pixels(lane < quint32(i - start)));
+    }
+}
+
+Pixels loadPixels(const void *from)
+{
+    Pixels v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+void storeKept(QRgb *to, Pixels laid, Pixels kept)
+{
+    const Pixels target = loadPixels(to);
+    laid = (kept & target) | (~kept & laid);
+    std::memcpy(to, &laid, sizeof laid);
+}
+
 // Colours at the given coverages laid over the pixels at to, as
 // pixel::over(pixel::scaled(colour, cover), to) does pixel by pixel.
 void layOver(QRgb *to, const QRgb *colours, const int *covers, int count)
 {
-    if (count < kLanes) {
-        for (int i = 0; i < count; ++i)
-            to[i] = pixel::over(pixel::scaled(colours[i], uint(covers[i])), to[i]);
-        return;
-    }
-    // The lanes set in kept stay as they are.
-    auto layGroup = [&](int start, Pixels kept) {
-        Pixels colour, cover, target;
-        std::memcpy(&colour, colours + start, sizeof colour);
-        std::memcpy(&cover, covers + start, sizeof cover);
-        std::memcpy(&target, to + start, sizeof target);
-        const Pixels source = scaledPixels(colour, cover);
-        const Pixels laid = source + scaledPixels(target, 255 - (source >> 24));
-        target = (kept & target) | (~kept & laid);
-        std::memcpy(to + start, &target, sizeof target);
-    };
-    int i = 0;
-    for (; i + kLanes <= count; i += kLanes)
-        layGroup(i, Pixels{});
-    // The last pixels as a group that ends at the last one, keeping those it
-    // shares with the group before, already laid.
-    if (i < count) {
-        const Pixels lane = {0, 1, 2, 3};
-        const int start = count - kLanes;
-        layGroup(start, Pixels(lane < quint32(i - start)));
-    }
+    inGroups(
+        count,
+        [&](int start, Pixels kept) {
+            const Pixels source = scaledPixels(loadPixels(colours + start),
+                                               loadPixels(covers + start));
+            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+        },
+        [&](int i) { to[i] = pixel::over(pixel::scaled(colours[i], uint(covers[i])), to[i]); });
+}
+
+// One colour laid over count pixels at to.
+void fillOver(QRgb *to, QRgb colour, int count)
+{
+    const Pixels source = Pixels{} + colour;
+    inGroups(
+        count,
+        [&](int start, Pixels kept) {
+            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+        },
+        [&](int i) { to[i] = pixel::over(colour, to[i]); });
 }
 
 struct Rgb
@@ -255,8 +291,7 @@ void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colo
     int right = to;
     while (right > left && !paintEdge(right))
         --right;
-    for (int x = left; x <= right; ++x)
-        target[x] = pixel::over(colour, target[x]);
+    fillOver(target + left, colour, right + 1 - left);
 }
 
 // The first and the last pixel whose centre lies less than reach from x.
