@@ -129,18 +129,27 @@ void storeKept(QRgb *to, Pixels laid, Pixels kept)
     std::memcpy(to, &laid, sizeof laid);
 }
 
-// Colours at the given coverages laid over the pixels at to, as
-// pixel::over(pixel::scaled(colour, cover), to) does pixel by pixel.
-void layOver(QRgb *to, const QRgb *colours, const int *covers, int count)
+// The colours of the given shades at the given coverages laid over the
+// pixels at to, as pixel::over(pixel::scaled(colour, cover), to) does pixel
+// by pixel.
+void layOver(QRgb *to, const QRgb *colours, const int *shades, const int *covers, int count)
 {
     inGroups(
         count,
         [&](int start, Pixels kept) {
-            const Pixels source = scaledPixels(loadPixels(colours + start),
-                                               loadPixels(covers + start));
+            const int *shade = shades + start;
+            const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
+                                   colours[shade[3]]};
+            // Inside the layer a whole group is fully covered.
+            const bool full = (covers[start] & covers[start + 1] & covers[start + 2]
+                               & covers[start + 3])
+                == 255;
+            const Pixels source = full ? colour : scaledPixels(colour, loadPixels(covers + start));
             storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
         },
-        [&](int i) { to[i] = pixel::over(pixel::scaled(colours[i], uint(covers[i])), to[i]); });
+        [&](int i) {
+            to[i] = pixel::over(pixel::scaled(colours[shades[i]], uint(covers[i])), to[i]);
+        });
 }
 
 // One colour laid over count pixels at to.
@@ -294,15 +303,23 @@ void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colo
     fillOver(target + left, colour, right + 1 - left);
 }
 
+// std::floor to an int, in a few instructions where the target has no
+// rounding instruction.
+int floorToInt(float v)
+{
+    const int truncated = int(v);
+    return truncated - (v < float(truncated) ? 1 : 0);
+}
+
 // The first and the last pixel whose centre lies less than reach from x.
 int firstWithin(float x, float reach)
 {
-    return int(std::floor(x - reach - 0.5f)) + 1;
+    return floorToInt(x - reach - 0.5f) + 1;
 }
 
 int lastWithin(float x, float reach)
 {
-    return int(std::ceil(x + reach - 0.5f)) - 1;
+    return -floorToInt(-(x + reach - 0.5f)) - 1;
 }
 
 // A round glint on a drip or drop: its centre, radius and colour at full
@@ -562,7 +579,6 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
     static_assert(kPiece % kLanes == 0, "a piece is whole groups");
     int shade[kPiece];
     int cover[kPiece];
-    QRgb colour[kPiece];
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = y - m_area.top();
         QRgb *target = canvas.row(y);
@@ -594,9 +610,7 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
                 std::memcpy(cover + i, &pieceCover, sizeof pieceCover);
                 std::memcpy(shade + i, &pieceShade, sizeof pieceShade);
             }
-            for (int i = 0; i < count; ++i)
-                colour[i] = colours[shade[i]];
-            layOver(target + from, colour, cover, count);
+            layOver(target + from, colours, shade, cover, count);
         };
         for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
             const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);
