@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -178,6 +177,7 @@ void BinWindow::wake()
         return;
     checkCompositor();
     emit woke();
+    m_pointer.ask(windowHandle());
     m_clock.start();
     m_timer.start(frameInterval());
 }
@@ -197,24 +197,54 @@ void BinWindow::advance(float dt)
     m_scene->step(dt);
     m_renderer->update(m_scene->frame());
     updateBoundingShape();
-    update(m_renderer->changedRegion());
+    present();
     if (m_scene->isIdle()) {
         m_timer.stop();
         takeNextArtwork();
     }
 }
 
-// Asking the X server where the pointer is costs a round trip: each frame
-// while it is within a window's size of the overlay, every few frames while
-// it is further away.
+// A frame goes straight onto the window; Qt's backing store catches up only
+// when the window is exposed and the store has to show what it holds.
+// Without a compositor each frame's new shape exposes the window, so the
+// store would catch up every frame: there the frame goes through the store
+// alone. Either way it is painted at once rather than through a posted
+// event, which would wake the event loop once more for nothing.
+void BinWindow::present()
+{
+    if (m_composited
+        && m_painter.put(windowHandle(), m_renderer->image(), m_renderer->changedRects()))
+        m_behindBackingStore |= m_renderer->changedBounds();
+    else
+        repaint(m_renderer->changedRegion());
+}
+
+bool BinWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle()
+        && !m_behindBackingStore.isEmpty()) {
+        // Painted in the same pass as the expose's flush.
+        update(m_behindBackingStore);
+        m_behindBackingStore = QRect();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The pointer is asked for a frame before it is taken, so that no frame
+// waits for the X server: each frame while it is within a window's size of
+// the overlay, every few frames while it is further away.
 void BinWindow::takePointer()
 {
-    if (!m_pointerNear && ++m_framesSincePointer < kFarPointerFrames)
-        return;
-    m_framesSincePointer = 0;
-    const QPoint local = mapFromGlobal(QCursor::pos());
-    m_pointerNear = rect().adjusted(-width(), -height(), width(), height()).contains(local);
-    m_scene->setPointer(local, rect().contains(local));
+    if (m_pointerNear || ++m_framesSincePointer >= kFarPointerFrames) {
+        m_framesSincePointer = 0;
+        if (const std::optional<QPoint> local = m_pointer.take()) {
+            m_pointerNear = rect().adjusted(-width(), -height(), width(), height())
+                                .contains(*local);
+            m_scene->setPointer(*local, rect().contains(*local));
+        }
+    }
+    if (m_pointerNear || m_framesSincePointer == kFarPointerFrames - 1)
+        m_pointer.ask(windowHandle());
 }
 
 void BinWindow::checkCompositor()
@@ -226,16 +256,19 @@ void BinWindow::checkCompositor()
     updateShapes();
 }
 
-// Without a compositor the window is cut to the frame's opaque pixels.
+// Without a compositor the window is cut to the frame's opaque pixels: each
+// frame changes the cut where the frame was repainted, and nowhere else.
 void BinWindow::updateBoundingShape()
 {
     if (m_composited || !windowHandle())
         return;
-    QList<QRect> runs = x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha);
-    if (runs != m_boundingRuns) {
-        m_boundingRuns = std::move(runs);
-        x11::setBoundingShape(windowHandle(), m_boundingRuns);
+    m_shapeAreas.clear();
+    m_shapeRuns.clear();
+    for (const QRect &area : m_renderer->changedRects()) {
+        m_shapeAreas.append(area);
+        x11::appendOpaqueRuns(m_renderer->image(), kShapeMinAlpha, area, m_shapeRuns);
     }
+    x11::reshapeBounding(windowHandle(), m_shapeAreas, m_shapeRuns);
 }
 
 void BinWindow::updateShapes()
@@ -243,11 +276,9 @@ void BinWindow::updateShapes()
     if (!windowHandle())
         return;
     x11::setInputShape(windowHandle(), m_binRegion);
-    m_boundingRuns.clear();
-    if (m_composited)
-        x11::setBoundingShape(windowHandle(), {});
-    else
-        updateBoundingShape();
+    x11::setBoundingShape(windowHandle(), m_composited
+                              ? QList<QRect>()
+                              : x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha));
 }
 
 // The renderer keeps the latest frame: a repaint copies the asked-for part.
@@ -274,6 +305,7 @@ void BinWindow::showEvent(QShowEvent *event)
     m_composited = !x11::isAvailable() || x11::hasCompositor();
     if (!m_watchingScreen) {
         m_watchingScreen = true;
+        windowHandle()->installEventFilter(this);
         connect(windowHandle(), &QWindow::screenChanged, this, [this] {
             if (devicePixelRatioF() != m_renderer->devicePixelRatio())
                 rebuild(side());

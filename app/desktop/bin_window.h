@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "x11_desktop.h"
+
 #include <overlay_frame.h>
 
 #include <QElapsedTimer>
@@ -82,6 +84,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild(int side);
@@ -90,6 +93,7 @@ private:
     void tick();
     void advance(float dt);
     void takePointer();
+    void present();
     void updateShapes();
     void checkCompositor();
     void updateBoundingShape();
@@ -109,9 +113,16 @@ private:
     QElapsedTimer m_clock;
     int m_framesSinceCheck = 0;
     int m_framesSincePointer = 0;
+    x11::PointerQuery m_pointer;
+    x11::DirectPainter m_painter;
+    // Bounds what frames put straight onto the window and the backing store
+    // lacks (a box: cheaper to keep than a region of every frame's parts).
+    QRect m_behindBackingStore;
     bool m_pointerNear = true;
     bool m_composited = true;
-    QList<QRect> m_boundingRuns;
+    // Reused each frame by updateBoundingShape.
+    QList<QRect> m_shapeAreas;
+    QList<QRect> m_shapeRuns;
     bool m_firstFrameShown = false;
     bool m_watchingScreen = false;
     QPoint m_pressOffset;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_desktop.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTransform>
@@ -8,6 +9,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -80,6 +82,22 @@ void sendToRoot(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb
                    reinterpret_cast<const char *>(&event));
 }
 
+std::vector<xcb_rectangle_t> nativeRects(const QList<QRect> &rects)
+{
+    std::vector<xcb_rectangle_t> native;
+    native.reserve(size_t(rects.size()));
+    for (const QRect &r : rects)
+        native.push_back({qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
+    return native;
+}
+
+void changeShape(xcb_connection_t *c, xcb_window_t id, xcb_shape_op_t op, xcb_shape_kind_t kind,
+                 const QList<QRect> &rects, xcb_clip_ordering_t order)
+{
+    const std::vector<xcb_rectangle_t> native = nativeRects(rects);
+    xcb_shape_rectangles(c, op, kind, order, id, 0, 0, quint32(native.size()), native.data());
+}
+
 void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects,
               xcb_clip_ordering_t order)
 {
@@ -87,17 +105,10 @@ void setShape(QWindow *window, xcb_shape_kind_t kind, const QList<QRect> &rects,
     if (!c || !window)
         return;
     const auto id = xcb_window_t(window->winId());
-    if (rects.isEmpty() && kind == XCB_SHAPE_SK_BOUNDING) {
+    if (rects.isEmpty() && kind == XCB_SHAPE_SK_BOUNDING)
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, kind, id, 0, 0, XCB_PIXMAP_NONE);
-    } else {
-        std::vector<xcb_rectangle_t> native;
-        native.reserve(size_t(rects.size()));
-        for (const QRect &r : rects)
-            native.push_back(
-                {qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height())});
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, order, id, 0, 0, quint32(native.size()),
-                             native.data());
-    }
+    else
+        changeShape(c, id, XCB_SHAPE_SO_SET, kind, rects, order);
     xcb_flush(c);
 }
 
@@ -113,8 +124,9 @@ bool hasCompositor()
     xcb_connection_t *c = connection();
     if (!c)
         return false;
-    const xcb_atom_t selection = atom(c,
-                                      "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
+    // Asked while animating: name the selection once, not each time.
+    static const xcb_atom_t selection = atom(
+        c, "_NET_WM_CM_S" + QByteArray::number(defaultScreenNumber()));
     xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
         c, xcb_get_selection_owner(c, selection), nullptr);
     const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
@@ -166,26 +178,144 @@ void setBoundingShape(QWindow *window, const QList<QRect> &runs)
     setShape(window, XCB_SHAPE_SK_BOUNDING, runs, XCB_CLIP_ORDERING_YX_SORTED);
 }
 
+void reshapeBounding(QWindow *window, const QList<QRect> &areas, const QList<QRect> &runs)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || areas.isEmpty())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    changeShape(c, id, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, areas,
+                XCB_CLIP_ORDERING_UNSORTED);
+    if (!runs.isEmpty())
+        changeShape(c, id, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, runs,
+                    XCB_CLIP_ORDERING_UNSORTED);
+    xcb_flush(c);
+}
+
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
 {
     const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QList<QRect> runs;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width();) {
+    appendOpaqueRuns(argb, minAlpha, argb.rect(), runs);
+    return runs;
+}
+
+void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const QRect within = area & image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = within.left(); x <= within.right();) {
             if (qAlpha(row[x]) < minAlpha) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < argb.width() && qAlpha(row[x]) >= minAlpha)
+            while (x <= within.right() && qAlpha(row[x]) >= minAlpha)
                 ++x;
             runs.append(QRect(start, y, x - start, 1));
         }
     }
-    return runs;
+}
+
+PointerQuery::~PointerQuery()
+{
+    if (xcb_connection_t *c = connection(); c && m_asked)
+        xcb_discard_reply(c, m_sequence);
+}
+
+void PointerQuery::ask(QWindow *window)
+{
+    if (!window)
+        return;
+    xcb_connection_t *c = connection();
+    if (c && m_asked)
+        xcb_discard_reply(c, m_sequence);
+    m_window = window;
+    m_asked = true;
+    if (c)
+        m_sequence = xcb_query_pointer(c, xcb_window_t(window->winId())).sequence;
+}
+
+std::optional<QPoint> PointerQuery::take()
+{
+    if (!m_asked || !m_window)
+        return std::nullopt;
+    m_asked = false;
+    xcb_connection_t *c = connection();
+    if (!c)
+        return m_window->mapFromGlobal(QCursor::pos(m_window->screen()));
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(c, {m_sequence}, nullptr);
+    std::optional<QPoint> local;
+    if (reply && reply->same_screen)
+        local = (QPointF(reply->win_x, reply->win_y) / m_window->devicePixelRatio()).toPoint();
+    std::free(reply);
+    return local;
+}
+
+DirectPainter::~DirectPainter()
+{
+    if (xcb_connection_t *c = connection(); c && m_gc)
+        xcb_free_gc(c, m_gc);
+}
+
+// A graphics context for window, and its depth, made once per window.
+bool DirectPainter::prepare(xcb_connection_t *c, QWindow *window)
+{
+    const auto id = xcb_window_t(window->winId());
+    if (id == m_window)
+        return m_gc != 0;
+    if (m_gc)
+        xcb_free_gc(c, m_gc);
+    m_window = id;
+    m_gc = 0;
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, id),
+                                                                nullptr);
+    m_depth = geometry ? geometry->depth : 0;
+    std::free(geometry);
+    // Depths 24 and 32 both take 32-bit pixels, the image's.
+    if (m_depth != 24 && m_depth != 32)
+        return false;
+    m_gc = xcb_generate_id(c);
+    const quint32 noExposures = 0;
+    xcb_create_gc(c, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    return true;
+}
+
+bool DirectPainter::put(QWindow *window, const QImage &image, const std::vector<QRect> &rects)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window || image.format() != QImage::Format_ARGB32_Premultiplied
+        || !prepare(c, window))
+        return false;
+    // A request holds at most this many bytes of pixels (the length is in
+    // 4-byte units, less the request's own header).
+    const size_t maxBytes = size_t(xcb_get_maximum_request_length(c)) * 4
+        - sizeof(xcb_put_image_request_t);
+    for (const QRect &rect : rects) {
+        const QRect part = rect & image.rect();
+        if (part.isEmpty())
+            continue;
+        const int width = part.width();
+        const int rowsPerRequest = std::max<int>(1, int(maxBytes / (size_t(width) * 4)));
+        for (int top = part.top(); top <= part.bottom(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, part.bottom() + 1 - top);
+            m_rows.resize(size_t(width) * size_t(rows));
+            for (int y = 0; y < rows; ++y) {
+                const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(top + y));
+                std::copy_n(line + part.left(), width, m_rows.begin() + ptrdiff_t(y) * width);
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, quint16(width),
+                          quint16(rows), qint16(part.left()), qint16(top), 0, m_depth,
+                          quint32(m_rows.size() * 4), reinterpret_cast<const uint8_t *>(m_rows.data()));
+        }
+    }
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace x11

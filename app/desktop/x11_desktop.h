@@ -3,9 +3,15 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <QWindow>
+
+#include <optional>
+#include <vector>
+
+struct xcb_connection_t;
 
 // What the overlay asks of the X server directly, beyond what Qt's xcb
 // platform offers. Every call runs on the GUI thread and does nothing (or
@@ -34,9 +40,71 @@ void setInputShape(QWindow *window, const QRegion &region);
 // opaqueRuns gives them): without a compositor this keeps transparent pixels
 // from showing as black. An empty list restores the whole window.
 void setBoundingShape(QWindow *window, const QList<QRect> &runs);
+// Changes the shape within areas alone (device pixels): what the window had
+// there goes, runs (any order) come instead. Cheaper than setting the whole
+// shape again when a frame repainted a small part.
+void reshapeBounding(QWindow *window, const QList<QRect> &areas, const QList<QRect> &runs);
 
 // The row runs of image pixels whose alpha is at least minAlpha, in the
 // image's own pixels, one rect per run, row by row.
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha);
+// The same runs within area alone (clipped to the image), appended to runs.
+// The image must be Format_ARGB32_Premultiplied; any other format adds nothing.
+void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs);
+
+// Where the pointer is, asked without waiting for the answer: the question
+// goes out with the next request that is sent anyway (a frame's drawing) and
+// the answer is read a frame later, when it has long arrived, so that no
+// frame stops for a round trip to the server.
+class PointerQuery
+{
+public:
+    PointerQuery() = default;
+    PointerQuery(const PointerQuery &) = delete;
+    PointerQuery &operator=(const PointerQuery &) = delete;
+    // Drops a question not taken.
+    ~PointerQuery();
+
+    // Asks where the pointer is relative to window; a question asked before
+    // and not taken is dropped. A null window asks nothing.
+    void ask(QWindow *window);
+    // The answer to the question asked last, in the window's logical pixels
+    // (device pixels over its pixel ratio), waiting for it if it has not
+    // arrived yet; nothing when no question is open, the server gave no
+    // answer or the pointer is on another X screen. Without X11, where the
+    // pointer is now (QCursor).
+    std::optional<QPoint> take();
+
+private:
+    QPointer<QWindow> m_window;
+    unsigned int m_sequence = 0;
+    bool m_asked = false;
+};
+
+// Puts parts of an image straight onto a window, past Qt's backing store:
+// one copy of the pixels and one request each, where a repaint through the
+// widget clears them, paints them, copies them and sends them.
+class DirectPainter
+{
+public:
+    DirectPainter() = default;
+    DirectPainter(const DirectPainter &) = delete;
+    DirectPainter &operator=(const DirectPainter &) = delete;
+    ~DirectPainter();
+
+    // Puts each rect of image (device pixels, Format_ARGB32_Premultiplied,
+    // the window's native size) at the same place of window. False, and
+    // nothing drawn, without X11, for another format or a window whose
+    // depth takes no 32-bit pixels.
+    bool put(QWindow *window, const QImage &image, const std::vector<QRect> &rects);
+
+private:
+    bool prepare(xcb_connection_t *c, QWindow *window);
+
+    quint32 m_window = 0;
+    quint32 m_gc = 0;
+    quint8 m_depth = 0;
+    std::vector<quint32> m_rows;
+};
 
 } // namespace x11

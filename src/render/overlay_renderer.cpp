@@ -206,13 +206,27 @@ void OverlayRenderer::update(const OverlayFrame &frame)
     std::swap(m_drawnBoxes, m_boxes);
 }
 
+// A rect of device pixels in frame pixels, widened to whole pixels.
+QRect OverlayRenderer::framePixels(const QRect &device) const
+{
+    return deviceRect(QRectF(QPointF(device.topLeft()) / m_ratio, QSizeF(device.size()) / m_ratio),
+                      1);
+}
+
 QRegion OverlayRenderer::changedRegion() const
 {
     QRegion region;
     for (const QRect &rect : m_changed)
-        region += deviceRect(
-            QRectF(QPointF(rect.topLeft()) / m_ratio, QSizeF(rect.size()) / m_ratio), 1);
+        region += framePixels(rect);
     return region;
+}
+
+QRect OverlayRenderer::changedBounds() const
+{
+    QRect bounds;
+    for (const QRect &rect : m_changed)
+        bounds |= framePixels(rect);
+    return bounds;
 }
 
 void OverlayRenderer::paintChanged(QPainter &painter) const

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's parts that need no window: where the bin goes, the
-// power source, the autostart entry.
+// power source, the autostart entry, the runs a shape is cut from.
 
 #include "autostart.h"
 #include "bin_placement.h"
 #include "power_source.h"
+#include "x11_desktop.h"
 
 #include <autostart_entry.h>
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +47,8 @@ private slots:
     void onBattery_data();
     void onBattery();
     void autostart_writesAndRemovesTheEntry();
+    void opaqueRuns_withinAnArea_data();
+    void opaqueRuns_withinAnArea();
 
 private:
     QTemporaryDir m_home;
@@ -172,6 +176,53 @@ void DesktopPartsTest::autostart_writesAndRemovesTheEntry()
     QVERIFY(autostart::setEnabled(false, program));
     QVERIFY(!autostart::isEnabled());
     QVERIFY(autostart::setEnabled(false, program)); // already gone: nothing to do
+}
+
+void DesktopPartsTest::opaqueRuns_withinAnArea_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("the whole image") << QRect(0, 0, 12, 4);
+    QTest::newRow("cutting runs at both ends") << QRect(3, 0, 5, 4);
+    QTest::newRow("one row") << QRect(0, 2, 12, 1);
+    QTest::newRow("partly off the image") << QRect(-5, -3, 10, 5);
+    QTest::newRow("off the image") << QRect(20, 0, 4, 4);
+    QTest::newRow("empty") << QRect(4, 1, 0, 0);
+}
+
+// Reshaping a window where a frame changed must give the runs a whole new
+// shape would have there: those of the whole image, cut to the area.
+void DesktopPartsTest::opaqueRuns_withinAnArea()
+{
+    QFETCH(QRect, area);
+    QImage image(12, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    constexpr int kMinAlpha = 128;
+    for (const auto &[run, alpha] : {std::pair{QRect(1, 0, 4, 1), 255},
+                                     std::pair{QRect(6, 0, 6, 1), 128},
+                                     std::pair{QRect(0, 1, 12, 1), 200},
+                                     std::pair{QRect(2, 2, 3, 1), 127}, // too faint
+                                     std::pair{QRect(7, 2, 1, 1), 255},
+                                     std::pair{QRect(4, 3, 5, 2), 255}})
+        for (int y = run.top(); y <= run.bottom() && y < image.height(); ++y)
+            for (int x = run.left(); x <= run.right(); ++x)
+                image.setPixel(x, y, qPremultiply(qRgba(90, 60, 30, alpha)));
+
+    QList<QRect> expected;
+    for (const QRect &run : x11::opaqueRuns(image, kMinAlpha))
+        if (const QRect inside = run & area; !inside.isEmpty())
+            expected.append(inside);
+    QList<QRect> runs{QRect(100, 100, 1, 1)}; // appended to, not replaced
+    x11::appendOpaqueRuns(image, kMinAlpha, area, runs);
+    QCOMPARE(runs.takeFirst(), QRect(100, 100, 1, 1));
+    QCOMPARE(runs, expected);
+    // The whole image has exactly the runs drawn above.
+    QCOMPARE(x11::opaqueRuns(image, kMinAlpha),
+             (QList<QRect>{QRect(1, 0, 4, 1), QRect(6, 0, 6, 1), QRect(0, 1, 12, 1),
+                           QRect(7, 2, 1, 1), QRect(4, 3, 5, 1)}));
+
+    QList<QRect> none;
+    x11::appendOpaqueRuns(image.convertToFormat(QImage::Format_ARGB32), kMinAlpha, area, none);
+    QVERIFY(none.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(DesktopPartsTest)
