@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -32,8 +33,136 @@ constexpr float kWaveAmplitude[] = {1.0f, 1.0f, kSlowSwing, kFastSwing};
 // Entries of the table of colours by how far a pixel lies towards the front.
 constexpr int kShades = 512;
 constexpr float kShadeRange = 1.5f;
+// Room for rounding when a row's touched pixels are worked out from its shapes.
+constexpr float kSpanSlack = 0.01f;
 // Share of a drip's cycle spent swelling and stretching; the rest it falls.
 constexpr float kHangShare = 0.62f;
+
+// v clamped to 0..1 (a NaN stays NaN, as with std::clamp).
+float unitClamped(float v)
+{
+    return std::min(std::max(v, 0.0f), 1.0f);
+}
+
+// Groups of numbers the compiler keeps in one vector register, so the
+// layer's loop works on a group of pixels per step on any target.
+constexpr int kLanes = 4;
+static_assert(kLanes == 4, "layOver numbers the lanes of a group");
+using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
+using Ints = int __attribute__((vector_size(kLanes * sizeof(int))));
+
+Floats loadFloats(const float *from)
+{
+    Floats v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// The lane-wise minimum and maximum, each one instruction where the target
+// has it; where either is NaN, a.
+Floats minimum(Floats a, Floats b)
+{
+    return b < a ? b : a;
+}
+
+Floats maximum(Floats a, Floats b)
+{
+    return a < b ? b : a;
+}
+
+// A group of premultiplied pixels scaled by a group of shares 0..255, the
+// same as pixel::scaled on each: each 16-bit half of a pixel's word holds
+// one channel, and its product with the share fits the half.
+using Pixels = quint32 __attribute__((vector_size(kLanes * sizeof(quint32))));
+using Halves = quint16 __attribute__((vector_size(kLanes * sizeof(quint32))));
+
+Pixels scaledPixels(Pixels x, Pixels share)
+{
+    const Halves factor = Halves(share | share << 16);
+    auto scale = [&](Pixels channels) {
+        Halves t = Halves(channels) * factor;
+        t = (t + (t >> 8) + 0x80) >> 8;
+        return Pixels(t);
+    };
+    return scale(x & 0xff00ff) | scale((x >> 8) & 0xff00ff) << 8;
+}
+
+// Premultiplied source over target, as pixel::over on each pixel.
+Pixels overPixels(Pixels source, Pixels target)
+{
+    return source + scaledPixels(target, 255 - (source >> 24));
+}
+
+// Works count pixels a group at a time, group(start, kept) for the group
+// from start, and lays the lanes set in kept as they were: the last pixels
+// go as a group that ends at the last one, keeping those it shares with the
+// group before, already laid. Fewer pixels than a group go one by one.
+template <typename Group, typename Single>
+void inGroups(int count, const Group &group, const Single &single)
+{
+    if (count < kLanes) {
+        for (int i = 0; i < count; ++i)
+            single(i);
+        return;
+    }
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        group(i, Pixels{});
+    if (i < count) {
+        const Pixels lane = {0, 1, 2, 3};
+        const int start = count - kLanes;
+        group(start, Pixels(lane < quint32(i - start)));
+    }
+}
+
+Pixels loadPixels(const void *from)
+{
+    Pixels v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+void storeKept(QRgb *to, Pixels laid, Pixels kept)
+{
+    const Pixels target = loadPixels(to);
+    laid = (kept & target) | (~kept & laid);
+    std::memcpy(to, &laid, sizeof laid);
+}
+
+// The colours of the given shades at the given coverages laid over the
+// pixels at to, as pixel::over(pixel::scaled(colour, cover), to) does pixel
+// by pixel.
+void layOver(QRgb *to, const QRgb *colours, const int *shades, const int *covers, int count)
+{
+    inGroups(
+        count,
+        [&](int start, Pixels kept) {
+            const int *shade = shades + start;
+            const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
+                                   colours[shade[3]]};
+            // Inside the layer a whole group is fully covered.
+            const bool full = (covers[start] & covers[start + 1] & covers[start + 2]
+                               & covers[start + 3])
+                == 255;
+            const Pixels source = full ? colour : scaledPixels(colour, loadPixels(covers + start));
+            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+        },
+        [&](int i) {
+            to[i] = pixel::over(pixel::scaled(colours[shades[i]], uint(covers[i])), to[i]);
+        });
+}
+
+// One colour laid over count pixels at to.
+void fillOver(QRgb *to, QRgb colour, int count)
+{
+    const Pixels source = Pixels{} + colour;
+    inGroups(
+        count,
+        [&](int start, Pixels kept) {
+            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+        },
+        [&](int i) { to[i] = pixel::over(colour, to[i]); });
+}
 
 struct Rgb
 {
@@ -59,21 +188,34 @@ Rgb layerShade(float share, bool front)
 }
 
 // The layer's colours at its full opacity, premultiplied, so that most of
-// its pixels take one from the table as it is.
+// its pixels take one from the table as it is: the inside's shades first,
+// then the front's, so that one index picks either. The drips' colours
+// along their length likewise, finer than a channel's step.
+constexpr int kFrontShades = kShades + 1;
+constexpr int kDripShades = 256;
 struct ShadeTables
 {
-    QRgb inside[kShades + 1];
-    QRgb front[kShades + 1];
+    QRgb colours[2 * kFrontShades];
+    QRgb drip[kDripShades + 1];
     ShadeTables()
     {
         for (int i = 0; i <= kShades; ++i) {
             const float share = kShadeRange * float(i) / kShades;
             for (const bool atFront : {false, true}) {
                 const Rgb c = layerShade(share, atFront);
-                (atFront ? front : inside)[i] = pixel::premultiplied(c.red, c.green, c.blue,
-                                                                     kCoatingOpacity);
+                colours[(atFront ? kFrontShades : 0) + i]
+                    = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
             }
         }
+        for (int i = 0; i <= kDripShades; ++i) {
+            const Rgb c = slimeColour(float(i) / kDripShades);
+            drip[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
+        }
+    }
+    // The slime's colour (see slimeColour) at its full opacity.
+    QRgb dripShade(float towardsFront) const
+    {
+        return drip[int(unitClamped(towardsFront) * kDripShades + 0.5f)];
     }
 };
 
@@ -133,6 +275,80 @@ QRgb premultipliedSlime(const Rgb &c, float alpha)
     return pixel::premultiplied(c.red, c.green, c.blue, alpha);
 }
 
+// 0..255 of a share 0..1.
+uint byteOf(float share)
+{
+    return uint(unitClamped(share) * 255 + 0.5f);
+}
+
+// Lays colour at coverage coverAt(x) (0..255) over the pixels from..to of a
+// row. The coverage of a drip's shapes falls off away from their middle, so
+// only the pixels at either end need it worked out: between the first full
+// pixel from each end the colour goes on as it is.
+template <typename CoverAt>
+void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colour)
+{
+    auto paintEdge = [&](int x) {
+        const uint c = coverAt(x);
+        if (c > 0 && c < 255)
+            target[x] = pixel::over(pixel::scaled(colour, c), target[x]);
+        return c >= 255;
+    };
+    int left = from;
+    while (left <= to && !paintEdge(left))
+        ++left;
+    int right = to;
+    while (right > left && !paintEdge(right))
+        --right;
+    fillOver(target + left, colour, right + 1 - left);
+}
+
+// std::floor to an int, in a few instructions where the target has no
+// rounding instruction.
+int floorToInt(float v)
+{
+    const int truncated = int(v);
+    return truncated - (v < float(truncated) ? 1 : 0);
+}
+
+// The first and the last pixel whose centre lies less than reach from x.
+int firstWithin(float x, float reach)
+{
+    return floorToInt(x - reach - 0.5f) + 1;
+}
+
+int lastWithin(float x, float reach)
+{
+    return -floorToInt(-(x + reach - 0.5f)) - 1;
+}
+
+// A round glint on a drip or drop: its centre, radius and colour at full
+// strength, laid on the pixels of the shape (coverAt(x) above 0) it touches.
+struct Glint
+{
+    float x, y, radius;
+    QRgb colour;
+};
+
+template <typename CoverAt>
+void paintGlint(QRgb *target, int from, int to, float py, const Glint &glint,
+                const CoverAt &coverAt)
+{
+    const float dy = py - glint.y;
+    const float reach = glint.radius + 0.5f;
+    if (std::abs(dy) >= reach)
+        return;
+    const float half = std::sqrt(reach * reach - dy * dy);
+    const int first = std::max(from, firstWithin(glint.x, half));
+    const int last = std::min(to, lastWithin(glint.x, half));
+    for (int x = first; x <= last; ++x) {
+        const float dx = float(x) + 0.5f - glint.x;
+        const uint spot = pixel::coverage(std::sqrt(dx * dx + dy * dy) - glint.radius);
+        if (spot > 0 && coverAt(x) > 0)
+            target[x] = pixel::over(pixel::scaled(glint.colour, spot), target[x]);
+    }
+}
+
 } // namespace
 
 OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double devicePixelRatio,
@@ -172,8 +388,9 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
 
     const double cellsPerPixel = kFieldSize / side;
     const size_t count = size_t(m_area.width()) * size_t(m_area.height());
-    m_depth.resize(count);
-    m_coverage.resize(count);
+    // The layer reads whole groups of pixels, the last a little past the end.
+    m_depth.resize(count + kLanes - 1);
+    m_coverage.resize(count + kLanes - 1);
     float deepest = 0;
     for (int y = 0; y < m_area.height(); ++y) {
         const uchar *coverRow = cover.constScanLine(y);
@@ -187,7 +404,7 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
             const float depth = float(-signedCells / cellsPerPixel * m_ratio);
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
             m_depth[i] = depth;
-            m_coverage[i] = coverRow[x] / 255.0f;
+            m_coverage[i] = coverRow[x];
             if (coverRow[x] > 0)
                 deepest = std::max(deepest, depth);
         }
@@ -218,7 +435,7 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     const float unit = float(m_iconSide / 40.0);
     for (int w = 0; w < kWaves; ++w) {
         const bool across = w == SlowAcross || w == FastAcross;
-        const int count = across ? m_area.width() : m_area.height();
+        const int count = across ? m_area.width() + kLanes - 1 : m_area.height();
         Wave &wave = m_waves[size_t(w)];
         wave.sines.resize(size_t(count));
         wave.cosines.resize(size_t(count));
@@ -352,9 +569,16 @@ void OozeCoating::paint(const PixelCanvas &canvas) const
 void OozeCoating::paintLayer(const PixelCanvas &canvas) const
 {
     const QRect area = canvas.clip & m_area;
-    const ShadeTables &tables = shadeTables();
+    const QRgb *colours = shadeTables().colours;
     const float frontBand = 1.2f * m_unit;
     const int width = m_area.width();
+    // A run is worked out in pieces: first every pixel's shade and coverage
+    // in a loop of plain arithmetic the compiler vectorises, then their
+    // colours laid over the canvas.
+    constexpr int kPiece = 128;
+    static_assert(kPiece % kLanes == 0, "a piece is whole groups");
+    int shade[kPiece];
+    int cover[kPiece];
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = y - m_area.top();
         QRgb *target = canvas.row(y);
@@ -362,29 +586,38 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
         const float *coverRow = m_coverage.data() + size_t(row) * size_t(width) - m_area.left();
         const float *slow = m_ripple[SlowAcross].data() - m_area.left();
         const float *fast = m_ripple[FastAcross].data() - m_area.left();
-        const float slowDown = m_ripple[SlowDown][size_t(row)];
-        const float fastDown = m_ripple[FastDown][size_t(row)];
-        auto paintRun = [&](int from, int to) {
-            for (int x = from; x <= to; ++x) {
-                const float localReach = m_reach * (1 + slowDown * slow[x] + fastDown * fast[x]);
-                const float depth = depthRow[x];
-                const float edge = std::clamp(localReach - depth + 0.5f, 0.0f, 1.0f);
-                const float cover = coverRow[x] * edge;
-                if (cover <= 0)
-                    continue;
-                const float share = depth / std::max(localReach, 0.5f);
-                const int index = int(std::clamp(share, 0.0f, kShadeRange) * (kShades / kShadeRange)
-                                      + 0.5f);
-                QRgb colour = (localReach - depth < frontBand ? tables.front
-                                                              : tables.inside)[index];
-                if (cover < 1)
-                    colour = pixel::scaled(colour, uint(cover * 255 + 0.5f));
-                target[x] = pixel::over(colour, target[x]);
+        // The reach's swing along this row, by the waves down it.
+        const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
+        const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
+        auto paintPiece = [&](int from, int count) {
+            const Floats zero = Floats{} + 0.0f;
+            const Floats one = zero + 1.0f;
+            const Floats half = zero + 0.5f;
+            for (int i = 0; i < count; i += kLanes) {
+                const int x = from + i;
+                const Floats localReach = m_reach + slowSwing * loadFloats(slow + x)
+                    + fastSwing * loadFloats(fast + x);
+                const Floats depth = loadFloats(depthRow + x);
+                const Floats edge = minimum(maximum(localReach - depth + 0.5f, zero), one);
+                const Ints pieceCover = __builtin_convertvector(
+                    loadFloats(coverRow + x) * edge + 0.5f, Ints);
+                const Floats share = depth / maximum(localReach, half);
+                const Ints atFront = localReach - depth < frontBand;
+                const Ints pieceShade = __builtin_convertvector(
+                    minimum(maximum(share, zero), zero + kShadeRange) * (kShades / kShadeRange)
+                        + 0.5f,
+                    Ints) + (atFront & kFrontShades);
+                std::memcpy(cover + i, &pieceCover, sizeof pieceCover);
+                std::memcpy(shade + i, &pieceShade, sizeof pieceShade);
             }
+            layOver(target + from, colours, shade, cover, count);
         };
-        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run)
-            paintRun(std::max(area.left(), m_area.left() + m_runs[size_t(run)].from),
-                     std::min(area.right(), m_area.left() + m_runs[size_t(run)].to));
+        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
+            const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);
+            const int to = std::min(area.right(), m_area.left() + m_runs[size_t(run)].to);
+            for (int x = from; x <= to; x += kPiece)
+                paintPiece(x, std::min(kPiece, to + 1 - x));
+        }
     }
 }
 
@@ -397,18 +630,20 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
                 QPoint(int(std::ceil(s.x + half)), int(std::ceil(bottom + 2))));
     const float neckLength = std::max(1e-3f, s.bulbY - s.top);
     const float span = std::max(1e-3f, bottom - s.top);
-    const Rgb highlight{1, 1, 1};
+    const float join = std::max(0.5f, 0.6f * s.bulb);
     constexpr float kHighlightAlpha = 110 / 255.0f;
-    // A round drop of colour shade and coverage c with a glint at its upper
-    // left, (hx, hy) from the glint's centre.
-    auto paintBlob = [&](QRgb &target, const Rgb &shade, float c, float hx, float hy, float glint,
-                         float fade) {
-        target = pixel::over(premultipliedSlime(shade, kCoatingOpacity * c), target);
-        const float spot = std::clamp(0.5f - (std::sqrt(hx * hx + hy * hy) - glint), 0.0f, 1.0f)
-            * fade;
-        if (spot > 0)
-            target = pixel::over(premultipliedSlime(highlight, kHighlightAlpha * spot), target);
-    };
+    const QRgb highlight = premultipliedSlime({1, 1, 1}, kHighlightAlpha);
+    const Glint bulbGlint{s.x - 0.35f * s.bulb, s.bulbY - 0.35f * s.bulb, 0.28f * s.bulb,
+                          highlight};
+    // The falling drop fades as a whole.
+    const uint dropOpacity = byteOf(s.dropAlpha);
+    const QRgb dropColour = pixel::scaled(premultipliedSlime(slimeColour(0.8f), kCoatingOpacity),
+                                          dropOpacity);
+    const Glint dropGlint{s.x - 0.3f * s.drop, s.dropY - 0.35f * s.drop, 0.26f * s.drop,
+                          pixel::scaled(highlight, dropOpacity)};
+    const float dropWidth = 0.92f * s.drop;
+    const float dropHeight = 1.12f * s.drop;
+    const pixel::Ellipse dropShape = pixel::Ellipse::of(dropWidth, dropHeight);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb *target = canvas.row(y);
         const float py = float(y) + 0.5f;
@@ -419,37 +654,47 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             const float taper = (1 - h) * (1 - h);
             const float neckRadius = 0.5f * (s.neck + (s.width - s.neck) * taper);
             const float outside = std::max(0.0f, s.top - py) + std::max(0.0f, py - s.bulbY);
-            const Rgb shade = slimeColour(0.1f + 0.7f * (py - s.top) / span);
+            const QRgb shade = shadeTables().dripShade(0.1f + 0.7f * (py - s.top) / span);
             const float by = py - s.bulbY;
-            // The row's pixels within reach of the neck or the bulb, with the
-            // room the rounded join between them may take.
-            const float bulbHalf = std::abs(by) < s.bulb ? std::sqrt(s.bulb * s.bulb - by * by)
-                                                         : 0.0f;
-            const float reach = std::max(neckRadius, bulbHalf)
-                + 0.25f * std::max(0.5f, 0.6f * s.bulb) + 1.5f;
-            const int from = std::max(area.left(), int(std::floor(s.x - reach)));
-            const int to = std::min(area.right(), int(std::ceil(s.x + reach)));
-            for (int x = from; x <= to; ++x) {
+            // A pixel is touched where the rounded union of neck and bulb
+            // comes within half a pixel of its centre, and that union lies
+            // at most a quarter of the join inside the nearer of the two.
+            const float touch = 0.5f + 0.25f * join + kSpanSlack;
+            const float bulbReach = s.bulb + touch;
+            const float bulbHalf = std::abs(by) < bulbReach
+                ? std::sqrt(bulbReach * bulbReach - by * by)
+                : 0.0f;
+            const float reach = std::max(neckRadius + touch, bulbHalf);
+            // Where the bulb lies farther than the join beyond the neck on
+            // every pixel of the row, the union is the neck alone.
+            const bool neckAlone = std::abs(by) - s.bulb - (reach + 1 + outside - neckRadius)
+                >= join;
+            auto coverAt = [&](int x) {
                 const float dx = float(x) + 0.5f - s.x;
                 const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
+                if (neckAlone)
+                    return pixel::coverage(neck);
                 const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
-                const float c = std::clamp(
-                    0.5f - smoothUnion(neck, bulb, std::max(0.5f, 0.6f * s.bulb)), 0.0f, 1.0f);
-                if (c > 0)
-                    paintBlob(target[x], shade, c, dx + 0.35f * s.bulb, by + 0.35f * s.bulb,
-                              0.28f * s.bulb, 1);
-            }
+                return pixel::coverage(smoothUnion(neck, bulb, join));
+            };
+            const int from = std::max(area.left(), firstWithin(s.x, reach));
+            const int to = std::min(area.right(), lastWithin(s.x, reach));
+            paintSpan(target, from, to, coverAt, shade);
+            paintGlint(target, from, to, py, bulbGlint, coverAt);
         }
         const float dy = py - s.dropY;
         if (s.drop <= 0 || std::abs(dy) >= 1.2f * s.drop + 2)
             continue;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const float dx = float(x) + 0.5f - s.x;
-            const float drop = pixel::ellipseDistance(dx, dy, 0.92f * s.drop, 1.12f * s.drop);
-            const float c = std::clamp(0.5f - drop, 0.0f, 1.0f) * s.dropAlpha;
-            if (c > 0)
-                paintBlob(target[x], slimeColour(0.8f), c, dx + 0.3f * s.drop, dy + 0.35f * s.drop,
-                          0.26f * s.drop, s.dropAlpha);
-        }
+        auto coverAt = [&](int x) {
+            return pixel::coverage(dropShape.distance(float(x) + 0.5f - s.x, dy));
+        };
+        // Within the ellipse grown by a pixel, which holds every pixel its
+        // edge touches.
+        const float rise = dy / (dropHeight + 1);
+        const float across = (dropWidth + 1) * std::sqrt(std::max(0.0f, 1 - rise * rise));
+        const int from = std::max(area.left(), firstWithin(s.x, across));
+        const int to = std::min(area.right(), lastWithin(s.x, across));
+        paintSpan(target, from, to, coverAt, dropColour);
+        paintGlint(target, from, to, py, dropGlint, coverAt);
     }
 }

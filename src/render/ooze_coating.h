@@ -80,8 +80,10 @@ private:
     double m_ratio = 1;
     quint32 m_seed = 0;
     QRect m_area;                  // device pixels the layer may cover
-    std::vector<float> m_depth;    // device pixels inside the outline, per pixel of m_area
-    std::vector<float> m_coverage; // antialiased silhouette coverage, 0..1
+    // Per pixel of m_area, row by row, and a few zeros past the end, so that
+    // the layer may read whole groups of pixels.
+    std::vector<float> m_depth;    // device pixels inside the outline
+    std::vector<float> m_coverage; // antialiased silhouette coverage, 0..255
     // The runs of columns the layer may reach, row by row, and per row of
     // m_area where its runs start in m_runs (one more entry at the end).
     struct Run
@@ -90,8 +92,8 @@ private:
     };
     std::vector<Run> m_runs;
     std::vector<int> m_rowRuns;
-    // One wave of the ripple at clock 0, per column or row, turned to the
-    // clock's phase each frame.
+    // One wave of the ripple at clock 0, per column (and a few past the
+    // last, as for m_depth) or row, turned to the clock's phase each frame.
     struct Wave
     {
         std::vector<float> sines, cosines;

@@ -92,6 +92,7 @@ private slots:
     void fullBin_fliesAroundOozeOverArmAbove();
     void drips_stayAboveTheRoomLeftBelowTheBin();
     void update_repaintsWhatChanged_asAWholeFrameWould();
+    void coating_paintsTheSamePixelsInAnyStrips();
     void hiDpi_drawsEveryDevicePixel();
     void clipToBin_leavesNoPixelOffTheSilhouette_data();
     void clipToBin_leavesNoPixelOffTheSilhouette();
@@ -235,6 +236,41 @@ void TstOverlayRenderer::update_repaintsWhatChanged_asAWholeFrameWould()
     QVERIFY2(scene.isIdle(), "the overlay never settles");
     renderer.update(scene.frame());
     QCOMPARE(renderer.image(), OverlayRenderer(40).render(OverlayFrame{}));
+}
+
+void TstOverlayRenderer::coating_paintsTheSamePixelsInAnyStrips()
+{
+    // The layer and the drips work whole groups and spans of pixels: cut
+    // into strips of every width from one to seven, the coating must give
+    // the pixels it gives in one piece, over a background that shows any
+    // pixel laid twice or missed.
+    const OverlayRenderer renderer(96, 2, 5);
+    OozeCoating coating(renderer.geometry(), 96, 2, 5);
+    QImage background(renderer.frameSize() * 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, 255));
+    for (const float level : {0.35f, 1.0f}) {
+        for (const float clock : {0.0f, 1.3f, 2.9f}) {
+            coating.prepare(level, clock);
+            QImage whole = background;
+            coating.paint(PixelCanvas::of(whole, whole.rect()));
+            QVERIFY(whole != background);
+            for (const bool across : {true, false}) {
+                QImage strips = background;
+                const int length = across ? strips.width() : strips.height();
+                for (int from = 0, width = 1; from < length; from += width, width = width % 7 + 1) {
+                    const QRect strip = across ? QRect(from, 0, width, strips.height())
+                                               : QRect(0, from, strips.width(), width);
+                    coating.paint(PixelCanvas::of(strips, strip));
+                }
+                QVERIFY2(strips == whole, qPrintable(QStringLiteral("level %1, clock %2, %3")
+                                                         .arg(level)
+                                                         .arg(clock)
+                                                         .arg(across ? "columns" : "rows")));
+            }
+        }
+    }
 }
 
 void TstOverlayRenderer::hiDpi_drawsEveryDevicePixel()
