@@ -4,6 +4,8 @@
 #include <bin_geometry.h>
 #include <tentacle_chain.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -112,15 +114,26 @@ struct RowUncovered
     return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
 }
 
-// std::clamp(v, 0, 1) by value, which the compiler can turn into selects
-// across several pixels at once.
+// std::clamp(v, 0, 1) by value, written as the minimum and maximum that
+// SSE computes (MINPS(a, b) is a < b ? a : b), so that each is one
+// instruction across four pixels; not a number stays not a number.
 float toUnit(float v)
 {
-    return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+    const float atMostOne = 1.0f < v ? 1.0f : v;
+    return 0.0f > atMostOne ? 0.0f : atMostOne;
 }
 
 // Farther than any pixel a piece reaches from its surface.
 constexpr float kUnreached = 1e9f;
+// Pixels of the field worked out at once, as many as an SSE2 register holds.
+constexpr int kLanes = 4;
+
+// Pixels per row of the field of a pass's box: room for the box's row and
+// the columns that the last group of a row may stamp past it.
+size_t fieldStride(const QRect &box)
+{
+    return size_t(box.width() + kLanes - 1);
+}
 
 // Called at every pixel of the arm: inlined, as for the flies. Opaque paint
 // replaces the target outright, which is what blending it would give.
@@ -265,7 +278,6 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
                                    at(lit, t1) - litA,
                                    sheenA,
                                    at(sheen, t1) - sheenA,
-                                   farthest * farthest,
                                    (s + t0) / (kJoints - 1) <= 0,
                                    (s + t1) / (kJoints - 1) >= 1,
                                    reach(stretch, from, to, farthest)});
@@ -306,7 +318,7 @@ void TentacleDrawing::findNearest(Stretch stretch) const
     const Pass &pass = m_passes[stretch];
     Field &field = m_fields[stretch];
     const QRect box = pass.box;
-    const size_t width = size_t(box.width());
+    const size_t stride = fieldStride(box);
     field.rows.assign(size_t(box.height()),
                       {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
     for (const Piece &piece : pass.pieces)
@@ -315,7 +327,7 @@ void TentacleDrawing::findNearest(Stretch stretch) const
             row.first = std::min(row.first, piece.box.left);
             row.last = std::max(row.last, piece.box.right);
         }
-    const size_t pixels = width * size_t(box.height());
+    const size_t pixels = stride * size_t(box.height());
     if (field.surface.size() < pixels) {
         field.surface.resize(pixels);
         field.piece.resize(pixels);
@@ -324,45 +336,72 @@ void TentacleDrawing::findNearest(Stretch stretch) const
     for (size_t r = 0; r < field.rows.size(); ++r) {
         const Span &row = field.rows[r];
         if (row.first <= row.last)
-            std::fill_n(field.surface.data() + r * width + size_t(row.first - box.left()),
+            std::fill_n(field.surface.data() + r * stride + size_t(row.first - box.left()),
                         row.last - row.first + 1, kUnreached);
     }
 
-    for (size_t index = 0; index < pass.pieces.size(); ++index) {
-        const Piece piece = pass.pieces[index];
-        const int count = piece.box.right - piece.box.left + 1;
-        // What depends on the column alone, once for all rows.
-        if (field.columns.size() < size_t(count))
-            field.columns.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const float fromX = float(piece.box.left + i) + 0.5f - piece.ax;
-            field.columns[size_t(i)] = {fromX, fromX * piece.dx};
-        }
-        for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
-            const size_t start = size_t(y - box.top()) * width
-                + size_t(piece.box.left - box.left());
-            float *surface = field.surface.data() + start;
-            int *owner = field.piece.data() + start;
-            const float fromY = float(y) + 0.5f - piece.ay;
-            const float rowDot = fromY * piece.dy;
-            for (int i = 0; i < count; ++i) {
-                const Column &column = field.columns[size_t(i)];
-                const float h = toUnit((column.dot + rowDot) * piece.alongScale);
-                const float ex = column.fromX - h * piece.dx;
-                const float ey = fromY - h * piece.dy;
-                const float distanceSquared = ex * ex + ey * ey;
-                if (distanceSquared > piece.reachSquared)
-                    continue;
-                const float distance = std::sqrt(distanceSquared)
-                    - (piece.radiusA + piece.radiusRise * h);
-                if (distance < surface[i]) {
-                    surface[i] = distance;
-                    owner[i] = int(index);
-                }
-            }
+    for (size_t index = 0; index < pass.pieces.size(); ++index)
+        stampPiece(field, stride, box, pass.pieces[index], int(index));
+    field.ready = true;
+}
+
+// Four columns at a time, from the box's left edge on: up to three columns
+// past its right edge are stamped too, into the room each row of the field
+// keeps for them; a pixel out of the box lies out of the piece's reach, so
+// what is stamped there is never drawn.
+void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
+                                 const Piece &piece, int index)
+{
+    const int count = piece.box.right - piece.box.left + 1;
+    const size_t groups = size_t(count + kLanes - 1) / kLanes;
+    // What depends on the column alone, once for all rows.
+    if (field.columnFromX.size() < groups * kLanes) {
+        field.columnFromX.resize(groups * kLanes);
+        field.columnDot.resize(groups * kLanes);
+    }
+    for (size_t i = 0; i < groups * kLanes; ++i) {
+        const float fromX = float(piece.box.left + int(i)) + 0.5f - piece.ax;
+        field.columnFromX[i] = fromX;
+        field.columnDot[i] = fromX * piece.dx;
+    }
+    const __m128 dx = _mm_set1_ps(piece.dx);
+    const __m128 dy = _mm_set1_ps(piece.dy);
+    const __m128 alongScale = _mm_set1_ps(piece.alongScale);
+    const __m128 radiusA = _mm_set1_ps(piece.radiusA);
+    const __m128 radiusRise = _mm_set1_ps(piece.radiusRise);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128i owner = _mm_set1_epi32(index);
+    for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
+        const size_t start = size_t(y - box.top()) * stride + size_t(piece.box.left - box.left());
+        float *surface = field.surface.data() + start;
+        int *owners = field.piece.data() + start;
+        const float fromYValue = float(y) + 0.5f - piece.ay;
+        const __m128 fromY = _mm_set1_ps(fromYValue);
+        const __m128 rowDot = _mm_set1_ps(fromYValue * piece.dy);
+        for (size_t i = 0; i < groups * kLanes; i += kLanes) {
+            const __m128 fromX = _mm_loadu_ps(field.columnFromX.data() + i);
+            const __m128 dot = _mm_loadu_ps(field.columnDot.data() + i);
+            // toUnit of where along the piece the pixel lies nearest.
+            const __m128 h = _mm_max_ps(
+                zero, _mm_min_ps(one, _mm_mul_ps(_mm_add_ps(dot, rowDot), alongScale)));
+            const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+            const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+            const __m128 distance = _mm_sub_ps(
+                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey))),
+                _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h)));
+            const __m128 stamped = _mm_loadu_ps(surface + i);
+            const __m128 nearer = _mm_cmplt_ps(distance, stamped);
+            _mm_storeu_ps(surface + i, _mm_or_ps(_mm_and_ps(nearer, distance),
+                                                 _mm_andnot_ps(nearer, stamped)));
+            const __m128i nearerMask = _mm_castps_si128(nearer);
+            __m128i *ownerGroup = reinterpret_cast<__m128i *>(owners + i);
+            _mm_storeu_si128(ownerGroup,
+                             _mm_or_si128(_mm_and_si128(nearerMask, owner),
+                                          _mm_andnot_si128(nearerMask,
+                                                           _mm_loadu_si128(ownerGroup))));
         }
     }
-    field.ready = true;
 }
 
 void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch,
@@ -383,7 +422,7 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
 {
     const QRect box = pass.box;
     const Field &field = m_fields[&pass - m_passes.data()];
-    const size_t width = size_t(box.width());
+    const size_t width = fieldStride(box);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const Span &span = field.rows[size_t(y - box.top())];
         const int first = std::max(span.first, area.left());
