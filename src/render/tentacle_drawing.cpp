@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -422,61 +423,193 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
 {
     const QRect box = pass.box;
     const Field &field = m_fields[&pass - m_passes.data()];
-    const size_t width = fieldStride(box);
+    const size_t stride = fieldStride(box);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const Span &span = field.rows[size_t(y - box.top())];
         const int first = std::max(span.first, area.left());
         const int last = std::min(span.last, area.right());
         if (first > last)
             continue;
-        const size_t rowStart = size_t(y - box.top()) * width;
-        const float *surface = field.surface.data() + rowStart;
-        const int *owner = field.piece.data() + rowStart;
+        // Indexed by the canvas's columns.
+        const size_t rowStart = size_t(y - box.top()) * stride;
+        const float *surface = field.surface.data() + rowStart - box.left();
+        const int *owner = field.piece.data() + rowStart - box.left();
         const RowUncovered uncovered = uncoveredRow(wallCover, y);
-        QRgb *target = canvas.row(y);
-        const float py = float(y) + 0.5f;
-        for (int x = first; x <= last; ++x) {
-            const float tube = toUnit(kClearOff - surface[x - box.left()]);
-            if (tube <= 0)
+        TubeRow row{canvas.row(y), surface, float(y) + 0.5f, m_opacity};
+        // Where the tube shows, runs of pixels of one piece, and of those
+        // the parts on and off the wall's cover.
+        for (int x = first; x <= last;) {
+            if (surface[x] >= kClearOff) {
+                ++x;
                 continue;
-            const float alpha = m_opacity * uncovered.at(x);
-            if (alpha <= 0)
-                continue;
-            // The nearest piece's point, as it was found.
-            const Piece &piece = pass.pieces[size_t(owner[x - box.left()])];
-            const float fromX = float(x) + 0.5f - piece.ax;
-            const float fromY = py - piece.ay;
-            const float h = toUnit((fromX * piece.dx + fromY * piece.dy) * piece.alongScale);
-            const float radius = piece.radiusA + piece.radiusRise * h;
-            // Across the tube square to its axis, so that where one piece's
-            // round end lies inside the next no outline shows.
-            float across = (piece.dx * fromY - piece.dy * fromX) / piece.sideLength;
-            if ((h >= 1 && piece.endsArm) || (h <= 0 && piece.startsArm)) {
-                const float ex = fromX - h * piece.dx;
-                const float ey = fromY - h * piece.dy;
-                const float distance = std::sqrt(ex * ex + ey * ey);
-                across = across >= 0 ? distance : -distance;
             }
-            across /= std::max(radius, 1e-3f);
-            const float lit = piece.litA + piece.litRise * h;
-            const float sheenAt = piece.sheenA + piece.sheenRise * h;
-
-            // Lit skin, rounder for a little shade towards the rim, inside a
-            // dark outline; a sheen runs along the lit side. A mix by nothing
-            // is left out: it changes nothing.
-            const float a = std::abs(across);
-            const Rgb skin = mix(kSkinDark, kSkinLit, lit);
-            const float round = 1 - 0.22f * a * a;
-            Rgb colour{skin.red * round, skin.green * round, skin.blue * round};
-            const float rim = toUnit((a - kRimStart) * radius + 0.5f);
-            if (rim > 0)
-                colour = mix(colour, kSkinEdge, rim);
-            const float sheen = toUnit((kSheenHalfWidth - std::abs(across - sheenAt)) * radius
-                                       + 0.5f);
-            if (sheen > 0)
-                colour = mix(colour, kSheen, kSheenAlpha * sheen);
-            target[x] = put(target[x], colour, alpha * tube);
+            const int index = owner[x];
+            int end = x;
+            while (end < last && surface[end + 1] < kClearOff && owner[end + 1] == index)
+                ++end;
+            const Piece &piece = pass.pieces[size_t(index)];
+            const int onFirst = std::max(x, uncovered.first);
+            const int onLast = std::min(end, uncovered.last);
+            if (onFirst > onLast) {
+                shadeRun(row, piece, x, end, nullptr);
+            } else {
+                shadeRun(row, piece, x, onFirst - 1, nullptr);
+                shadeRun(row, piece, onFirst, onLast, uncovered.cover - uncovered.first);
+                shadeRun(row, piece, onLast + 1, end, nullptr);
+            }
+            x = end + 1;
         }
+    }
+}
+
+void TentacleDrawing::shadeRun(const TubeRow &row, const Piece &piece, int first, int last,
+                               const uchar *cover)
+{
+    if (first > last)
+        return;
+    if (piece.startsArm || piece.endsArm)
+        shadePixels<true>(row, piece, first, last, cover);
+    else
+        shadePixels<false>(row, piece, first, last, cover);
+}
+
+// Every pixel of the run worked out alike, four at a time; the last few
+// through a copy, so that nothing past the run is read or written. A pixel
+// of no coverage is left as it was by the blend itself. The sums and
+// products are those of one pixel at a time, in the same order.
+template <bool RoundEnds>
+void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
+                                  const uchar *cover)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 ax = _mm_set1_ps(piece.ax);
+    const __m128 dx = _mm_set1_ps(piece.dx);
+    const __m128 dy = _mm_set1_ps(piece.dy);
+    const __m128 fromY = _mm_set1_ps(row.py - piece.ay);
+    const __m128 rowAlong = _mm_mul_ps(fromY, dy);
+    const __m128 rowAcross = _mm_mul_ps(dx, fromY);
+    const __m128 alongScale = _mm_set1_ps(piece.alongScale);
+    const __m128 sideLength = _mm_set1_ps(piece.sideLength);
+    const __m128 radiusA = _mm_set1_ps(piece.radiusA);
+    const __m128 radiusRise = _mm_set1_ps(piece.radiusRise);
+    const __m128 litA = _mm_set1_ps(piece.litA);
+    const __m128 litRise = _mm_set1_ps(piece.litRise);
+    const __m128 sheenA = _mm_set1_ps(piece.sheenA);
+    const __m128 sheenRise = _mm_set1_ps(piece.sheenRise);
+    const __m128 opacity = _mm_set1_ps(row.opacity);
+    const __m128 endsArm = piece.endsArm ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
+    const __m128 startsArm = piece.startsArm ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+
+    auto unit = [&](__m128 v) { return _mm_max_ps(zero, _mm_min_ps(one, v)); };
+    auto select = [](__m128 mask, __m128 ifSet, __m128 otherwise) {
+        return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+    };
+    auto magnitude = [](__m128 v) {
+        return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    };
+    // a + (b - a) * t for each channel.
+    auto mixLanes = [](__m128 (&colour)[3], const Rgb &b, __m128 t) {
+        const float to[3] = {b.red, b.green, b.blue};
+        for (int c = 0; c < 3; ++c)
+            colour[c] = _mm_add_ps(colour[c],
+                                   _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(to[c]), colour[c]), t));
+    };
+
+    // Four pixels from column x on: their field values, the wall's cover of
+    // them (or none) and their targets.
+    auto shadeGroup = [&](int x, const float *surface, const uchar *covered, QRgb *target) {
+        const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
+        __m128 alpha = opacity;
+        if (covered) {
+            int bytes;
+            std::memcpy(&bytes, covered, sizeof bytes);
+            const __m128i zeroes = _mm_setzero_si128();
+            const __m128i cover32 = _mm_unpacklo_epi16(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes), zeroes);
+            const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
+            alpha = _mm_mul_ps(opacity, _mm_div_ps(left, _mm_set1_ps(255.0f)));
+        }
+        const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), lanes));
+        const __m128 fromX = _mm_sub_ps(_mm_add_ps(column, half), ax);
+        const __m128 h = unit(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
+        const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
+        // Across the tube square to its axis, so that where one piece's
+        // round end lies inside the next no outline shows.
+        __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)), sideLength);
+        if constexpr (RoundEnds) {
+            const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+            const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+            const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+            const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, one), endsArm),
+                                            _mm_and_ps(_mm_cmple_ps(h, zero), startsArm));
+            const __m128 signedDistance = select(_mm_cmpge_ps(across, zero), distance,
+                                                 _mm_sub_ps(zero, distance));
+            across = select(capped, signedDistance, across);
+        }
+        across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
+        const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
+        const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
+
+        // Lit skin, rounder for a little shade towards the rim, inside a
+        // dark outline; a sheen runs along the lit side.
+        const __m128 a = magnitude(across);
+        __m128 colour[3] = {_mm_set1_ps(kSkinDark.red), _mm_set1_ps(kSkinDark.green),
+                            _mm_set1_ps(kSkinDark.blue)};
+        mixLanes(colour, kSkinLit, lit);
+        const __m128 round = _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
+        for (__m128 &channel : colour)
+            channel = _mm_mul_ps(channel, round);
+        mixLanes(colour, kSkinEdge,
+                 unit(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), half)));
+        const __m128 sheen = unit(_mm_add_ps(
+            _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), magnitude(_mm_sub_ps(across, sheenAt))),
+                       radius),
+            half));
+        mixLanes(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
+
+        // pixel::premultiplied and pixel::over, a channel in each 16 bits.
+        const __m128 coverage = _mm_mul_ps(alpha, tube);
+        const __m128 scale = _mm_mul_ps(_mm_set1_ps(255.0f), coverage);
+        auto level = [&](__m128 c) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), half)); };
+        const __m128i sourceAlpha = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(255.0f), unit(coverage)), half));
+        const __m128i source = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(sourceAlpha, 24), _mm_slli_epi32(level(colour[0]), 16)),
+            _mm_or_si128(_mm_slli_epi32(level(colour[1]), 8), level(colour[2])));
+        const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), sourceAlpha);
+        const __m128i keep16 = _mm_unpacklo_epi16(_mm_packs_epi32(keep, keep),
+                                                  _mm_packs_epi32(keep, keep));
+        const __m128i zeroes = _mm_setzero_si128();
+        auto scaled = [&](__m128i channels, __m128i by) {
+            const __m128i t = _mm_mullo_epi16(channels, by);
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+        };
+        __m128i *targets = reinterpret_cast<__m128i *>(target);
+        const __m128i under = _mm_loadu_si128(targets);
+        const __m128i kept = _mm_packus_epi16(
+            scaled(_mm_unpacklo_epi8(under, zeroes), _mm_unpacklo_epi32(keep16, keep16)),
+            scaled(_mm_unpackhi_epi8(under, zeroes), _mm_unpackhi_epi32(keep16, keep16)));
+        _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
+    };
+
+    int x = first;
+    for (; x + kLanes - 1 <= last; x += kLanes)
+        shadeGroup(x, row.surface + x, cover ? cover + x : nullptr, row.target + x);
+    if (x <= last) {
+        const int rest = last - x + 1;
+        float surface[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
+        uchar covered[kLanes] = {};
+        QRgb target[kLanes] = {};
+        std::copy_n(row.surface + x, rest, surface);
+        if (cover)
+            std::copy_n(cover + x, rest, covered);
+        std::copy_n(row.target + x, rest, target);
+        shadeGroup(x, surface, cover ? covered : nullptr, target);
+        std::copy_n(target, rest, row.target + x);
     }
 }
 

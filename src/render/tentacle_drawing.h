@@ -111,6 +111,22 @@ private:
     void paintPass(const PixelCanvas &canvas, Stretch stretch, const PlacedImage *wallCover) const;
     void paintTube(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
                    const PlacedImage *wallCover) const;
+    // A row of the canvas and of the field, both indexed by the canvas's
+    // columns.
+    struct TubeRow
+    {
+        QRgb *target;
+        const float *surface;
+        float py; // the row's centre
+        float opacity;
+    };
+    // The pixels first..last of the row, all of one piece, with what the
+    // wall's cover (by column, or none) leaves of them.
+    static void shadeRun(const TubeRow &row, const Piece &piece, int first, int last,
+                         const uchar *cover);
+    template <bool RoundEnds>
+    static void shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
+                            const uchar *cover);
     void paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
                       const PlacedImage *wallCover) const;
 
