@@ -46,12 +46,6 @@ constexpr float kSheenAlpha = 110 / 255.0f;
 constexpr Rgb kSucker{252 / 255.0f, 206 / 255.0f, 220 / 255.0f};
 constexpr Rgb kSuckerRim{150 / 255.0f, 70 / 255.0f, 120 / 255.0f};
 
-Rgb mix(const Rgb &a, const Rgb &b, float t)
-{
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
-            a.blue + (b.blue - a.blue) * t};
-}
-
 Vec3 lightDirection()
 {
     return Vec3{-0.45f, 0.7f, 0.55f}.normalized();
@@ -115,13 +109,26 @@ struct RowUncovered
     return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
 }
 
-// std::clamp(v, 0, 1) by value, written as the minimum and maximum that
-// SSE computes (MINPS(a, b) is a < b ? a : b), so that each is one
-// instruction across four pixels; not a number stays not a number.
+// std::clamp(v, 0, 1) by value.
 float toUnit(float v)
 {
-    const float atMostOne = 1.0f < v ? 1.0f : v;
-    return 0.0f > atMostOne ? 0.0f : atMostOne;
+    return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+}
+
+Rgb mix(const Rgb &a, const Rgb &b, float t)
+{
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t};
+}
+
+// Called at every pixel of a sucker: inlined, as for the flies. Opaque paint
+// replaces the target outright, which is what blending it would give.
+[[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
+{
+    if (alpha <= 0)
+        return target;
+    const QRgb source = pixel::premultiplied(colour.red, colour.green, colour.blue, alpha);
+    return qAlpha(source) == 255 ? source : pixel::over(source, target);
 }
 
 // Farther than any pixel a piece reaches from its surface.
@@ -136,14 +143,158 @@ size_t fieldStride(const QRect &box)
     return size_t(box.width() + kLanes - 1);
 }
 
-// Called at every pixel of the arm: inlined, as for the flies. Opaque paint
-// replaces the target outright, which is what blending it would give.
-[[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
+// The arm's pixel work four pixels at a time, in SSE2 registers. Each lane
+// does the sums and products of pixel_canvas.h's one-pixel functions in the
+// same order, so that the pixels are the same whichever way they are
+// grouped.
+namespace lanes {
+
+const __m128 kZero = _mm_setzero_ps();
+const __m128 kOne = _mm_set1_ps(1.0f);
+const __m128 kHalf = _mm_set1_ps(0.5f);
+
+// Clamped to 0..1; MINPS(a, b) is a < b ? a : b, so not a number stays
+// not a number.
+[[gnu::always_inline]] inline __m128 unit(__m128 v)
 {
-    if (alpha <= 0)
-        return target;
-    const QRgb source = pixel::premultiplied(colour.red, colour.green, colour.blue, alpha);
-    return qAlpha(source) == 255 ? source : pixel::over(source, target);
+    return _mm_max_ps(kZero, _mm_min_ps(kOne, v));
+}
+
+[[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
+{
+    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+
+[[gnu::always_inline]] inline __m128 magnitude(__m128 v)
+{
+    return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+}
+
+// The centres of columns x to x + 3 less origin.
+[[gnu::always_inline]] inline __m128 fromColumn(int x, __m128 origin)
+{
+    const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)));
+    return _mm_sub_ps(_mm_add_ps(column, kHalf), origin);
+}
+
+struct Colour
+{
+    __m128 red, green, blue;
+
+    [[gnu::always_inline]] static Colour of(const Rgb &c)
+    {
+        return {_mm_set1_ps(c.red), _mm_set1_ps(c.green), _mm_set1_ps(c.blue)};
+    }
+};
+
+// a + (b - a) * t, channel by channel.
+[[gnu::always_inline]] inline Colour mix(const Colour &a, const Rgb &b, __m128 t)
+{
+    auto channel = [&](__m128 from, float to) {
+        return _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(to), from), t));
+    };
+    return {channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue)};
+}
+
+// opacity times what four bytes of the wall's cover (0..255) leave of their
+// pixels; opacity alone off the cover.
+[[gnu::always_inline]] inline __m128 uncovered(__m128 opacity, const uchar *cover)
+{
+    if (!cover)
+        return opacity;
+    int bytes;
+    std::memcpy(&bytes, cover, sizeof bytes);
+    const __m128i zeroes = _mm_setzero_si128();
+    const __m128i cover32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes),
+                                               zeroes);
+    const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
+    return _mm_mul_ps(opacity, _mm_div_ps(left, _mm_set1_ps(255.0f)));
+}
+
+// x * a / 255 for each 16-bit channel, rounded as pixel::scaled rounds.
+[[gnu::always_inline]] inline __m128i scaled(__m128i channels, __m128i a)
+{
+    const __m128i t = _mm_mullo_epi16(channels, a);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// pixel::over(pixel::premultiplied(colour, coverage), target) for four
+// pixels: where coverage is 0 the target stays as it is, and opaque paint
+// replaces it.
+[[gnu::always_inline]] inline void blend(const Colour &colour, __m128 coverage, QRgb *target)
+{
+    const __m128 scale = _mm_mul_ps(_mm_set1_ps(255.0f), coverage);
+    auto level = [&](__m128 c) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), kHalf));
+    };
+    const __m128i alpha = _mm_cvttps_epi32(
+        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(255.0f), unit(coverage)), kHalf));
+    const __m128i source = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(level(colour.red), 16)),
+        _mm_or_si128(_mm_slli_epi32(level(colour.green), 8), level(colour.blue)));
+    // 255 - alpha in every 16-bit channel of each pixel.
+    const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+    const __m128i keep16 = _mm_unpacklo_epi16(_mm_packs_epi32(keep, keep), _mm_packs_epi32(keep, keep));
+    const __m128i zeroes = _mm_setzero_si128();
+    __m128i *targets = reinterpret_cast<__m128i *>(target);
+    const __m128i under = _mm_loadu_si128(targets);
+    const __m128i kept = _mm_packus_epi16(
+        scaled(_mm_unpacklo_epi8(under, zeroes), _mm_unpacklo_epi32(keep16, keep16)),
+        scaled(_mm_unpackhi_epi8(under, zeroes), _mm_unpackhi_epi32(keep16, keep16)));
+    _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
+}
+
+// Calls group(x, values, cover, target) for each four columns from first to
+// last, with values (a row of the field, or none), cover (of the wall, or
+// none) and target at column x; the last few through copies, so that nothing
+// past last is read or written; a value past last reads as kUnreached.
+template <typename Group>
+[[gnu::always_inline]] inline void inFours(int first, int last, const float *values,
+                                           const uchar *cover, QRgb *target, Group &&group)
+{
+    int x = first;
+    for (; x + kLanes - 1 <= last; x += kLanes)
+        group(x, values ? values + x : nullptr, cover ? cover + x : nullptr, target + x);
+    if (x > last)
+        return;
+    // Lane by lane rather than by a library copy, which costs more than
+    // three pixels are worth.
+    const int rest = last - x + 1;
+    float valuesLeft[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
+    uchar coverLeft[kLanes] = {};
+    QRgb targetLeft[kLanes] = {};
+    for (int i = 0; i < kLanes; ++i)
+        if (i < rest) {
+            valuesLeft[i] = values ? values[x + i] : kUnreached;
+            coverLeft[i] = cover ? cover[x + i] : 0;
+            targetLeft[i] = target[x + i];
+        }
+    group(x, values ? valuesLeft : nullptr, cover ? coverLeft : nullptr, targetLeft);
+    for (int i = 0; i < kLanes; ++i)
+        if (i < rest)
+            target[x + i] = targetLeft[i];
+}
+
+} // namespace lanes
+
+// Calls part(first, last, cover) for the columns first..last off and on the
+// row's wall cover, cover indexed by column where they lie on it, else null.
+template <typename Part>
+[[gnu::always_inline]] inline void byCover(const RowUncovered &uncovered, int first, int last,
+                                           Part &&part)
+{
+    const int onFirst = std::max(first, uncovered.first);
+    const int onLast = std::min(last, uncovered.last);
+    if (onFirst > onLast) {
+        part(first, last, nullptr);
+        return;
+    }
+    if (first < onFirst)
+        part(first, onFirst - 1, nullptr);
+    part(onFirst, onLast, uncovered.cover - uncovered.first);
+    if (onLast < last)
+        part(onLast + 1, last, nullptr);
 }
 
 } // namespace
@@ -370,8 +521,6 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
     const __m128 alongScale = _mm_set1_ps(piece.alongScale);
     const __m128 radiusA = _mm_set1_ps(piece.radiusA);
     const __m128 radiusRise = _mm_set1_ps(piece.radiusRise);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps(1.0f);
     const __m128i owner = _mm_set1_epi32(index);
     for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
         const size_t start = size_t(y - box.top()) * stride + size_t(piece.box.left - box.left());
@@ -383,9 +532,8 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
         for (size_t i = 0; i < groups * kLanes; i += kLanes) {
             const __m128 fromX = _mm_loadu_ps(field.columnFromX.data() + i);
             const __m128 dot = _mm_loadu_ps(field.columnDot.data() + i);
-            // toUnit of where along the piece the pixel lies nearest.
-            const __m128 h = _mm_max_ps(
-                zero, _mm_min_ps(one, _mm_mul_ps(_mm_add_ps(dot, rowDot), alongScale)));
+            // Where along the piece the pixel lies nearest.
+            const __m128 h = lanes::unit(_mm_mul_ps(_mm_add_ps(dot, rowDot), alongScale));
             const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
             const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
             const __m128 distance = _mm_sub_ps(
@@ -393,8 +541,7 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
                 _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h)));
             const __m128 stamped = _mm_loadu_ps(surface + i);
             const __m128 nearer = _mm_cmplt_ps(distance, stamped);
-            _mm_storeu_ps(surface + i, _mm_or_ps(_mm_and_ps(nearer, distance),
-                                                 _mm_andnot_ps(nearer, stamped)));
+            _mm_storeu_ps(surface + i, lanes::select(nearer, distance, stamped));
             const __m128i nearerMask = _mm_castps_si128(nearer);
             __m128i *ownerGroup = reinterpret_cast<__m128i *>(owners + i);
             _mm_storeu_si128(ownerGroup,
@@ -448,42 +595,23 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
             while (end < last && surface[end + 1] < kClearOff && owner[end + 1] == index)
                 ++end;
             const Piece &piece = pass.pieces[size_t(index)];
-            const int onFirst = std::max(x, uncovered.first);
-            const int onLast = std::min(end, uncovered.last);
-            if (onFirst > onLast) {
-                shadeRun(row, piece, x, end, nullptr);
-            } else {
-                shadeRun(row, piece, x, onFirst - 1, nullptr);
-                shadeRun(row, piece, onFirst, onLast, uncovered.cover - uncovered.first);
-                shadeRun(row, piece, onLast + 1, end, nullptr);
-            }
+            byCover(uncovered, x, end, [&](int partFirst, int partLast, const uchar *cover) {
+                if (piece.startsArm || piece.endsArm)
+                    shadePixels<true>(row, piece, partFirst, partLast, cover);
+                else
+                    shadePixels<false>(row, piece, partFirst, partLast, cover);
+            });
             x = end + 1;
         }
     }
 }
 
-void TentacleDrawing::shadeRun(const TubeRow &row, const Piece &piece, int first, int last,
-                               const uchar *cover)
-{
-    if (first > last)
-        return;
-    if (piece.startsArm || piece.endsArm)
-        shadePixels<true>(row, piece, first, last, cover);
-    else
-        shadePixels<false>(row, piece, first, last, cover);
-}
-
-// Every pixel of the run worked out alike, four at a time; the last few
-// through a copy, so that nothing past the run is read or written. A pixel
-// of no coverage is left as it was by the blend itself. The sums and
-// products are those of one pixel at a time, in the same order.
+// Every pixel of the run worked out alike, four at a time.
 template <bool RoundEnds>
 void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
                                   const uchar *cover)
 {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
+    using namespace lanes;
     const __m128 ax = _mm_set1_ps(piece.ax);
     const __m128 dx = _mm_set1_ps(piece.dx);
     const __m128 dy = _mm_set1_ps(piece.dy);
@@ -499,41 +627,16 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
     const __m128 sheenA = _mm_set1_ps(piece.sheenA);
     const __m128 sheenRise = _mm_set1_ps(piece.sheenRise);
     const __m128 opacity = _mm_set1_ps(row.opacity);
-    const __m128 endsArm = piece.endsArm ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
-    const __m128 startsArm = piece.startsArm ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    const __m128 endsArm = piece.endsArm ? all : kZero;
+    const __m128 startsArm = piece.startsArm ? all : kZero;
 
-    auto unit = [&](__m128 v) { return _mm_max_ps(zero, _mm_min_ps(one, v)); };
-    auto select = [](__m128 mask, __m128 ifSet, __m128 otherwise) {
-        return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
-    };
-    auto magnitude = [](__m128 v) {
-        return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-    };
-    // a + (b - a) * t for each channel.
-    auto mixLanes = [](__m128 (&colour)[3], const Rgb &b, __m128 t) {
-        const float to[3] = {b.red, b.green, b.blue};
-        for (int c = 0; c < 3; ++c)
-            colour[c] = _mm_add_ps(colour[c],
-                                   _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(to[c]), colour[c]), t));
-    };
-
-    // Four pixels from column x on: their field values, the wall's cover of
-    // them (or none) and their targets.
-    auto shadeGroup = [&](int x, const float *surface, const uchar *covered, QRgb *target) {
+    inFours(first, last, row.surface, cover, row.target,
+            [&](int x, const float *surface, const uchar *covered, QRgb *target) {
         const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
-        __m128 alpha = opacity;
-        if (covered) {
-            int bytes;
-            std::memcpy(&bytes, covered, sizeof bytes);
-            const __m128i zeroes = _mm_setzero_si128();
-            const __m128i cover32 = _mm_unpacklo_epi16(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes), zeroes);
-            const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
-            alpha = _mm_mul_ps(opacity, _mm_div_ps(left, _mm_set1_ps(255.0f)));
-        }
-        const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), lanes));
-        const __m128 fromX = _mm_sub_ps(_mm_add_ps(column, half), ax);
+        const __m128 alpha = uncovered(opacity, covered);
+        // The nearest piece's point, as it was found.
+        const __m128 fromX = fromColumn(x, ax);
         const __m128 h = unit(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
         const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
         // Across the tube square to its axis, so that where one piece's
@@ -543,10 +646,10 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
             const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
             const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
             const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
-            const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, one), endsArm),
-                                            _mm_and_ps(_mm_cmple_ps(h, zero), startsArm));
-            const __m128 signedDistance = select(_mm_cmpge_ps(across, zero), distance,
-                                                 _mm_sub_ps(zero, distance));
+            const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
+                                            _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
+            const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
+                                                 _mm_sub_ps(kZero, distance));
             across = select(capped, signedDistance, across);
         }
         across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
@@ -554,63 +657,22 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
         const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
 
         // Lit skin, rounder for a little shade towards the rim, inside a
-        // dark outline; a sheen runs along the lit side.
+        // dark outline; a sheen runs along the lit side. A mix by nothing
+        // changes nothing.
         const __m128 a = magnitude(across);
-        __m128 colour[3] = {_mm_set1_ps(kSkinDark.red), _mm_set1_ps(kSkinDark.green),
-                            _mm_set1_ps(kSkinDark.blue)};
-        mixLanes(colour, kSkinLit, lit);
-        const __m128 round = _mm_sub_ps(one, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
-        for (__m128 &channel : colour)
-            channel = _mm_mul_ps(channel, round);
-        mixLanes(colour, kSkinEdge,
-                 unit(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), half)));
+        Colour colour = mix(Colour::of(kSkinDark), kSkinLit, lit);
+        const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
+        colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
+                  _mm_mul_ps(colour.blue, round)};
+        const __m128 rim = unit(
+            _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), kHalf));
+        colour = mix(colour, kSkinEdge, rim);
+        const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
         const __m128 sheen = unit(_mm_add_ps(
-            _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), magnitude(_mm_sub_ps(across, sheenAt))),
-                       radius),
-            half));
-        mixLanes(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
-
-        // pixel::premultiplied and pixel::over, a channel in each 16 bits.
-        const __m128 coverage = _mm_mul_ps(alpha, tube);
-        const __m128 scale = _mm_mul_ps(_mm_set1_ps(255.0f), coverage);
-        auto level = [&](__m128 c) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), half)); };
-        const __m128i sourceAlpha = _mm_cvttps_epi32(
-            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(255.0f), unit(coverage)), half));
-        const __m128i source = _mm_or_si128(
-            _mm_or_si128(_mm_slli_epi32(sourceAlpha, 24), _mm_slli_epi32(level(colour[0]), 16)),
-            _mm_or_si128(_mm_slli_epi32(level(colour[1]), 8), level(colour[2])));
-        const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), sourceAlpha);
-        const __m128i keep16 = _mm_unpacklo_epi16(_mm_packs_epi32(keep, keep),
-                                                  _mm_packs_epi32(keep, keep));
-        const __m128i zeroes = _mm_setzero_si128();
-        auto scaled = [&](__m128i channels, __m128i by) {
-            const __m128i t = _mm_mullo_epi16(channels, by);
-            return _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
-        };
-        __m128i *targets = reinterpret_cast<__m128i *>(target);
-        const __m128i under = _mm_loadu_si128(targets);
-        const __m128i kept = _mm_packus_epi16(
-            scaled(_mm_unpacklo_epi8(under, zeroes), _mm_unpacklo_epi32(keep16, keep16)),
-            scaled(_mm_unpackhi_epi8(under, zeroes), _mm_unpackhi_epi32(keep16, keep16)));
-        _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
-    };
-
-    int x = first;
-    for (; x + kLanes - 1 <= last; x += kLanes)
-        shadeGroup(x, row.surface + x, cover ? cover + x : nullptr, row.target + x);
-    if (x <= last) {
-        const int rest = last - x + 1;
-        float surface[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
-        uchar covered[kLanes] = {};
-        QRgb target[kLanes] = {};
-        std::copy_n(row.surface + x, rest, surface);
-        if (cover)
-            std::copy_n(cover + x, rest, covered);
-        std::copy_n(row.target + x, rest, target);
-        shadeGroup(x, surface, cover ? covered : nullptr, target);
-        std::copy_n(target, rest, row.target + x);
-    }
+            _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), offSheen), radius), kHalf));
+        colour = mix(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
+        blend(colour, _mm_mul_ps(alpha, tube), target);
+    });
 }
 
 void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,

@@ -122,8 +122,6 @@ private:
     };
     // The pixels first..last of the row, all of one piece, with what the
     // wall's cover (by column, or none) leaves of them.
-    static void shadeRun(const TubeRow &row, const Piece &piece, int first, int last,
-                         const uchar *cover);
     template <bool RoundEnds>
     static void shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
                             const uchar *cover);
