@@ -48,7 +48,6 @@ public:
             return showing == other.showing && reach == other.reach
                 && rippleClock == other.rippleClock;
         }
-        bool operator!=(const LayerLook &other) const { return !(*this == other); }
     };
     LayerLook layerLook() const { return {m_showing, m_reach, m_rippleClock}; }
 

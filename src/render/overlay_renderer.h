@@ -105,13 +105,13 @@ private:
     // layer.
     enum class CoatedBin { Painted, Kept };
     void paintArea(const PixelCanvas &canvas, const OverlayFrame &frame, CoatedBin coated) const;
-    // What lies under the wall's coating: the bin's shadow, the flies behind
+    // The bin with the coating's layer over it: its shadow, the flies behind
     // it, its inside and the arm seen through the opening, with the wall and
-    // the coating's layer over them.
+    // the layer over them.
     void paintCoatedBin(const PixelCanvas &canvas, const OverlayFrame &frame,
                         CoatedBin coated) const;
-    // Brings m_coatedBin to the prepared layer, and the changed rectangles
-    // to its box, where its look differs from the one in image().
+    // Where the prepared layer looks other than the one image() shows,
+    // paints it into m_coatedBin and adds its box to the changed rectangles.
     void keepLayer();
     enum class FlyLayer { BehindBin, OverBin };
     void paintFlies(const PixelCanvas &canvas, const OverlayFrame &frame, FlyLayer layer) const;
