@@ -4,7 +4,14 @@
 #include <bin_geometry.h>
 #include <tentacle_chain.h>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#else
+// Elsewhere the same four-lane operations, with the same results, come from
+// SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
