@@ -238,8 +238,8 @@ void BinWindow::takePointer()
     if (m_pointerNear || ++m_framesSincePointer >= kFarPointerFrames) {
         m_framesSincePointer = 0;
         if (const std::optional<QPoint> local = m_pointer.take()) {
-            m_pointerNear = rect().adjusted(-width(), -height(), width(), height())
-                                .contains(*local);
+            m_pointerNear =
+                rect().adjusted(-width(), -height(), width(), height()).contains(*local);
             m_scene->setPointer(*local, rect().contains(*local));
         }
     }
@@ -276,9 +276,9 @@ void BinWindow::updateShapes()
     if (!windowHandle())
         return;
     x11::setInputShape(windowHandle(), m_binRegion);
-    x11::setBoundingShape(windowHandle(), m_composited
-                              ? QList<QRect>()
-                              : x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha));
+    x11::setBoundingShape(windowHandle(),
+                          m_composited ? QList<QRect>()
+                                       : x11::opaqueRuns(m_renderer->image(), kShapeMinAlpha));
 }
 
 // The renderer keeps the latest frame: a repaint copies the asked-for part.

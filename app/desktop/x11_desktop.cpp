@@ -311,7 +311,8 @@ bool DirectPainter::put(QWindow *window, const QImage &image, const std::vector<
             }
             xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, quint16(width),
                           quint16(rows), qint16(part.left()), qint16(top), 0, m_depth,
-                          quint32(m_rows.size() * 4), reinterpret_cast<const uint8_t *>(m_rows.data()));
+                          quint32(m_rows.size() * 4),
+                          reinterpret_cast<const uint8_t *>(m_rows.data()));
         }
     }
     xcb_flush(c);

@@ -208,8 +208,8 @@ struct ShadeTables
             const float share = kShadeRange * float(i) / kShades;
             for (const bool atFront : {false, true}) {
                 const Rgb c = layerShade(share, atFront);
-                colours[(atFront ? kFrontShades : 0) + i]
-                    = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
+                colours[(atFront ? kFrontShades : 0) + i] = pixel::premultiplied(
+                    c.red, c.green, c.blue, kCoatingOpacity);
             }
         }
         for (int i = 0; i <= kDripShades; ++i) {
@@ -621,9 +621,11 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
                 const Floats share = depth / maximum(localReach, half);
                 const Ints atFront = localReach - depth < frontBand;
                 const Ints pieceShade = __builtin_convertvector(
-                    minimum(maximum(share, zero), zero + kShadeRange) * (kShades / kShadeRange)
-                        + 0.5f,
-                    Ints) + (atFront & kFrontShades);
+                                            minimum(maximum(share, zero), zero + kShadeRange)
+                                                    * (kShades / kShadeRange)
+                                                + 0.5f,
+                                            Ints)
+                    + (atFront & kFrontShades);
                 std::memcpy(cover + i, &pieceCover, sizeof pieceCover);
                 std::memcpy(shade + i, &pieceShade, sizeof pieceShade);
             }

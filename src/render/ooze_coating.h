@@ -98,7 +98,7 @@ private:
     double m_iconSide = 0;
     double m_ratio = 1;
     quint32 m_seed = 0;
-    QRect m_area;                  // device pixels the layer may cover
+    QRect m_area; // device pixels the layer may cover
     // Per pixel of m_area, row by row, and a few zeros past the end, so that
     // the layer may read whole groups of pixels.
     std::vector<float> m_depth;    // device pixels inside the outline

@@ -180,7 +180,8 @@ const __m128 kHalf = _mm_set1_ps(0.5f);
 // The centres of columns x to x + 3 less origin.
 [[gnu::always_inline]] inline __m128 fromColumn(int x, __m128 origin)
 {
-    const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m128 column = _mm_cvtepi32_ps(
+        _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)));
     return _mm_sub_ps(_mm_add_ps(column, kHalf), origin);
 }
 
@@ -242,7 +243,8 @@ struct Colour
         _mm_or_si128(_mm_slli_epi32(level(colour.green), 8), level(colour.blue)));
     // 255 - alpha in every 16-bit channel of each pixel.
     const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
-    const __m128i keep16 = _mm_unpacklo_epi16(_mm_packs_epi32(keep, keep), _mm_packs_epi32(keep, keep));
+    const __m128i keep16 = _mm_unpacklo_epi16(_mm_packs_epi32(keep, keep),
+                                              _mm_packs_epi32(keep, keep));
     const __m128i zeroes = _mm_setzero_si128();
     __m128i *targets = reinterpret_cast<__m128i *>(target);
     const __m128i under = _mm_loadu_si128(targets);
@@ -425,21 +427,12 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
             const float dy = float(to.y() - from.y());
             const float lengthSquared = dx * dx + dy * dy;
             const float farthest = std::max(radiusA, radiusB) + kReach;
-            pass.pieces.push_back({float(from.x()),
-                                   float(from.y()),
-                                   dx,
-                                   dy,
-                                   lengthSquared > 1e-12f ? 1 / lengthSquared : 0.0f,
-                                   std::max(1e-6f, std::sqrt(lengthSquared)),
-                                   radiusA,
-                                   radiusB - radiusA,
-                                   litA,
-                                   at(lit, t1) - litA,
-                                   sheenA,
-                                   at(sheen, t1) - sheenA,
-                                   (s + t0) / (kJoints - 1) <= 0,
-                                   (s + t1) / (kJoints - 1) >= 1,
-                                   reach(stretch, from, to, farthest)});
+            pass.pieces.push_back(
+                {float(from.x()), float(from.y()), dx, dy,
+                 lengthSquared > 1e-12f ? 1 / lengthSquared : 0.0f,
+                 std::max(1e-6f, std::sqrt(lengthSquared)), radiusA, radiusB - radiusA, litA,
+                 at(lit, t1) - litA, sheenA, at(sheen, t1) - sheenA, (s + t0) / (kJoints - 1) <= 0,
+                 (s + t1) / (kJoints - 1) >= 1, reach(stretch, from, to, farthest)});
             from = to;
         }
     }
@@ -508,8 +501,8 @@ void TentacleDrawing::findNearest(Stretch stretch) const
 // past its right edge are stamped too, into the room each row of the field
 // keeps for them; a pixel out of the box lies out of the piece's reach, so
 // what is stamped there is never drawn.
-void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
-                                 const Piece &piece, int index)
+void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box, const Piece &piece,
+                                 int index)
 {
     const int count = piece.box.right - piece.box.left + 1;
     const size_t groups = size_t(count + kLanes - 1) / kLanes;
@@ -551,10 +544,10 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
             _mm_storeu_ps(surface + i, lanes::select(nearer, distance, stamped));
             const __m128i nearerMask = _mm_castps_si128(nearer);
             __m128i *ownerGroup = reinterpret_cast<__m128i *>(owners + i);
-            _mm_storeu_si128(ownerGroup,
-                             _mm_or_si128(_mm_and_si128(nearerMask, owner),
-                                          _mm_andnot_si128(nearerMask,
-                                                           _mm_loadu_si128(ownerGroup))));
+            _mm_storeu_si128(
+                ownerGroup,
+                _mm_or_si128(_mm_and_si128(nearerMask, owner),
+                             _mm_andnot_si128(nearerMask, _mm_loadu_si128(ownerGroup))));
         }
     }
 }
@@ -638,48 +631,51 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
     const __m128 endsArm = piece.endsArm ? all : kZero;
     const __m128 startsArm = piece.startsArm ? all : kZero;
 
-    inFours(first, last, row.surface, cover, row.target,
-            [&](int x, const float *surface, const uchar *covered, QRgb *target) {
-        const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
-        const __m128 alpha = uncovered(opacity, covered);
-        // The nearest piece's point, as it was found.
-        const __m128 fromX = fromColumn(x, ax);
-        const __m128 h = unit(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
-        const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
-        // Across the tube square to its axis, so that where one piece's
-        // round end lies inside the next no outline shows.
-        __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)), sideLength);
-        if constexpr (RoundEnds) {
-            const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
-            const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
-            const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
-            const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
-                                            _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
-            const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
-                                                 _mm_sub_ps(kZero, distance));
-            across = select(capped, signedDistance, across);
-        }
-        across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
-        const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
-        const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
+    inFours(
+        first, last, row.surface, cover, row.target,
+        [&](int x, const float *surface, const uchar *covered, QRgb *target) {
+            const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
+            const __m128 alpha = uncovered(opacity, covered);
+            // The nearest piece's point, as it was found.
+            const __m128 fromX = fromColumn(x, ax);
+            const __m128 h = unit(
+                _mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
+            const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
+            // Across the tube square to its axis, so that where one piece's
+            // round end lies inside the next no outline shows.
+            __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)), sideLength);
+            if constexpr (RoundEnds) {
+                const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+                const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+                const __m128 distance = _mm_sqrt_ps(
+                    _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+                const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
+                                                _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
+                const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
+                                                     _mm_sub_ps(kZero, distance));
+                across = select(capped, signedDistance, across);
+            }
+            across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
+            const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
+            const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
 
-        // Lit skin, rounder for a little shade towards the rim, inside a
-        // dark outline; a sheen runs along the lit side. A mix by nothing
-        // changes nothing.
-        const __m128 a = magnitude(across);
-        Colour colour = mix(Colour::of(kSkinDark), kSkinLit, lit);
-        const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
-        colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
-                  _mm_mul_ps(colour.blue, round)};
-        const __m128 rim = unit(
-            _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), kHalf));
-        colour = mix(colour, kSkinEdge, rim);
-        const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
-        const __m128 sheen = unit(_mm_add_ps(
-            _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), offSheen), radius), kHalf));
-        colour = mix(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
-        blend(colour, _mm_mul_ps(alpha, tube), target);
-    });
+            // Lit skin, rounder for a little shade towards the rim, inside a
+            // dark outline; a sheen runs along the lit side. A mix by nothing
+            // changes nothing.
+            const __m128 a = magnitude(across);
+            Colour colour = mix(Colour::of(kSkinDark), kSkinLit, lit);
+            const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
+            colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
+                      _mm_mul_ps(colour.blue, round)};
+            const __m128 rim = unit(
+                _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), kHalf));
+            colour = mix(colour, kSkinEdge, rim);
+            const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
+            const __m128 sheen = unit(_mm_add_ps(
+                _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), offSheen), radius), kHalf));
+            colour = mix(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
+            blend(colour, _mm_mul_ps(alpha, tube), target);
+        });
 }
 
 void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,

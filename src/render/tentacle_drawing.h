@@ -61,8 +61,8 @@ private:
     struct Piece
     {
         float ax, ay, dx, dy;
-        float alongScale;  // 1 / |d|^2; 0 for a piece of no length
-        float sideLength;  // |d|, at least a hair
+        float alongScale; // 1 / |d|^2; 0 for a piece of no length
+        float sideLength; // |d|, at least a hair
         float radiusA, radiusRise;
         float litA, litRise;     // 0..1, how much light falls on it
         float sheenA, sheenRise; // where the sheen runs, across the tube, -1..1
@@ -95,9 +95,10 @@ private:
     // pixel is worked out from its piece where the tube shows.
     struct Field
     {
-        std::vector<Span> rows;      // per row of the pass's box
-        std::vector<float> surface;  // per pixel of the box: from the tube's surface, negative inside
-        std::vector<int> piece;      // and which piece, where surface was stamped
+        std::vector<Span> rows; // per row of the pass's box
+        std::vector<float>
+            surface;            // per pixel of the box: from the tube's surface, negative inside
+        std::vector<int> piece; // and which piece, where surface was stamped
         // Per column of the piece being stamped: its centre's offset from the
         // piece's start, and that offset times the piece's run.
         std::vector<float> columnFromX, columnDot;

@@ -197,12 +197,10 @@ void DesktopPartsTest::opaqueRuns_withinAnArea()
     QImage image(12, 4, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     constexpr int kMinAlpha = 128;
-    for (const auto &[run, alpha] : {std::pair{QRect(1, 0, 4, 1), 255},
-                                     std::pair{QRect(6, 0, 6, 1), 128},
-                                     std::pair{QRect(0, 1, 12, 1), 200},
-                                     std::pair{QRect(2, 2, 3, 1), 127}, // too faint
-                                     std::pair{QRect(7, 2, 1, 1), 255},
-                                     std::pair{QRect(4, 3, 5, 2), 255}})
+    for (const auto &[run, alpha] :
+         {std::pair{QRect(1, 0, 4, 1), 255}, std::pair{QRect(6, 0, 6, 1), 128},
+          std::pair{QRect(0, 1, 12, 1), 200}, std::pair{QRect(2, 2, 3, 1), 127}, // too faint
+          std::pair{QRect(7, 2, 1, 1), 255}, std::pair{QRect(4, 3, 5, 2), 255}})
         for (int y = run.top(); y <= run.bottom() && y < image.height(); ++y)
             for (int x = run.left(); x <= run.right(); ++x)
                 image.setPixel(x, y, qPremultiply(qRgba(90, 60, 30, alpha)));

@@ -266,10 +266,11 @@ void TstOverlayRenderer::coating_paintsTheSamePixelsInAnyStrips()
                                                : QRect(0, from, strips.width(), width);
                     coating.paint(PixelCanvas::of(strips, strip));
                 }
-                QVERIFY2(strips == whole, qPrintable(QStringLiteral("level %1, clock %2, %3")
-                                                         .arg(level)
-                                                         .arg(clock)
-                                                         .arg(across ? "columns" : "rows")));
+                QVERIFY2(strips == whole,
+                         qPrintable(QStringLiteral("level %1, clock %2, %3")
+                                        .arg(level)
+                                        .arg(clock)
+                                        .arg(across ? "columns" : "rows")));
             }
         }
     }
@@ -307,11 +308,9 @@ void TstOverlayRenderer::keptLayer_drawsWhatAWholeFrameWould()
                      qPrintable(QStringLiteral("level %1, frame %2").arg(span.level).arg(frames)));
             coating.prepare(span.level, frame.oozeClock);
             const QRect layer = coating.layerBox();
-            layerRepaints += std::any_of(renderer.changedRects().begin(),
-                                         renderer.changedRects().end(),
-                                         [&](const QRect &rect) {
-                                             return !layer.isEmpty() && rect.contains(layer);
-                                         });
+            layerRepaints += std::any_of(
+                renderer.changedRects().begin(), renderer.changedRects().end(),
+                [&](const QRect &rect) { return !layer.isEmpty() && rect.contains(layer); });
         }
     QVERIFY2(layerRepaints * 2 < frames, "the layer is repainted nearly every frame");
 }
