@@ -401,8 +401,9 @@ QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
 }
 
 // Each part is painted over the pixels it may cover, in the order a fly is
-// built up from the bin: shadow, legs, body, wings. Every pixel it covers
-// comes out as if the fly were painted pixel by pixel, part after part.
+// built up from the bin: shadow, legs, body, eyes, wings. Every pixel it
+// covers comes out as if the fly were painted pixel by pixel, part after
+// part; the legs alone are measured more cheaply, as paintLegs says.
 
 void paintShadow(const Placement &p, const FlyShape &s)
 {
@@ -465,6 +466,14 @@ void paintLegs(const Placement &p, const FlyShape &s)
     });
 }
 
+// How much of the pixel at the body covers: abdomen and head.
+float bodyCoverAt(const FlyShape &s, const Local &at)
+{
+    const float abdomen = s.abdomen.distance(at.u + 0.08f * s.size, at.v);
+    const float head = s.head.distance(at.u - 0.34f * s.size, at.v);
+    return cover(minOf(abdomen, head));
+}
+
 void paintBody(const Placement &p, const FlyShape &s)
 {
     const float size = s.size;
@@ -472,24 +481,36 @@ void paintBody(const Placement &p, const FlyShape &s)
     const Outline outlines[] = {
         {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
         {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
-    // Eyes only on flies large enough to show them.
-    const float eyeFade = s.detailed ? 1.0f : 0.0f;
     forEachRun(p, outlines, [&](const Run &run) {
         paintRun(run, [&](int x, bool onMask) {
             const Local at = localAt(p, run, x);
-            const float abdomen = s.abdomen.distance(at.u + 0.08f * size, at.v);
-            const float head = s.head.distance(at.u - 0.34f * size, at.v);
-            const float bodyCover = onMask ? cover(minOf(abdomen, head)) : 0.0f;
+            const float bodyCover = onMask ? bodyCoverAt(s, at) : 0.0f;
             // A soft glint on the back, the side the light falls on.
             const float du = (at.u - s.glintU) / (0.2f * size);
             const float dv = (at.v - s.glintV) / (0.13f * size);
             const float glint = maxOf(1 - (du * du + dv * dv), 0.0f);
-            const QRgb body = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
-                                        run.row[x]);
+            run.row[x] = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
+                                   run.row[x]);
+        });
+    });
+}
+
+// Red eyes on the head, where the body covers, over its pixels alone.
+void paintEyes(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    // An eye's distance is exact.
+    const float reach = 0.07f * size + 0.5f + kRoundingRoom;
+    const Outline outlines[] = {{Outline::Oval, 0.38f * size, -0.1f * size, reach, reach},
+                                {Outline::Oval, 0.38f * size, 0.1f * size, reach, reach}};
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            const bool onBody = onMask && bodyCoverAt(s, at) > 0;
             const float eyeU = at.u - 0.38f * size;
             const float eyeV = std::abs(at.v) - 0.1f * size;
             const float eyeCover = cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size);
-            run.row[x] = solidOver(s.eye, bodyCover > 0 ? eyeCover * eyeFade : 0.0f, body);
+            run.row[x] = solidOver(s.eye, onBody ? eyeCover : 0.0f, run.row[x]);
         });
     });
 }
@@ -580,5 +601,8 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     if (s.detailed)
         paintLegs(placement, s);
     paintBody(placement, s);
+    // Eyes only on flies large enough to show them.
+    if (s.detailed)
+        paintEyes(placement, s);
     paintWings(placement, s);
 }
