@@ -30,6 +30,11 @@ constexpr float kFastSwing = 0.08f;
 constexpr float kWaveFrequency[] = {0.45f, 1.3f, 0.38f, 1.1f};
 constexpr float kWavePhaseRate[] = {1.2f, -0.7f, -0.8f, 0.9f};
 constexpr float kWaveAmplitude[] = {1.0f, 1.0f, kSlowSwing, kFastSwing};
+// The ripple follows the clock in steps, so that a layer stays the same for
+// several frames and may be kept rather than repainted: at 15 steps a second
+// the front moves about 0.2 pixels a step on a 96 pixel icon, too little to
+// see as a jump, and the ripple still reads as a smooth creep.
+constexpr double kRippleStepsPerSecond = 15;
 // Entries of the table of colours by how far a pixel lies towards the front.
 constexpr int kShades = 512;
 constexpr float kShadeRange = 1.5f;
@@ -462,6 +467,8 @@ void OozeCoating::prepare(float level, float clock)
 {
     m_showing = level > OozeSim::kEmptyLevel && !m_depth.empty();
     m_dripBoxes = {};
+    m_reach = 0;
+    m_rippleClock = 0;
     if (!m_showing)
         return;
     level = std::min(level, 1.0f);
@@ -469,12 +476,15 @@ void OozeCoating::prepare(float level, float clock)
         clock = 0;
     m_unit = float(m_iconSide / 40.0 * m_ratio);
     m_reach = float(level * m_fullReach);
+    // In double: the steps of any finite clock stay finite.
+    m_rippleClock = float(std::floor(double(clock) * kRippleStepsPerSecond)
+                          / kRippleStepsPerSecond);
 
     // The waves turned to the clock from the tables: a few sines a frame
     // instead of one per column and row. Across, sines; down, cosines.
     for (int w = 0; w < kWaves; ++w) {
         const Wave &wave = m_waves[size_t(w)];
-        const float phase = kWavePhaseRate[w] * clock;
+        const float phase = kWavePhaseRate[w] * m_rippleClock;
         const float s = std::sin(phase);
         const float c = std::cos(phase);
         const float amplitude = kWaveAmplitude[w];
@@ -555,9 +565,14 @@ OozeCoating::DripShape OozeCoating::shapeOf(const Drip &drip, float level, float
 
 void OozeCoating::paint(const PixelCanvas &canvas) const
 {
+    paintLayer(canvas);
+    paintDrips(canvas);
+}
+
+void OozeCoating::paintDrips(const PixelCanvas &canvas) const
+{
     if (!m_showing)
         return;
-    paintLayer(canvas);
     // Nothing below the room left for the drips.
     PixelCanvas dripCanvas = canvas;
     dripCanvas.clip &= QRect(canvas.clip.left(), canvas.clip.top(), canvas.clip.width(),
@@ -568,6 +583,8 @@ void OozeCoating::paint(const PixelCanvas &canvas) const
 
 void OozeCoating::paintLayer(const PixelCanvas &canvas) const
 {
+    if (!m_showing)
+        return;
     const QRect area = canvas.clip & m_area;
     const QRgb *colours = shadeTables().colours;
     const float frontBand = 1.2f * m_unit;

@@ -31,9 +31,25 @@ public:
                 quint32 seed);
 
     // The frame at level (above 1 counts as 1; nothing at an empty level or
-    // one that is not a number) and clock (seconds; drives the ripple and
-    // the drips; not finite counts as 0).
+    // one that is not a number) and clock (seconds; drives the ripple, in
+    // steps, and the drips; not finite counts as 0).
     void prepare(float level, float clock);
+
+    // What decides the prepared layer's pixels: frames of equal looks paint
+    // the same layer, so a layer painted once may be kept until it changes.
+    struct LayerLook
+    {
+        bool showing = false;
+        float reach = 0;       // device pixels
+        float rippleClock = 0; // seconds, in whole steps of the ripple
+
+        bool operator==(const LayerLook &other) const
+        {
+            return showing == other.showing && reach == other.reach
+                && rippleClock == other.rippleClock;
+        }
+    };
+    LayerLook layerLook() const { return {m_showing, m_reach, m_rippleClock}; }
 
     // The device pixels the prepared frame paints: the layer, and each drip
     // with its falling drop. Empty boxes for what does not show.
@@ -41,7 +57,11 @@ public:
     static constexpr int kMostDrips = 5;
     const std::array<QRect, kMostDrips> &dripBoxes() const { return m_dripBoxes; }
 
+    // Paints the prepared frame's layer and drips, or either alone: the
+    // layer lies under whatever lies over the bin, the drips over it.
     void paint(const PixelCanvas &canvas) const;
+    void paintLayer(const PixelCanvas &canvas) const;
+    void paintDrips(const PixelCanvas &canvas) const;
 
     // Reach from the outline, in frame pixels, of a full coating.
     double fullReach() const { return m_fullReach / m_ratio; }
@@ -71,7 +91,6 @@ private:
         float tip; // lowest point, for the shading
     };
 
-    void paintLayer(const PixelCanvas &canvas) const;
     void paintDrip(const PixelCanvas &canvas, const DripShape &drip) const;
     DripShape shapeOf(const Drip &drip, float level, float clock) const;
 
@@ -107,6 +126,7 @@ private:
     // The prepared frame.
     bool m_showing = false;
     float m_reach = 0;
+    float m_rippleClock = 0;
     float m_unit = 1;
     std::array<std::vector<float>, kWaves> m_ripple; // the waves at the frame's clock
     std::array<DripShape, kMostDrips> m_shapes{};

@@ -86,6 +86,15 @@ void mergeOverlapping(std::vector<QRect> &rects)
     }
 }
 
+// A canvas of the pixels of image, where it lies.
+PixelCanvas canvasOf(PlacedImage &placed)
+{
+    const qsizetype stride = placed.image.bytesPerLine() / 4;
+    return {reinterpret_cast<QRgb *>(placed.image.bits()) - placed.origin.x()
+                - qsizetype(placed.origin.y()) * stride,
+            stride, placed.rect()};
+}
+
 BinGeometry geometryFor(const QRectF &bin, const QImage &artwork)
 {
     BinGeometry geometry(bin);
@@ -113,10 +122,11 @@ OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 
     buildBin();
     m_tentacle.clear();
     m_coating.prepare(0, 0);
+    m_layerLook = m_coating.layerLook();
     if (m_image.isNull())
         return;
     m_image.setDevicePixelRatio(m_ratio);
-    paintArea(PixelCanvas::of(m_image, m_image.rect()), OverlayFrame{});
+    paintArea(PixelCanvas::of(m_image, m_image.rect()), OverlayFrame{}, CoatedBin::Kept);
 }
 
 QSize OverlayRenderer::frameSizeFor(int iconSide)
@@ -146,13 +156,14 @@ void OverlayRenderer::buildBin()
         m_binComposed = {};
         return;
     }
-    const PixelCanvas composed{reinterpret_cast<QRgb *>(m_binComposed.image.bits()) - all.left()
-                                   - qsizetype(all.top())
-                                       * (m_binComposed.image.bytesPerLine() / 4),
-                               m_binComposed.image.bytesPerLine() / 4, all};
+    const PixelCanvas composed = canvasOf(m_binComposed);
     pixel::copyImage(composed, m_binShadow);
     pixel::blendImage(composed, m_binInside);
     pixel::blendImage(composed, m_binWall);
+    // No coating yet; the layer's look is kept with it from then on.
+    m_coatedBin = {m_binComposed.image.copy(), m_binComposed.origin};
+    if (m_coatedBin.image.isNull())
+        m_coatedBin = {};
 
     // A clip made of whole pixels: a clipped fly leaves no pixel whose
     // centre is off the silhouette, as an antialiased clip edge would.
@@ -186,7 +197,6 @@ void OverlayRenderer::collectBoxes(const OverlayFrame &frame, std::vector<QRect>
         add(m_flies.box(fly));
     add(m_tentacle.behindWallBox());
     add(m_tentacle.inFrontBox());
-    add(m_coating.layerBox());
     for (const QRect &drip : m_coating.dripBoxes())
         add(drip);
 }
@@ -200,10 +210,30 @@ void OverlayRenderer::update(const OverlayFrame &frame)
     collectBoxes(frame, m_boxes);
     m_changed.assign(m_drawnBoxes.begin(), m_drawnBoxes.end());
     m_changed.insert(m_changed.end(), m_boxes.begin(), m_boxes.end());
+    keepLayer();
     mergeOverlapping(m_changed);
     for (const QRect &rect : m_changed)
-        paintArea(PixelCanvas::of(m_image, rect), frame);
+        paintArea(PixelCanvas::of(m_image, rect), frame, CoatedBin::Kept);
     std::swap(m_drawnBoxes, m_boxes);
+}
+
+void OverlayRenderer::keepLayer()
+{
+    const OozeCoating::LayerLook look = m_coating.layerLook();
+    if (look == m_layerLook)
+        return;
+    // The layer changes as a whole: what it covered and what it covers now.
+    const QRect box = m_coating.layerBox() & m_deviceRect;
+    const QRect repainted = m_layerBox | box;
+    if (!repainted.isEmpty())
+        m_changed.push_back(repainted);
+    m_layerBox = box;
+    m_layerLook = look;
+    if (m_coatedBin.image.isNull())
+        return;
+    const PixelCanvas coated = canvasOf(m_coatedBin);
+    pixel::copyImage(coated, m_binComposed);
+    m_coating.paintLayer(coated);
 }
 
 // A rect of device pixels in frame pixels, widened to whole pixels.
@@ -246,7 +276,7 @@ QImage OverlayRenderer::render(const OverlayFrame &frame) const
         return {};
     image.setDevicePixelRatio(m_ratio);
     prepare(frame);
-    paintArea(PixelCanvas::of(image, image.rect()), frame);
+    paintArea(PixelCanvas::of(image, image.rect()), frame, CoatedBin::Painted);
     return image;
 }
 
@@ -256,17 +286,24 @@ void OverlayRenderer::paint(QPainter &painter, const OverlayFrame &frame)
     painter.drawImage(QPointF(0, 0), m_image);
 }
 
-void OverlayRenderer::paintArea(const PixelCanvas &canvas, const OverlayFrame &frame) const
+void OverlayRenderer::paintArea(const PixelCanvas &canvas, const OverlayFrame &frame,
+                                CoatedBin coated) const
 {
-    paintBin(canvas, frame);
-    m_coating.paint(canvas);
+    paintCoatedBin(canvas, frame, coated);
+    m_coating.paintDrips(canvas);
     m_tentacle.paintInFront(canvas);
     paintFlies(canvas, frame, FlyLayer::OverBin);
 }
 
-void OverlayRenderer::paintBin(const PixelCanvas &canvas, const OverlayFrame &frame) const
+void OverlayRenderer::paintCoatedBin(const PixelCanvas &canvas, const OverlayFrame &frame,
+                                     CoatedBin coated) const
 {
-    pixel::copyImage(canvas, m_binComposed);
+    if (coated == CoatedBin::Kept && !m_coatedBin.image.isNull()) {
+        pixel::copyImage(canvas, m_coatedBin);
+    } else {
+        pixel::copyImage(canvas, m_binComposed);
+        m_coating.paintLayer(canvas);
+    }
     // Where something lies between the bin's layers they are laid again,
     // from the shadow up, with it between them.
     auto layAgain = [&](const QRect &box) {
@@ -279,6 +316,7 @@ void OverlayRenderer::paintBin(const PixelCanvas &canvas, const OverlayFrame &fr
         pixel::blendImage(area, m_binInside);
         m_tentacle.paintBehindWall(area, m_wallCover);
         pixel::blendImage(area, m_binWall);
+        m_coating.paintLayer(area);
     };
     for (const Fly &fly : frame.flies)
         if (!(fly.inFront || fly.onBin))

@@ -30,11 +30,13 @@ class QPainter;
 //
 // Two ways to draw:
 // - update() keeps one image of the latest frame and repaints only what
-//   differs from the frame before (the flies', the arm's, the coating's and
-//   the drips' boxes, then and now); changedRects() says where, so a window
-//   repaints only that. This is the one for animation: the bin and the
-//   coating's shape are drawn once, a frame allocates nothing, and its cost
-//   follows what moves, not the frame or the window.
+//   differs from the frame before (the flies', the arm's and the drips'
+//   boxes, then and now, and the coating's layer when its look changed);
+//   changedRects() says where, so a window repaints only that. This is the
+//   one for animation: the bin and the coating's shape are drawn once, the
+//   bin under the coating's layer only when the layer changes, a frame
+//   allocates nothing, and its cost follows what moves, not the frame or
+//   the window.
 // - render() draws one frame completely into a new image; the same pixels
 //   as update() brings image() to.
 //
@@ -98,10 +100,19 @@ private:
     // Works out what the frame draws before any pixel is painted.
     void prepare(const OverlayFrame &frame) const;
     void collectBoxes(const OverlayFrame &frame, std::vector<QRect> &boxes) const;
-    void paintArea(const PixelCanvas &canvas, const OverlayFrame &frame) const;
-    // What lies under the bin's wall: its shadow, the flies behind it, its
-    // inside and the arm seen through the opening, with the wall over them.
-    void paintBin(const PixelCanvas &canvas, const OverlayFrame &frame) const;
+    // Where the bin with the coating's layer over it comes from: painted
+    // pixel by pixel, or copied from m_coatedBin, which holds the prepared
+    // layer.
+    enum class CoatedBin { Painted, Kept };
+    void paintArea(const PixelCanvas &canvas, const OverlayFrame &frame, CoatedBin coated) const;
+    // The bin with the coating's layer over it: its shadow, the flies behind
+    // it, its inside and the arm seen through the opening, with the wall and
+    // the layer over them.
+    void paintCoatedBin(const PixelCanvas &canvas, const OverlayFrame &frame,
+                        CoatedBin coated) const;
+    // Where the prepared layer looks other than the one image() shows,
+    // paints it into m_coatedBin and adds its box to the changed rectangles.
+    void keepLayer();
     enum class FlyLayer { BehindBin, OverBin };
     void paintFlies(const PixelCanvas &canvas, const OverlayFrame &frame, FlyLayer layer) const;
     void buildBin();
@@ -124,6 +135,12 @@ private:
     PlacedImage m_binInside;
     PlacedImage m_binWall;
     PlacedImage m_binComposed;
+    // The composed bin with the coating's layer over it, of m_layerLook, and
+    // the box of that layer: what image() shows where nothing lies between
+    // the bin's layers.
+    PlacedImage m_coatedBin;
+    OozeCoating::LayerLook m_layerLook;
+    QRect m_layerBox;
     PlacedImage m_wallCover;
     QByteArray m_silhouetteMask;
     QRect m_maskArea;

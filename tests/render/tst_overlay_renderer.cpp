@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -93,6 +94,7 @@ private slots:
     void drips_stayAboveTheRoomLeftBelowTheBin();
     void update_repaintsWhatChanged_asAWholeFrameWould();
     void coating_paintsTheSamePixelsInAnyStrips();
+    void keptLayer_drawsWhatAWholeFrameWould();
     void hiDpi_drawsEveryDevicePixel();
     void clipToBin_leavesNoPixelOffTheSilhouette_data();
     void clipToBin_leavesNoPixelOffTheSilhouette();
@@ -271,6 +273,47 @@ void TstOverlayRenderer::coating_paintsTheSamePixelsInAnyStrips()
             }
         }
     }
+}
+
+void TstOverlayRenderer::keptLayer_drawsWhatAWholeFrameWould()
+{
+    // update() keeps the coating's layer from frame to frame while it looks
+    // the same, and lays it again only around a fly behind the bin. Through
+    // several steps of the ripple, changes of level and the coating going
+    // and coming back, what it keeps must be what a whole frame draws.
+    OverlayRenderer renderer(96, 2, 5);
+    OozeCoating coating(renderer.geometry(), 96, 2, 5);
+    const QRectF bin = renderer.binRect();
+    Fly behind = crawler(QPointF(bin.left() + 0.1 * bin.width(), bin.center().y()), 0.3f);
+    behind.mode = Fly::Flying;
+    behind.inFront = false;
+    behind.onBin = false;
+    behind.clipToBin = false;
+    OverlayFrame frame;
+    frame.flies = {behind};
+    const struct
+    {
+        float level;
+        int frames;
+    } spans[] = {{0.5f, 14}, {0.9f, 14}, {0.0f, 2}, {0.7f, 8}};
+    int frames = 0;
+    int layerRepaints = 0;
+    for (const auto &span : spans)
+        for (int i = 0; i < span.frames; ++i, ++frames) {
+            frame.oozeLevel = span.level;
+            frame.oozeClock = 1.9f + frames / 60.0f;
+            renderer.update(frame);
+            QVERIFY2(renderer.image() == renderer.render(frame),
+                     qPrintable(QStringLiteral("level %1, frame %2").arg(span.level).arg(frames)));
+            coating.prepare(span.level, frame.oozeClock);
+            const QRect layer = coating.layerBox();
+            layerRepaints += std::any_of(renderer.changedRects().begin(),
+                                         renderer.changedRects().end(),
+                                         [&](const QRect &rect) {
+                                             return !layer.isEmpty() && rect.contains(layer);
+                                         });
+        }
+    QVERIFY2(layerRepaints * 2 < frames, "the layer is repainted nearly every frame");
 }
 
 void TstOverlayRenderer::hiDpi_drawsEveryDevicePixel()
