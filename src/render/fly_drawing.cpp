@@ -19,6 +19,7 @@ constexpr Shade kEye{0.55f, 0.1f, 0.08f, 1.0f};
 constexpr Shade kWing{0.84f, 0.9f, 0.95f, 0.5f};
 constexpr Shade kWingLit{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Shade kWingVein{0.3f, 0.34f, 0.4f, 0.55f};
+// Black, which paintShadow lays with blackOver.
 constexpr Shade kShadow{0.0f, 0.0f, 0.0f, 0.32f};
 // Below this length in device pixels legs and eyes would be noise.
 constexpr double kDetailSize = 6.0;
@@ -394,6 +395,15 @@ QRgb solidOver(QRgb colour, float coverage, QRgb target)
     return pixel::over(pixel::scaled(colour, uint(int(coverage * 255.0f + 0.5f))), target);
 }
 
+// The same for a black colour of alpha 0..255, as solidOver gives it
+// without scaling the three channels that stay 0.
+QRgb blackOver(uint alpha, float coverage, QRgb target)
+{
+    const uint t = alpha * uint(int(coverage * 255.0f + 0.5f));
+    const uint scaledAlpha = (t + (t >> 8) + 0x80) >> 8;
+    return (scaledAlpha << 24) + pixel::scaled(target, 255 - scaledAlpha);
+}
+
 // The same for a shade worked out for the pixel.
 QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
 {
@@ -417,7 +427,7 @@ void paintShadow(const Placement &p, const FlyShape &s)
             const float d = s.shadowShape.distance(at.u - s.shadowU + 0.08f * size,
                                                    at.v - s.shadowV);
             const float coverage = unitClamped(0.5f - d * s.shadowSharpness);
-            run.row[x] = solidOver(s.shadow, onMask ? coverage : 0.0f, run.row[x]);
+            run.row[x] = blackOver(qAlpha(s.shadow), onMask ? coverage : 0.0f, run.row[x]);
         });
     });
 }
