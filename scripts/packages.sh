@@ -19,6 +19,8 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # The renderer's four-lane pixel loops are SSE2; elsewhere SIMDe provides them.
+    [ "$(dpkg --print-architecture)" = amd64 ] || echo libsimde-dev
     # the desktop program and its window tests
     echo libxcb-shape0-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme
     # The trash tests check interoperation with the tools users have, and mount ext4

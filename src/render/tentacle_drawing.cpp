@@ -4,8 +4,18 @@
 #include <bin_geometry.h>
 #include <tentacle_chain.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+// Elsewhere the same four-lane operations, with the same results, come from
+// SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -42,12 +52,6 @@ constexpr Rgb kSheen{1.0f, 220 / 255.0f, 1.0f};
 constexpr float kSheenAlpha = 110 / 255.0f;
 constexpr Rgb kSucker{252 / 255.0f, 206 / 255.0f, 220 / 255.0f};
 constexpr Rgb kSuckerRim{150 / 255.0f, 70 / 255.0f, 120 / 255.0f};
-
-Rgb mix(const Rgb &a, const Rgb &b, float t)
-{
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
-            a.blue + (b.blue - a.blue) * t};
-}
 
 Vec3 lightDirection()
 {
@@ -112,17 +116,19 @@ struct RowUncovered
     return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
 }
 
-// std::clamp(v, 0, 1) by value, which the compiler can turn into selects
-// across several pixels at once.
+// std::clamp(v, 0, 1) by value.
 float toUnit(float v)
 {
     return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
 }
 
-// Farther than any pixel a piece reaches from its surface.
-constexpr float kUnreached = 1e9f;
+Rgb mix(const Rgb &a, const Rgb &b, float t)
+{
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t};
+}
 
-// Called at every pixel of the arm: inlined, as for the flies. Opaque paint
+// Called at every pixel of a sucker: inlined, as for the flies. Opaque paint
 // replaces the target outright, which is what blending it would give.
 [[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
 {
@@ -130,6 +136,172 @@ constexpr float kUnreached = 1e9f;
         return target;
     const QRgb source = pixel::premultiplied(colour.red, colour.green, colour.blue, alpha);
     return qAlpha(source) == 255 ? source : pixel::over(source, target);
+}
+
+// Farther than any pixel a piece reaches from its surface.
+constexpr float kUnreached = 1e9f;
+// Pixels of the field worked out at once, as many as an SSE2 register holds.
+constexpr int kLanes = 4;
+
+// Pixels per row of the field of a pass's box: room for the box's row and
+// the columns that the last group of a row may stamp past it.
+size_t fieldStride(const QRect &box)
+{
+    return size_t(box.width() + kLanes - 1);
+}
+
+// The arm's pixel work four pixels at a time, in SSE2 registers. Each lane
+// does the sums and products of pixel_canvas.h's one-pixel functions in the
+// same order, so that the pixels are the same whichever way they are
+// grouped.
+namespace lanes {
+
+const __m128 kZero = _mm_setzero_ps();
+const __m128 kOne = _mm_set1_ps(1.0f);
+const __m128 kHalf = _mm_set1_ps(0.5f);
+
+// Clamped to 0..1; MINPS(a, b) is a < b ? a : b, so not a number stays
+// not a number.
+[[gnu::always_inline]] inline __m128 unit(__m128 v)
+{
+    return _mm_max_ps(kZero, _mm_min_ps(kOne, v));
+}
+
+[[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
+{
+    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+
+[[gnu::always_inline]] inline __m128 magnitude(__m128 v)
+{
+    return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+}
+
+// The centres of columns x to x + 3 less origin.
+[[gnu::always_inline]] inline __m128 fromColumn(int x, __m128 origin)
+{
+    const __m128 column = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)));
+    return _mm_sub_ps(_mm_add_ps(column, kHalf), origin);
+}
+
+struct Colour
+{
+    __m128 red, green, blue;
+
+    [[gnu::always_inline]] static Colour of(const Rgb &c)
+    {
+        return {_mm_set1_ps(c.red), _mm_set1_ps(c.green), _mm_set1_ps(c.blue)};
+    }
+};
+
+// a + (b - a) * t, channel by channel.
+[[gnu::always_inline]] inline Colour mix(const Colour &a, const Rgb &b, __m128 t)
+{
+    auto channel = [&](__m128 from, float to) {
+        return _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(to), from), t));
+    };
+    return {channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue)};
+}
+
+// opacity times what four bytes of the wall's cover (0..255) leave of their
+// pixels; opacity alone off the cover.
+[[gnu::always_inline]] inline __m128 uncovered(__m128 opacity, const uchar *cover)
+{
+    if (!cover)
+        return opacity;
+    int bytes;
+    std::memcpy(&bytes, cover, sizeof bytes);
+    const __m128i zeroes = _mm_setzero_si128();
+    const __m128i cover32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes),
+                                               zeroes);
+    const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
+    return _mm_mul_ps(opacity, _mm_div_ps(left, _mm_set1_ps(255.0f)));
+}
+
+// x * a / 255 for each 16-bit channel, rounded as pixel::scaled rounds.
+[[gnu::always_inline]] inline __m128i scaled(__m128i channels, __m128i a)
+{
+    const __m128i t = _mm_mullo_epi16(channels, a);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// pixel::over(pixel::premultiplied(colour, coverage), target) for four
+// pixels: where coverage is 0 the target stays as it is, and opaque paint
+// replaces it.
+[[gnu::always_inline]] inline void blend(const Colour &colour, __m128 coverage, QRgb *target)
+{
+    const __m128 scale = _mm_mul_ps(_mm_set1_ps(255.0f), coverage);
+    auto level = [&](__m128 c) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), kHalf));
+    };
+    const __m128i alpha = _mm_cvttps_epi32(
+        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(255.0f), unit(coverage)), kHalf));
+    const __m128i source = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(level(colour.red), 16)),
+        _mm_or_si128(_mm_slli_epi32(level(colour.green), 8), level(colour.blue)));
+    // 255 - alpha in every 16-bit channel of each pixel.
+    const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), alpha);
+    const __m128i keep16 = _mm_unpacklo_epi16(_mm_packs_epi32(keep, keep), _mm_packs_epi32(keep, keep));
+    const __m128i zeroes = _mm_setzero_si128();
+    __m128i *targets = reinterpret_cast<__m128i *>(target);
+    const __m128i under = _mm_loadu_si128(targets);
+    const __m128i kept = _mm_packus_epi16(
+        scaled(_mm_unpacklo_epi8(under, zeroes), _mm_unpacklo_epi32(keep16, keep16)),
+        scaled(_mm_unpackhi_epi8(under, zeroes), _mm_unpackhi_epi32(keep16, keep16)));
+    _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
+}
+
+// Calls group(x, values, cover, target) for each four columns from first to
+// last, with values (a row of the field, or none), cover (of the wall, or
+// none) and target at column x; the last few through copies, so that nothing
+// past last is read or written; a value past last reads as kUnreached.
+template <typename Group>
+[[gnu::always_inline]] inline void inFours(int first, int last, const float *values,
+                                           const uchar *cover, QRgb *target, Group &&group)
+{
+    int x = first;
+    for (; x + kLanes - 1 <= last; x += kLanes)
+        group(x, values ? values + x : nullptr, cover ? cover + x : nullptr, target + x);
+    if (x > last)
+        return;
+    // Lane by lane rather than by a library copy, which costs more than
+    // three pixels are worth.
+    const int rest = last - x + 1;
+    float valuesLeft[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
+    uchar coverLeft[kLanes] = {};
+    QRgb targetLeft[kLanes] = {};
+    for (int i = 0; i < kLanes; ++i)
+        if (i < rest) {
+            valuesLeft[i] = values ? values[x + i] : kUnreached;
+            coverLeft[i] = cover ? cover[x + i] : 0;
+            targetLeft[i] = target[x + i];
+        }
+    group(x, values ? valuesLeft : nullptr, cover ? coverLeft : nullptr, targetLeft);
+    for (int i = 0; i < kLanes; ++i)
+        if (i < rest)
+            target[x + i] = targetLeft[i];
+}
+
+} // namespace lanes
+
+// Calls part(first, last, cover) for the columns first..last off and on the
+// row's wall cover, cover indexed by column where they lie on it, else null.
+template <typename Part>
+[[gnu::always_inline]] inline void byCover(const RowUncovered &uncovered, int first, int last,
+                                           Part &&part)
+{
+    const int onFirst = std::max(first, uncovered.first);
+    const int onLast = std::min(last, uncovered.last);
+    if (onFirst > onLast) {
+        part(first, last, nullptr);
+        return;
+    }
+    if (first < onFirst)
+        part(first, onFirst - 1, nullptr);
+    part(onFirst, onLast, uncovered.cover - uncovered.first);
+    if (onLast < last)
+        part(onLast + 1, last, nullptr);
 }
 
 } // namespace
@@ -265,7 +437,6 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
                                    at(lit, t1) - litA,
                                    sheenA,
                                    at(sheen, t1) - sheenA,
-                                   farthest * farthest,
                                    (s + t0) / (kJoints - 1) <= 0,
                                    (s + t1) / (kJoints - 1) >= 1,
                                    reach(stretch, from, to, farthest)});
@@ -306,7 +477,7 @@ void TentacleDrawing::findNearest(Stretch stretch) const
     const Pass &pass = m_passes[stretch];
     Field &field = m_fields[stretch];
     const QRect box = pass.box;
-    const size_t width = size_t(box.width());
+    const size_t stride = fieldStride(box);
     field.rows.assign(size_t(box.height()),
                       {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
     for (const Piece &piece : pass.pieces)
@@ -315,7 +486,7 @@ void TentacleDrawing::findNearest(Stretch stretch) const
             row.first = std::min(row.first, piece.box.left);
             row.last = std::max(row.last, piece.box.right);
         }
-    const size_t pixels = width * size_t(box.height());
+    const size_t pixels = stride * size_t(box.height());
     if (field.surface.size() < pixels) {
         field.surface.resize(pixels);
         field.piece.resize(pixels);
@@ -324,45 +495,68 @@ void TentacleDrawing::findNearest(Stretch stretch) const
     for (size_t r = 0; r < field.rows.size(); ++r) {
         const Span &row = field.rows[r];
         if (row.first <= row.last)
-            std::fill_n(field.surface.data() + r * width + size_t(row.first - box.left()),
+            std::fill_n(field.surface.data() + r * stride + size_t(row.first - box.left()),
                         row.last - row.first + 1, kUnreached);
     }
 
-    for (size_t index = 0; index < pass.pieces.size(); ++index) {
-        const Piece piece = pass.pieces[index];
-        const int count = piece.box.right - piece.box.left + 1;
-        // What depends on the column alone, once for all rows.
-        if (field.columns.size() < size_t(count))
-            field.columns.resize(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            const float fromX = float(piece.box.left + i) + 0.5f - piece.ax;
-            field.columns[size_t(i)] = {fromX, fromX * piece.dx};
-        }
-        for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
-            const size_t start = size_t(y - box.top()) * width
-                + size_t(piece.box.left - box.left());
-            float *surface = field.surface.data() + start;
-            int *owner = field.piece.data() + start;
-            const float fromY = float(y) + 0.5f - piece.ay;
-            const float rowDot = fromY * piece.dy;
-            for (int i = 0; i < count; ++i) {
-                const Column &column = field.columns[size_t(i)];
-                const float h = toUnit((column.dot + rowDot) * piece.alongScale);
-                const float ex = column.fromX - h * piece.dx;
-                const float ey = fromY - h * piece.dy;
-                const float distanceSquared = ex * ex + ey * ey;
-                if (distanceSquared > piece.reachSquared)
-                    continue;
-                const float distance = std::sqrt(distanceSquared)
-                    - (piece.radiusA + piece.radiusRise * h);
-                if (distance < surface[i]) {
-                    surface[i] = distance;
-                    owner[i] = int(index);
-                }
-            }
+    for (size_t index = 0; index < pass.pieces.size(); ++index)
+        stampPiece(field, stride, box, pass.pieces[index], int(index));
+    field.ready = true;
+}
+
+// Four columns at a time, from the box's left edge on: up to three columns
+// past its right edge are stamped too, into the room each row of the field
+// keeps for them; a pixel out of the box lies out of the piece's reach, so
+// what is stamped there is never drawn.
+void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box,
+                                 const Piece &piece, int index)
+{
+    const int count = piece.box.right - piece.box.left + 1;
+    const size_t groups = size_t(count + kLanes - 1) / kLanes;
+    // What depends on the column alone, once for all rows.
+    if (field.columnFromX.size() < groups * kLanes) {
+        field.columnFromX.resize(groups * kLanes);
+        field.columnDot.resize(groups * kLanes);
+    }
+    for (size_t i = 0; i < groups * kLanes; ++i) {
+        const float fromX = float(piece.box.left + int(i)) + 0.5f - piece.ax;
+        field.columnFromX[i] = fromX;
+        field.columnDot[i] = fromX * piece.dx;
+    }
+    const __m128 dx = _mm_set1_ps(piece.dx);
+    const __m128 dy = _mm_set1_ps(piece.dy);
+    const __m128 alongScale = _mm_set1_ps(piece.alongScale);
+    const __m128 radiusA = _mm_set1_ps(piece.radiusA);
+    const __m128 radiusRise = _mm_set1_ps(piece.radiusRise);
+    const __m128i owner = _mm_set1_epi32(index);
+    for (int y = piece.box.top; y <= piece.box.bottom; ++y) {
+        const size_t start = size_t(y - box.top()) * stride + size_t(piece.box.left - box.left());
+        float *surface = field.surface.data() + start;
+        int *owners = field.piece.data() + start;
+        const float fromYValue = float(y) + 0.5f - piece.ay;
+        const __m128 fromY = _mm_set1_ps(fromYValue);
+        const __m128 rowDot = _mm_set1_ps(fromYValue * piece.dy);
+        for (size_t i = 0; i < groups * kLanes; i += kLanes) {
+            const __m128 fromX = _mm_loadu_ps(field.columnFromX.data() + i);
+            const __m128 dot = _mm_loadu_ps(field.columnDot.data() + i);
+            // Where along the piece the pixel lies nearest.
+            const __m128 h = lanes::unit(_mm_mul_ps(_mm_add_ps(dot, rowDot), alongScale));
+            const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+            const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+            const __m128 distance = _mm_sub_ps(
+                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey))),
+                _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h)));
+            const __m128 stamped = _mm_loadu_ps(surface + i);
+            const __m128 nearer = _mm_cmplt_ps(distance, stamped);
+            _mm_storeu_ps(surface + i, lanes::select(nearer, distance, stamped));
+            const __m128i nearerMask = _mm_castps_si128(nearer);
+            __m128i *ownerGroup = reinterpret_cast<__m128i *>(owners + i);
+            _mm_storeu_si128(ownerGroup,
+                             _mm_or_si128(_mm_and_si128(nearerMask, owner),
+                                          _mm_andnot_si128(nearerMask,
+                                                           _mm_loadu_si128(ownerGroup))));
         }
     }
-    field.ready = true;
 }
 
 void TentacleDrawing::paintPass(const PixelCanvas &canvas, Stretch stretch,
@@ -383,62 +577,109 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
 {
     const QRect box = pass.box;
     const Field &field = m_fields[&pass - m_passes.data()];
-    const size_t width = size_t(box.width());
+    const size_t stride = fieldStride(box);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const Span &span = field.rows[size_t(y - box.top())];
         const int first = std::max(span.first, area.left());
         const int last = std::min(span.last, area.right());
         if (first > last)
             continue;
-        const size_t rowStart = size_t(y - box.top()) * width;
-        const float *surface = field.surface.data() + rowStart;
-        const int *owner = field.piece.data() + rowStart;
+        // Indexed by the canvas's columns.
+        const size_t rowStart = size_t(y - box.top()) * stride;
+        const float *surface = field.surface.data() + rowStart - box.left();
+        const int *owner = field.piece.data() + rowStart - box.left();
         const RowUncovered uncovered = uncoveredRow(wallCover, y);
-        QRgb *target = canvas.row(y);
-        const float py = float(y) + 0.5f;
-        for (int x = first; x <= last; ++x) {
-            const float tube = toUnit(kClearOff - surface[x - box.left()]);
-            if (tube <= 0)
+        TubeRow row{canvas.row(y), surface, float(y) + 0.5f, m_opacity};
+        // Where the tube shows, runs of pixels of one piece, and of those
+        // the parts on and off the wall's cover.
+        for (int x = first; x <= last;) {
+            if (surface[x] >= kClearOff) {
+                ++x;
                 continue;
-            const float alpha = m_opacity * uncovered.at(x);
-            if (alpha <= 0)
-                continue;
-            // The nearest piece's point, as it was found.
-            const Piece &piece = pass.pieces[size_t(owner[x - box.left()])];
-            const float fromX = float(x) + 0.5f - piece.ax;
-            const float fromY = py - piece.ay;
-            const float h = toUnit((fromX * piece.dx + fromY * piece.dy) * piece.alongScale);
-            const float radius = piece.radiusA + piece.radiusRise * h;
-            // Across the tube square to its axis, so that where one piece's
-            // round end lies inside the next no outline shows.
-            float across = (piece.dx * fromY - piece.dy * fromX) / piece.sideLength;
-            if ((h >= 1 && piece.endsArm) || (h <= 0 && piece.startsArm)) {
-                const float ex = fromX - h * piece.dx;
-                const float ey = fromY - h * piece.dy;
-                const float distance = std::sqrt(ex * ex + ey * ey);
-                across = across >= 0 ? distance : -distance;
             }
-            across /= std::max(radius, 1e-3f);
-            const float lit = piece.litA + piece.litRise * h;
-            const float sheenAt = piece.sheenA + piece.sheenRise * h;
-
-            // Lit skin, rounder for a little shade towards the rim, inside a
-            // dark outline; a sheen runs along the lit side. A mix by nothing
-            // is left out: it changes nothing.
-            const float a = std::abs(across);
-            const Rgb skin = mix(kSkinDark, kSkinLit, lit);
-            const float round = 1 - 0.22f * a * a;
-            Rgb colour{skin.red * round, skin.green * round, skin.blue * round};
-            const float rim = toUnit((a - kRimStart) * radius + 0.5f);
-            if (rim > 0)
-                colour = mix(colour, kSkinEdge, rim);
-            const float sheen = toUnit((kSheenHalfWidth - std::abs(across - sheenAt)) * radius
-                                       + 0.5f);
-            if (sheen > 0)
-                colour = mix(colour, kSheen, kSheenAlpha * sheen);
-            target[x] = put(target[x], colour, alpha * tube);
+            const int index = owner[x];
+            int end = x;
+            while (end < last && surface[end + 1] < kClearOff && owner[end + 1] == index)
+                ++end;
+            const Piece &piece = pass.pieces[size_t(index)];
+            byCover(uncovered, x, end, [&](int partFirst, int partLast, const uchar *cover) {
+                if (piece.startsArm || piece.endsArm)
+                    shadePixels<true>(row, piece, partFirst, partLast, cover);
+                else
+                    shadePixels<false>(row, piece, partFirst, partLast, cover);
+            });
+            x = end + 1;
         }
     }
+}
+
+// Every pixel of the run worked out alike, four at a time.
+template <bool RoundEnds>
+void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
+                                  const uchar *cover)
+{
+    using namespace lanes;
+    const __m128 ax = _mm_set1_ps(piece.ax);
+    const __m128 dx = _mm_set1_ps(piece.dx);
+    const __m128 dy = _mm_set1_ps(piece.dy);
+    const __m128 fromY = _mm_set1_ps(row.py - piece.ay);
+    const __m128 rowAlong = _mm_mul_ps(fromY, dy);
+    const __m128 rowAcross = _mm_mul_ps(dx, fromY);
+    const __m128 alongScale = _mm_set1_ps(piece.alongScale);
+    const __m128 sideLength = _mm_set1_ps(piece.sideLength);
+    const __m128 radiusA = _mm_set1_ps(piece.radiusA);
+    const __m128 radiusRise = _mm_set1_ps(piece.radiusRise);
+    const __m128 litA = _mm_set1_ps(piece.litA);
+    const __m128 litRise = _mm_set1_ps(piece.litRise);
+    const __m128 sheenA = _mm_set1_ps(piece.sheenA);
+    const __m128 sheenRise = _mm_set1_ps(piece.sheenRise);
+    const __m128 opacity = _mm_set1_ps(row.opacity);
+    const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    const __m128 endsArm = piece.endsArm ? all : kZero;
+    const __m128 startsArm = piece.startsArm ? all : kZero;
+
+    inFours(first, last, row.surface, cover, row.target,
+            [&](int x, const float *surface, const uchar *covered, QRgb *target) {
+        const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
+        const __m128 alpha = uncovered(opacity, covered);
+        // The nearest piece's point, as it was found.
+        const __m128 fromX = fromColumn(x, ax);
+        const __m128 h = unit(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
+        const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
+        // Across the tube square to its axis, so that where one piece's
+        // round end lies inside the next no outline shows.
+        __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)), sideLength);
+        if constexpr (RoundEnds) {
+            const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+            const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+            const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+            const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
+                                            _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
+            const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
+                                                 _mm_sub_ps(kZero, distance));
+            across = select(capped, signedDistance, across);
+        }
+        across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
+        const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
+        const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
+
+        // Lit skin, rounder for a little shade towards the rim, inside a
+        // dark outline; a sheen runs along the lit side. A mix by nothing
+        // changes nothing.
+        const __m128 a = magnitude(across);
+        Colour colour = mix(Colour::of(kSkinDark), kSkinLit, lit);
+        const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
+        colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
+                  _mm_mul_ps(colour.blue, round)};
+        const __m128 rim = unit(
+            _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), kHalf));
+        colour = mix(colour, kSkinEdge, rim);
+        const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
+        const __m128 sheen = unit(_mm_add_ps(
+            _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), offSheen), radius), kHalf));
+        colour = mix(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
+        blend(colour, _mm_mul_ps(alpha, tube), target);
+    });
 }
 
 void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,

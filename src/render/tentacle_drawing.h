@@ -66,9 +66,6 @@ private:
         float radiusA, radiusRise;
         float litA, litRise;     // 0..1, how much light falls on it
         float sheenA, sheenRise; // where the sheen runs, across the tube, -1..1
-        // Pixels farther than this (squared) from the axis are clear
-        // whichever piece is nearest.
-        float reachSquared;
         bool startsArm, endsArm; // only the arm's own ends are outlined round
         PixelBox box;            // every pixel the piece can reach
     };
@@ -90,12 +87,6 @@ private:
     {
         int first, last;
     };
-    // A column of a piece's box: its centre's offset from the piece's start,
-    // and that offset times the piece's run.
-    struct Column
-    {
-        float fromX, dot;
-    };
     // The nearest piece to each pixel that a piece reaches, worked out once a
     // frame on the first paint of the pass: each piece stamps its distance
     // over its own box where it is nearer than what was stamped before, and
@@ -107,15 +98,33 @@ private:
         std::vector<Span> rows;      // per row of the pass's box
         std::vector<float> surface;  // per pixel of the box: from the tube's surface, negative inside
         std::vector<int> piece;      // and which piece, where surface was stamped
-        std::vector<Column> columns; // of the piece being stamped
+        // Per column of the piece being stamped: its centre's offset from the
+        // piece's start, and that offset times the piece's run.
+        std::vector<float> columnFromX, columnDot;
         bool ready = false;
     };
 
     void layOut(const TentacleChain &arm);
     void findNearest(Stretch stretch) const;
+    static void stampPiece(Field &field, size_t stride, const QRect &box, const Piece &piece,
+                           int index);
     void paintPass(const PixelCanvas &canvas, Stretch stretch, const PlacedImage *wallCover) const;
     void paintTube(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
                    const PlacedImage *wallCover) const;
+    // A row of the canvas and of the field, both indexed by the canvas's
+    // columns.
+    struct TubeRow
+    {
+        QRgb *target;
+        const float *surface;
+        float py; // the row's centre
+        float opacity;
+    };
+    // The pixels first..last of the row, all of one piece, with what the
+    // wall's cover (by column, or none) leaves of them.
+    template <bool RoundEnds>
+    static void shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
+                            const uchar *cover);
     void paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
                       const PlacedImage *wallCover) const;
 
