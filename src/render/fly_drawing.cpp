@@ -19,6 +19,7 @@ constexpr Shade kEye{0.55f, 0.1f, 0.08f, 1.0f};
 constexpr Shade kWing{0.84f, 0.9f, 0.95f, 0.5f};
 constexpr Shade kWingLit{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Shade kWingVein{0.3f, 0.34f, 0.4f, 0.55f};
+// Black, which paintShadow lays with blackOver.
 constexpr Shade kShadow{0.0f, 0.0f, 0.0f, 0.32f};
 // Below this length in device pixels legs and eyes would be noise.
 constexpr double kDetailSize = 6.0;
@@ -41,12 +42,13 @@ struct FlyShape
     } wings[2];
     float wingLength, wingWidth;
     Shade wing;
-    // Legs: each from its root on the body's axis, (rootU, 0), by (du, dv),
-    // with (du, dv) over its length squared for finding the nearest point.
+    // Legs: each from its root on the body's axis, (rootU, 0), along
+    // (alongU, alongV) of length 1 for its length; legs[side][pair], side 0
+    // the one of negative v.
     struct Leg
     {
-        float rootU, duOverLengthSquared, dvOverLengthSquared, du, dv;
-    } legs[6];
+        float rootU, alongU, alongV, length;
+    } legs[2][3];
     float legWidth;
     // The glint on the back, towards the light.
     float glintU, glintV;
@@ -65,14 +67,40 @@ Shade mix(const Shade &a, const Shade &b, float t)
             a.blue + (b.blue - a.blue) * t, a.alpha + (b.alpha - a.alpha) * t};
 }
 
+// The shade premultiplied at alpha 0..1, as pixel::premultiplied gives it:
+// a shade's channels, and any mix of two shades, lie in 0..1, so that none
+// needs clamping in the pixel loops.
 QRgb premultiplied(const Shade &shade, float alpha)
 {
-    return pixel::premultiplied(shade.red, shade.green, shade.blue, shade.alpha * alpha);
+    const float a = shade.alpha * alpha;
+    auto channel = [&](float c) { return int(255.0f * a * c + 0.5f); };
+    return qRgba(channel(shade.red), channel(shade.green), channel(shade.blue),
+                 int(255.0f * a + 0.5f));
+}
+
+// The larger and the smaller of two numbers in the form x86's MAXPS and
+// MINPS take, so that a pixel loop run four pixels at a time needs one
+// instruction for each, where std::clamp and std::max become a compare and
+// three instructions to select: where either is NaN, y.
+float maxOf(float x, float y)
+{
+    return x > y ? x : y;
+}
+
+float minOf(float x, float y)
+{
+    return x < y ? x : y;
+}
+
+// v within 0..1; NaN gives 0.
+float unitClamped(float v)
+{
+    return minOf(maxOf(v, 0.0f), 1.0f);
 }
 
 float cover(float distance)
 {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+    return unitClamped(0.5f - distance);
 }
 
 FlyShape shapeOf(const Fly &fly, double size, double ratio)
@@ -107,11 +135,10 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
         for (int side = 0; side < 2; ++side) {
             const float sign = side ? 1.0f : -1.0f;
             const float swing = (pair % 2 == 0 ? step : -step) * sign;
-            FlyShape::Leg &leg = s.legs[pair * 2 + side];
             const float du = swing + float((0.1 - 0.1 * pair) * size);
             const float dv = sign * float(0.38 * size);
-            const float lengthSquared = du * du + dv * dv;
-            leg = {u, du / lengthSquared, dv / lengthSquared, du, dv};
+            const float length = std::sqrt(du * du + dv * dv);
+            s.legs[side][pair] = {u, du / length, dv / length, length};
         }
     }
     s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
@@ -326,6 +353,22 @@ Local localAt(const Placement &p, const Run &run, int x)
     return {dx * p.cosHeading + run.dy * p.sinHeading, -dx * p.sinHeading + run.dy * p.cosHeading};
 }
 
+// The last column of the run before the body's axis crosses its row, left - 1
+// when the whole run lies after it. The pixel's v, -dx sin + dy cos, is 0 where
+// dx sin = dy cos, and falls along the row where sin > 0: then the columns
+// before the axis are those of positive v.
+int axisColumn(const Placement &p, const Run &run)
+{
+    const float crossing = p.x0 - 0.5f + run.dy * p.cosHeading / p.sinHeading;
+    // A row along the axis, or nearly so, lies on one side of it: that of the
+    // sign of dy cos.
+    const bool allBefore = (p.sinHeading > 0) == (run.dy * p.cosHeading > 0);
+    const float column = std::abs(p.sinHeading) > 1e-6f ? crossing
+        : allBefore                                      ? float(run.right)
+                                                         : float(run.left - 1);
+    return floorOf(std::clamp(column, float(run.left - 1), float(run.right)));
+}
+
 // Paints each pixel x of the run with paintAt(x, onMask), onMask false off
 // the mask. The pixel loops have no branches, so that the compiler runs
 // them four pixels at a time: with and without a mask they are two loops.
@@ -352,6 +395,15 @@ QRgb solidOver(QRgb colour, float coverage, QRgb target)
     return pixel::over(pixel::scaled(colour, uint(int(coverage * 255.0f + 0.5f))), target);
 }
 
+// The same for a black colour of alpha 0..255, as solidOver gives it
+// without scaling the three channels that stay 0.
+QRgb blackOver(uint alpha, float coverage, QRgb target)
+{
+    const uint t = alpha * uint(int(coverage * 255.0f + 0.5f));
+    const uint scaledAlpha = (t + (t >> 8) + 0x80) >> 8;
+    return (scaledAlpha << 24) + pixel::scaled(target, 255 - scaledAlpha);
+}
+
 // The same for a shade worked out for the pixel.
 QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
 {
@@ -359,8 +411,9 @@ QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
 }
 
 // Each part is painted over the pixels it may cover, in the order a fly is
-// built up from the bin: shadow, legs, body, wings. Every pixel it covers
-// comes out as if the fly were painted pixel by pixel, part after part.
+// built up from the bin: shadow, legs, body, eyes, wings. Every pixel it
+// covers comes out as if the fly were painted pixel by pixel, part after
+// part; the legs alone are measured more cheaply, as paintLegs says.
 
 void paintShadow(const Placement &p, const FlyShape &s)
 {
@@ -373,8 +426,8 @@ void paintShadow(const Placement &p, const FlyShape &s)
             const Local at = localAt(p, run, x);
             const float d = s.shadowShape.distance(at.u - s.shadowU + 0.08f * size,
                                                    at.v - s.shadowV);
-            const float coverage = std::clamp(0.5f - d * s.shadowSharpness, 0.0f, 1.0f);
-            run.row[x] = solidOver(s.shadow, onMask ? coverage : 0.0f, run.row[x]);
+            const float coverage = unitClamped(0.5f - d * s.shadowSharpness);
+            run.row[x] = blackOver(qAlpha(s.shadow), onMask ? coverage : 0.0f, run.row[x]);
         });
     });
 }
@@ -382,35 +435,53 @@ void paintShadow(const Placement &p, const FlyShape &s)
 void paintLegs(const Placement &p, const FlyShape &s)
 {
     // A leg covers the pixels whose centres lie within half a pixel of its
-    // width; its distance is exact. Every leg is measured at every pixel of
-    // the box round them all: that costs less than finding each leg's own
-    // pixels.
+    // width; its distance is exact. A pixel is measured against the legs on
+    // its side of the body's axis alone: a leg on the other side could only
+    // come nearer within a leg's reach of the axis, which lies under the
+    // body. The legs are measured at every pixel of the box round them all:
+    // that costs less than finding each leg's own pixels.
     const float reach = 0.5f * s.legWidth + 0.5f + kRoundingRoom;
     float lowU = 0, highU = 0, lowV = 0, highV = 0;
-    for (const auto &leg : s.legs) {
-        lowU = std::min({lowU, leg.rootU, leg.rootU + leg.du});
-        highU = std::max({highU, leg.rootU, leg.rootU + leg.du});
-        lowV = std::min(lowV, leg.dv);
-        highV = std::max(highV, leg.dv);
+    for (const auto &side : s.legs) {
+        for (const auto &leg : side) {
+            const float tipU = leg.rootU + leg.alongU * leg.length;
+            lowU = std::min({lowU, leg.rootU, tipU});
+            highU = std::max({highU, leg.rootU, tipU});
+            lowV = std::min(lowV, leg.alongV * leg.length);
+            highV = std::max(highV, leg.alongV * leg.length);
+        }
     }
     const Outline outlines[] = {{Outline::Box, 0.5f * (lowU + highU), 0.5f * (lowV + highV),
                                  0.5f * (highU - lowU) + reach, 0.5f * (highV - lowV) + reach}};
     forEachRun(p, outlines, [&](const Run &run) {
-        paintRun(run, [&](int x, bool onMask) {
-            const Local at = localAt(p, run, x);
-            float legDistance = 1e9f;
-            for (const auto &leg : s.legs) {
-                const float h = std::clamp((at.u - leg.rootU) * leg.duOverLengthSquared
-                                               + at.v * leg.dvOverLengthSquared,
-                                           0.0f, 1.0f);
-                const float eu = at.u - leg.rootU - h * leg.du;
-                const float ev = at.v - h * leg.dv;
-                legDistance = std::min(legDistance, eu * eu + ev * ev);
-            }
-            const float coverage = cover(std::sqrt(legDistance) - 0.5f * s.legWidth);
-            run.row[x] = solidOver(s.legColour, onMask ? coverage : 0.0f, run.row[x]);
-        });
+        auto paintSide = [&](const FlyShape::Leg (&legs)[3], const Run &part) {
+            paintRun(part, [&](int x, bool onMask) {
+                const Local at = localAt(p, run, x);
+                float legDistance = 1e9f;
+                for (const auto &leg : legs) {
+                    const float along = (at.u - leg.rootU) * leg.alongU + at.v * leg.alongV;
+                    const float h = minOf(maxOf(along, 0.0f), leg.length);
+                    const float eu = at.u - leg.rootU - h * leg.alongU;
+                    const float ev = at.v - h * leg.alongV;
+                    legDistance = minOf(eu * eu + ev * ev, legDistance);
+                }
+                const float coverage = cover(std::sqrt(legDistance) - 0.5f * s.legWidth);
+                run.row[x] = solidOver(s.legColour, onMask ? coverage : 0.0f, run.row[x]);
+            });
+        };
+        const int axis = axisColumn(p, run);
+        const int sideBefore = p.sinHeading > 0 ? 1 : 0;
+        paintSide(s.legs[sideBefore], Run{run.row, run.maskRow, run.left, axis, run.dy});
+        paintSide(s.legs[1 - sideBefore], Run{run.row, run.maskRow, axis + 1, run.right, run.dy});
     });
+}
+
+// How much of the pixel at the body covers: abdomen and head.
+float bodyCoverAt(const FlyShape &s, const Local &at)
+{
+    const float abdomen = s.abdomen.distance(at.u + 0.08f * s.size, at.v);
+    const float head = s.head.distance(at.u - 0.34f * s.size, at.v);
+    return cover(minOf(abdomen, head));
 }
 
 void paintBody(const Placement &p, const FlyShape &s)
@@ -420,24 +491,36 @@ void paintBody(const Placement &p, const FlyShape &s)
     const Outline outlines[] = {
         {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
         {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
-    // Eyes only on flies large enough to show them.
-    const float eyeFade = s.detailed ? 1.0f : 0.0f;
     forEachRun(p, outlines, [&](const Run &run) {
         paintRun(run, [&](int x, bool onMask) {
             const Local at = localAt(p, run, x);
-            const float abdomen = s.abdomen.distance(at.u + 0.08f * size, at.v);
-            const float head = s.head.distance(at.u - 0.34f * size, at.v);
-            const float bodyCover = onMask ? cover(std::min(abdomen, head)) : 0.0f;
+            const float bodyCover = onMask ? bodyCoverAt(s, at) : 0.0f;
             // A soft glint on the back, the side the light falls on.
             const float du = (at.u - s.glintU) / (0.2f * size);
             const float dv = (at.v - s.glintV) / (0.13f * size);
-            const float glint = std::max(0.0f, 1 - (du * du + dv * dv));
-            const QRgb body = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
-                                        run.row[x]);
+            const float glint = maxOf(1 - (du * du + dv * dv), 0.0f);
+            run.row[x] = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
+                                   run.row[x]);
+        });
+    });
+}
+
+// Red eyes on the head, where the body covers, over its pixels alone.
+void paintEyes(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    // An eye's distance is exact.
+    const float reach = 0.07f * size + 0.5f + kRoundingRoom;
+    const Outline outlines[] = {{Outline::Oval, 0.38f * size, -0.1f * size, reach, reach},
+                                {Outline::Oval, 0.38f * size, 0.1f * size, reach, reach}};
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(run, [&](int x, bool onMask) {
+            const Local at = localAt(p, run, x);
+            const bool onBody = onMask && bodyCoverAt(s, at) > 0;
             const float eyeU = at.u - 0.38f * size;
             const float eyeV = std::abs(at.v) - 0.1f * size;
             const float eyeCover = cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size);
-            run.row[x] = solidOver(s.eye, bodyCover > 0 ? eyeCover * eyeFade : 0.0f, body);
+            run.row[x] = solidOver(s.eye, onBody ? eyeCover : 0.0f, run.row[x]);
         });
     });
 }
@@ -466,10 +549,10 @@ void paintWings(const Placement &p, const FlyShape &s)
                 const float dv = at.v - wing.centreV;
                 const float along = du * wing.cosTurn + dv * wing.sinTurn;
                 const float across = -du * wing.sinTurn + dv * wing.cosTurn;
-                wingDistance = std::min(wingDistance, s.wingShape.distance(along, across));
+                wingDistance = minOf(s.wingShape.distance(along, across), wingDistance);
             }
             const float wingCover = onMask ? cover(wingDistance) : 0.0f;
-            const float rim = std::clamp(wingDistance + 1.0f, 0.0f, 1.0f);
+            const float rim = unitClamped(wingDistance + 1.0f);
             run.row[x] = shadeOver(mix(s.wing, kWingVein, rim * rimShare), s.fade * wingCover,
                                    run.row[x]);
         });
@@ -528,5 +611,8 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
     if (s.detailed)
         paintLegs(placement, s);
     paintBody(placement, s);
+    // Eyes only on flies large enough to show them.
+    if (s.detailed)
+        paintEyes(placement, s);
     paintWings(placement, s);
 }
