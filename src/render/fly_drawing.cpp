@@ -267,7 +267,8 @@ void narrow(float coefficient, float from, float to, float &low, float &high)
 
 // The columns [left, right] of row y whose pixel centres lie in the
 // footprint, within the placement's area; left > right when none.
-[[gnu::always_inline]] inline void spanOf(const Placement &p, const Footprint &f, int y, int &left, int &right)
+[[gnu::always_inline]] inline void spanOf(const Placement &p, const Footprint &f, int y, int &left,
+                                          int &right)
 {
     left = 1;
     right = 0;
@@ -364,8 +365,8 @@ int axisColumn(const Placement &p, const Run &run)
     // sign of dy cos.
     const bool allBefore = (p.sinHeading > 0) == (run.dy * p.cosHeading > 0);
     const float column = std::abs(p.sinHeading) > 1e-6f ? crossing
-        : allBefore                                      ? float(run.right)
-                                                         : float(run.left - 1);
+        : allBefore                                     ? float(run.right)
+                                                        : float(run.left - 1);
     return floorOf(std::clamp(column, float(run.left - 1), float(run.right)));
 }
 
@@ -454,7 +455,7 @@ void paintLegs(const Placement &p, const FlyShape &s)
     const Outline outlines[] = {{Outline::Box, 0.5f * (lowU + highU), 0.5f * (lowV + highV),
                                  0.5f * (highU - lowU) + reach, 0.5f * (highV - lowV) + reach}};
     forEachRun(p, outlines, [&](const Run &run) {
-        auto paintSide = [&](const FlyShape::Leg (&legs)[3], const Run &part) {
+        auto paintSide = [&](const FlyShape::Leg(&legs)[3], const Run &part) {
             paintRun(part, [&](int x, bool onMask) {
                 const Local at = localAt(p, run, x);
                 float legDistance = 1e9f;
@@ -529,13 +530,8 @@ void paintWings(const Placement &p, const FlyShape &s)
 {
     const float reach = coveredReach(0.5f);
     auto outlineOf = [&](const FlyShape::Wing &wing) {
-        return Outline{Outline::Oval,
-                       wing.centreU,
-                       wing.centreV,
-                       0.5f * s.wingLength + reach,
-                       s.wingWidth + reach,
-                       wing.cosTurn,
-                       wing.sinTurn};
+        return Outline{Outline::Oval,       wing.centreU, wing.centreV, 0.5f * s.wingLength + reach,
+                       s.wingWidth + reach, wing.cosTurn, wing.sinTurn};
     };
     const Outline outlines[] = {outlineOf(s.wings[0]), outlineOf(s.wings[1])};
     // A darker rim keeps a wing readable against a light bin.

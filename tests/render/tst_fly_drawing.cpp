@@ -91,8 +91,8 @@ void FlyDrawingTest::staysInItsBoxTheClipAndTheMask_data()
     for (const double side : {40.0, 96.0, 256.0}) {
         for (const double ratio : {1.0, 2.0}) {
             for (const int mode : {int(Fly::Flying), int(Fly::Crawling)}) {
-                const QByteArray name = QByteArray::number(side) + " px at " + QByteArray::number(ratio)
-                    + (mode == Fly::Flying ? ", flying" : ", crawling");
+                const QByteArray name = QByteArray::number(side) + " px at "
+                    + QByteArray::number(ratio) + (mode == Fly::Flying ? ", flying" : ", crawling");
                 QTest::newRow(name) << side << ratio << mode << false << false;
                 QTest::newRow(name + ", clipped") << side << ratio << mode << true << false;
                 QTest::newRow(name + ", masked") << side << ratio << mode << false << true;
