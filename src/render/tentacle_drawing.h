@@ -96,9 +96,9 @@ private:
     struct Field
     {
         std::vector<Span> rows; // per row of the pass's box
-        std::vector<float>
-            surface;            // per pixel of the box: from the tube's surface, negative inside
-        std::vector<int> piece; // and which piece, where surface was stamped
+        // Per pixel of the box: from the tube's surface, negative inside.
+        std::vector<float> surface;
+        std::vector<int> piece; // which piece stamped it, per pixel
         // Per column of the piece being stamped: its centre's offset from the
         // piece's start, and that offset times the piece's run.
         std::vector<float> columnFromX, columnDot;
