@@ -150,183 +150,6 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     return s;
 }
 
-// Where one paint call may write, and how a device pixel maps into the
-// fly's own frame: u along the heading, v across it.
-struct Placement
-{
-    const PixelCanvas &canvas;
-    QRect area;
-    const uchar *mask;
-    QRect maskArea;
-    float x0, y0; // the fly's centre in device pixels
-    float cosHeading, sinHeading;
-};
-
-// Where a part may cover: an oval, or a box, round (centreU, centreV) in
-// the fly's frame, its axes turned by (cosTurn, sinTurn) from the fly's.
-struct Outline
-{
-    enum Kind { Oval, Box } kind;
-    float centreU, centreV;
-    float halfAlong, halfAcross;
-    float cosTurn = 1, sinTurn = 0;
-};
-
-// An outline laid on the device pixels: its centre as an offset from the
-// fly's, its axis along in device pixels, and the rows it reaches.
-struct Footprint
-{
-    Outline::Kind kind;
-    float centreX, centreY;
-    float alongX, alongY;
-    float halfAlong, halfAcross;
-    // An oval across a row at offset r from its centre is
-    // dx^2 curvature + 2 dx r skew + r^2 stretch <= 1, dx from its centre.
-    float curvature, skew, stretch;
-    int top, bottom;
-};
-
-// Room left round an outline for rounding in the span and pixel arithmetic.
-constexpr float kRoundingRoom = 0.25f;
-
-// An oval's distance estimate falls short of the true distance away from
-// its axes, so the pixels it covers, those estimated within margin of its
-// edge, reach further past it: for the ovals of a fly less than 8 % further.
-float coveredReach(float margin)
-{
-    return 1.1f * margin + kRoundingRoom;
-}
-
-// The largest integer not above x, for x well within int.
-int floorOf(float x)
-{
-    const int i = int(x);
-    return i - (float(i) > x);
-}
-
-Footprint footprintOf(const Placement &p, const Outline &o)
-{
-    Footprint f;
-    f.kind = o.kind;
-    f.alongX = p.cosHeading * o.cosTurn - p.sinHeading * o.sinTurn;
-    f.alongY = p.sinHeading * o.cosTurn + p.cosHeading * o.sinTurn;
-    f.centreX = o.centreU * p.cosHeading - o.centreV * p.sinHeading;
-    f.centreY = o.centreU * p.sinHeading + o.centreV * p.cosHeading;
-    f.halfAlong = o.halfAlong;
-    f.halfAcross = o.halfAcross;
-    const float alongSquared = 1 / (o.halfAlong * o.halfAlong);
-    const float acrossSquared = 1 / (o.halfAcross * o.halfAcross);
-    f.curvature = f.alongX * f.alongX * alongSquared + f.alongY * f.alongY * acrossSquared;
-    f.skew = f.alongX * f.alongY * (alongSquared - acrossSquared);
-    f.stretch = f.alongY * f.alongY * alongSquared + f.alongX * f.alongX * acrossSquared;
-    const float halfHeight = o.kind == Outline::Oval
-        ? std::sqrt(o.halfAlong * o.halfAlong * f.alongY * f.alongY
-                    + o.halfAcross * o.halfAcross * f.alongX * f.alongX)
-        : o.halfAlong * std::abs(f.alongY) + o.halfAcross * std::abs(f.alongX);
-    const float top = std::max(float(p.area.top()), f.centreY - halfHeight + p.y0 - 0.5f);
-    const float bottom = std::min(float(p.area.bottom()), f.centreY + halfHeight + p.y0 - 0.5f);
-    f.top = -floorOf(-top);
-    f.bottom = floorOf(bottom);
-    return f;
-}
-
-// Narrows [low, high] to the offsets t at which coefficient * t lies within
-// [from, to]: unchanged when the coefficient vanishes and the range holds 0,
-// empty when it does not.
-void narrow(float coefficient, float from, float to, float &low, float &high)
-{
-    if (std::abs(coefficient) < 1e-6f) {
-        if (from > 0 || to < 0) {
-            low = 1;
-            high = 0;
-        }
-        return;
-    }
-    float a = from / coefficient;
-    float b = to / coefficient;
-    if (a > b)
-        std::swap(a, b);
-    low = std::max(low, a);
-    high = std::min(high, b);
-}
-
-// The columns [left, right] of row y whose pixel centres lie in the
-// footprint, within the placement's area; left > right when none.
-[[gnu::always_inline]] inline void spanOf(const Placement &p, const Footprint &f, int y, int &left,
-                                          int &right)
-{
-    left = 1;
-    right = 0;
-    if (y < f.top || y > f.bottom)
-        return;
-    const float r = float(y) + 0.5f - p.y0 - f.centreY;
-    float low, high;
-    if (f.kind == Outline::Oval) {
-        const float half = f.skew * r;
-        const float discriminant = half * half - f.curvature * (r * r * f.stretch - 1);
-        if (discriminant < 0)
-            return;
-        const float root = std::sqrt(discriminant);
-        low = (-half - root) / f.curvature;
-        high = (-half + root) / f.curvature;
-    } else {
-        // Along is t alongX + r alongY, across is -t alongY + r alongX, with
-        // t the offset from the centre along the row.
-        low = -1e9f;
-        high = 1e9f;
-        narrow(f.alongX, -f.halfAlong - r * f.alongY, f.halfAlong - r * f.alongY, low, high);
-        narrow(-f.alongY, -f.halfAcross - r * f.alongX, f.halfAcross - r * f.alongX, low, high);
-        if (low > high)
-            return;
-    }
-    const float origin = f.centreX + p.x0 - 0.5f;
-    left = -floorOf(-std::max(float(p.area.left()), low + origin));
-    right = floorOf(std::min(float(p.area.right()), high + origin));
-}
-
-// One row's columns [left, right] that a part may cover, with the mask's
-// row when there is one.
-struct Run
-{
-    QRgb *row;
-    const uchar *maskRow;
-    int left, right;
-    float dy; // the row's offset from the fly's centre
-};
-
-// Calls paintRun(run) for each row of the placement's area that crosses one
-// of the outlines, with the columns from the first to the last crossed.
-template <size_t N, typename PaintRun>
-void forEachRun(const Placement &p, const Outline (&outlines)[N], PaintRun &&paintRun)
-{
-    Footprint footprints[N];
-    int top = p.area.bottom() + 1;
-    int bottom = p.area.top() - 1;
-    for (size_t i = 0; i < N; ++i) {
-        footprints[i] = footprintOf(p, outlines[i]);
-        top = std::min(top, footprints[i].top);
-        bottom = std::max(bottom, footprints[i].bottom);
-    }
-    for (int y = top; y <= bottom; ++y) {
-        int left = p.area.right() + 1;
-        int right = p.area.left() - 1;
-        for (const Footprint &footprint : footprints) {
-            int spanLeft, spanRight;
-            spanOf(p, footprint, y, spanLeft, spanRight);
-            if (spanLeft <= spanRight) {
-                left = std::min(left, spanLeft);
-                right = std::max(right, spanRight);
-            }
-        }
-        if (left > right)
-            continue;
-        const uchar *maskRow = p.mask
-            ? p.mask + qsizetype(y - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
-            : nullptr;
-        paintRun(Run{p.canvas.row(y), maskRow, left, right, float(y) + 0.5f - p.y0});
-    }
-}
-
 // The pixel work four pixels at a time, in SSE2 registers. Each lane does the
 // sums and products of one pixel in the order the formulas write them, so
 // that a pixel comes out the same whichever group it falls in.
@@ -369,6 +192,31 @@ const __m128 kLevels = _mm_set1_ps(255.0f);
 [[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
 {
     return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+
+// The smaller and the larger of each pair of integers.
+[[gnu::always_inline]] inline __m128i smallerOf(__m128i a, __m128i b)
+{
+    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aLarger, b), _mm_andnot_si128(aLarger, a));
+}
+
+[[gnu::always_inline]] inline __m128i largerOf(__m128i a, __m128i b)
+{
+    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aLarger, a), _mm_andnot_si128(aLarger, b));
+}
+
+[[gnu::always_inline]] inline __m128 negated(__m128 v)
+{
+    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
+}
+
+// floorOf for four numbers.
+[[gnu::always_inline]] inline __m128i floorOf(__m128 x)
+{
+    const __m128i i = _mm_cvttps_epi32(x);
+    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
 }
 
 // pixel::Ellipse's distance for four points.
@@ -478,6 +326,210 @@ struct Four
 };
 
 } // namespace lanes
+
+// Where one paint call may write, and how a device pixel maps into the
+// fly's own frame: u along the heading, v across it.
+struct Placement
+{
+    const PixelCanvas &canvas;
+    QRect area;
+    const uchar *mask;
+    QRect maskArea;
+    float x0, y0; // the fly's centre in device pixels
+    float cosHeading, sinHeading;
+};
+
+// Where a part may cover: an oval, or a box, round (centreU, centreV) in
+// the fly's frame, its axes turned by (cosTurn, sinTurn) from the fly's.
+struct Outline
+{
+    enum Kind { Oval, Box } kind;
+    float centreU, centreV;
+    float halfAlong, halfAcross;
+    float cosTurn = 1, sinTurn = 0;
+};
+
+// An outline laid on the device pixels: its centre as an offset from the
+// fly's, its axis along in device pixels, and the rows it reaches.
+struct Footprint
+{
+    Outline::Kind kind;
+    float centreX, centreY;
+    float alongX, alongY;
+    float halfAlong, halfAcross;
+    // An oval across a row at offset r from its centre is
+    // dx^2 curvature + 2 dx r skew + r^2 stretch <= 1, dx from its centre.
+    float curvature, skew, stretch;
+    int top, bottom;
+};
+
+// Room left round an outline for rounding in the span and pixel arithmetic.
+constexpr float kRoundingRoom = 0.25f;
+
+// An oval's distance estimate falls short of the true distance away from
+// its axes, so the pixels it covers, those estimated within margin of its
+// edge, reach further past it: for the ovals of a fly less than 8 % further.
+float coveredReach(float margin)
+{
+    return 1.1f * margin + kRoundingRoom;
+}
+
+// The largest integer not above x, for x well within int.
+int floorOf(float x)
+{
+    const int i = int(x);
+    return i - (float(i) > x);
+}
+
+Footprint footprintOf(const Placement &p, const Outline &o)
+{
+    Footprint f;
+    f.kind = o.kind;
+    f.alongX = p.cosHeading * o.cosTurn - p.sinHeading * o.sinTurn;
+    f.alongY = p.sinHeading * o.cosTurn + p.cosHeading * o.sinTurn;
+    f.centreX = o.centreU * p.cosHeading - o.centreV * p.sinHeading;
+    f.centreY = o.centreU * p.sinHeading + o.centreV * p.cosHeading;
+    f.halfAlong = o.halfAlong;
+    f.halfAcross = o.halfAcross;
+    const float alongSquared = 1 / (o.halfAlong * o.halfAlong);
+    const float acrossSquared = 1 / (o.halfAcross * o.halfAcross);
+    f.curvature = f.alongX * f.alongX * alongSquared + f.alongY * f.alongY * acrossSquared;
+    f.skew = f.alongX * f.alongY * (alongSquared - acrossSquared);
+    f.stretch = f.alongY * f.alongY * alongSquared + f.alongX * f.alongX * acrossSquared;
+    const float halfHeight = o.kind == Outline::Oval
+        ? std::sqrt(o.halfAlong * o.halfAlong * f.alongY * f.alongY
+                    + o.halfAcross * o.halfAcross * f.alongX * f.alongX)
+        : o.halfAlong * std::abs(f.alongY) + o.halfAcross * std::abs(f.alongX);
+    const float top = std::max(float(p.area.top()), f.centreY - halfHeight + p.y0 - 0.5f);
+    const float bottom = std::min(float(p.area.bottom()), f.centreY + halfHeight + p.y0 - 0.5f);
+    f.top = -floorOf(-top);
+    f.bottom = floorOf(bottom);
+    return f;
+}
+
+// Narrows [low, high] to the offsets t at which coefficient * t lies within
+// [from, to], four rows at a time: unchanged when the coefficient vanishes
+// and the range holds 0, and else marked empty.
+[[gnu::always_inline]] inline void narrow(float coefficient, __m128 from, __m128 to, __m128 &low,
+                                          __m128 &high, __m128 &empty)
+{
+    using namespace lanes;
+    if (std::abs(coefficient) < 1e-6f) {
+        empty = _mm_or_ps(empty, _mm_or_ps(_mm_cmpgt_ps(from, kZero), _mm_cmplt_ps(to, kZero)));
+        return;
+    }
+    const __m128 a = _mm_div_ps(from, all(coefficient));
+    const __m128 b = _mm_div_ps(to, all(coefficient));
+    const __m128 swapped = _mm_cmpgt_ps(a, b);
+    const __m128 first = select(swapped, b, a);
+    const __m128 last = select(swapped, a, b);
+    low = select(_mm_cmplt_ps(low, first), first, low);
+    high = select(_mm_cmplt_ps(last, high), last, high);
+}
+
+// The columns [left, right] of rows y..y+3 whose pixel centres lie in the
+// footprint, within the placement's area; where a row has none, left is
+// past the area's right and right before its left.
+struct Spans
+{
+    __m128i left, right;
+};
+
+[[gnu::always_inline]] inline Spans spansOf(const Placement &p, const Footprint &f, int y)
+{
+    using namespace lanes;
+    const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
+    __m128 empty = _mm_castsi128_ps(_mm_or_si128(_mm_cmplt_epi32(rows, _mm_set1_epi32(f.top)),
+                                                 _mm_cmpgt_epi32(rows, _mm_set1_epi32(f.bottom))));
+    const __m128 r = _mm_sub_ps(_mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(rows), kHalf), all(p.y0)),
+                                all(f.centreY));
+    __m128 low, high;
+    if (f.kind == Outline::Oval) {
+        const __m128 half = _mm_mul_ps(all(f.skew), r);
+        const __m128 discriminant = _mm_sub_ps(
+            _mm_mul_ps(half, half),
+            _mm_mul_ps(all(f.curvature),
+                       _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(r, r), all(f.stretch)), kOne)));
+        empty = _mm_or_ps(empty, _mm_cmplt_ps(discriminant, kZero));
+        const __m128 root = _mm_sqrt_ps(discriminant);
+        const __m128 minusHalf = negated(half);
+        low = _mm_div_ps(_mm_sub_ps(minusHalf, root), all(f.curvature));
+        high = _mm_div_ps(_mm_add_ps(minusHalf, root), all(f.curvature));
+    } else {
+        // Along is t alongX + r alongY, across is -t alongY + r alongX, with
+        // t the offset from the centre along the row.
+        low = all(-1e9f);
+        high = all(1e9f);
+        const __m128 alongShift = _mm_mul_ps(r, all(f.alongY));
+        const __m128 acrossShift = _mm_mul_ps(r, all(f.alongX));
+        narrow(f.alongX, _mm_sub_ps(all(-f.halfAlong), alongShift),
+               _mm_sub_ps(all(f.halfAlong), alongShift), low, high, empty);
+        narrow(-f.alongY, _mm_sub_ps(all(-f.halfAcross), acrossShift),
+               _mm_sub_ps(all(f.halfAcross), acrossShift), low, high, empty);
+        empty = _mm_or_ps(empty, _mm_cmpgt_ps(low, high));
+    }
+    const __m128 origin = all(f.centreX + p.x0 - 0.5f);
+    const __m128 areaLeft = all(float(p.area.left()));
+    const __m128 areaRight = all(float(p.area.right()));
+    const __m128 from = _mm_add_ps(low, origin);
+    const __m128 to = _mm_add_ps(high, origin);
+    const __m128i left = _mm_sub_epi32(
+        _mm_setzero_si128(),
+        floorOf(negated(select(_mm_cmplt_ps(areaLeft, from), from, areaLeft))));
+    const __m128i right = floorOf(select(_mm_cmplt_ps(to, areaRight), to, areaRight));
+    const __m128i none = _mm_or_si128(_mm_castps_si128(empty), _mm_cmpgt_epi32(left, right));
+    return {_mm_or_si128(_mm_and_si128(none, _mm_set1_epi32(p.area.right() + 1)),
+                         _mm_andnot_si128(none, left)),
+            _mm_or_si128(_mm_and_si128(none, _mm_set1_epi32(p.area.left() - 1)),
+                         _mm_andnot_si128(none, right))};
+}
+
+// One row's columns [left, right] that a part may cover, with the mask's
+// row when there is one.
+struct Run
+{
+    QRgb *row;
+    const uchar *maskRow;
+    int left, right;
+    float dy; // the row's offset from the fly's centre
+};
+
+// Calls paintRun(run) for each row of the placement's area that crosses one
+// of the outlines, with the columns from the first to the last crossed.
+template <size_t N, typename PaintRun>
+void forEachRun(const Placement &p, const Outline (&outlines)[N], PaintRun &&paintRun)
+{
+    Footprint footprints[N];
+    int top = p.area.bottom() + 1;
+    int bottom = p.area.top() - 1;
+    for (size_t i = 0; i < N; ++i) {
+        footprints[i] = footprintOf(p, outlines[i]);
+        top = std::min(top, footprints[i].top);
+        bottom = std::max(bottom, footprints[i].bottom);
+    }
+    for (int y = top; y <= bottom; y += lanes::kLanes) {
+        Spans rows = spansOf(p, footprints[0], y);
+        for (size_t i = 1; i < N; ++i) {
+            const Spans more = spansOf(p, footprints[i], y);
+            rows = {lanes::smallerOf(rows.left, more.left),
+                    lanes::largerOf(rows.right, more.right)};
+        }
+        alignas(16) int lefts[lanes::kLanes];
+        alignas(16) int rights[lanes::kLanes];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lefts), rows.left);
+        _mm_store_si128(reinterpret_cast<__m128i *>(rights), rows.right);
+        for (int i = 0; i < lanes::kLanes && y + i <= bottom; ++i) {
+            if (lefts[i] > rights[i])
+                continue;
+            const int row = y + i;
+            const uchar *maskRow = p.mask ? p.mask
+                    + qsizetype(row - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
+                                          : nullptr;
+            paintRun(
+                Run{p.canvas.row(row), maskRow, lefts[i], rights[i], float(row) + 0.5f - p.y0});
+        }
+    }
+}
 
 // Paints the pixels of the run four at a time: paintFour(four, pixels) gives
 // the four pixels painted, and those it may not paint as they are. The last
