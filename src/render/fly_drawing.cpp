@@ -219,6 +219,13 @@ const __m128 kLevels = _mm_set1_ps(255.0f);
     return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
 }
 
+// Whether no lane has coverage above 0, where painting leaves every pixel as
+// it is: then the blending is skipped.
+[[gnu::always_inline]] inline bool noneCovered(__m128 coverage)
+{
+    return _mm_movemask_ps(_mm_cmpgt_ps(coverage, kZero)) == 0;
+}
+
 // pixel::Ellipse's distance for four points.
 struct Ellipse
 {
@@ -623,8 +630,11 @@ void paintShadow(const Placement &p, const FlyShape &s)
         paintRun(p, run, [&](const Four &at, __m128i pixels) {
             const __m128 d = shape.distance(_mm_add_ps(_mm_sub_ps(at.u, centreU), offsetU),
                                             _mm_sub_ps(at.v, centreV));
-            const __m128 coverage = unitClamped(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness)));
-            return blackOver(alpha, _mm_and_ps(at.painted, coverage), pixels);
+            const __m128 coverage = _mm_and_ps(
+                at.painted, unitClamped(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness))));
+            if (noneCovered(coverage))
+                return pixels;
+            return blackOver(alpha, coverage, pixels);
         });
     });
 }
@@ -708,8 +718,11 @@ void paintLegs(const Placement &p, const FlyShape &s)
                     _mm_cmpgt_epi32(_mm_set1_epi32(axis + 1), at.columns));
                 nearest = select(isBefore, nearestOf(before, at), nearestOf(after, at));
             }
-            const __m128 coverage = cover(_mm_sub_ps(_mm_sqrt_ps(nearest), halfWidth));
-            return solidOver(s.legColour, _mm_and_ps(at.painted, coverage), pixels);
+            const __m128 coverage = _mm_and_ps(at.painted,
+                                               cover(_mm_sub_ps(_mm_sqrt_ps(nearest), halfWidth)));
+            if (noneCovered(coverage))
+                return pixels;
+            return solidOver(s.legColour, coverage, pixels);
         });
     });
 }
@@ -749,14 +762,15 @@ void paintBody(const Placement &p, const FlyShape &s)
     const __m128 fade = all(s.fade);
     forEachRun(p, outlines, [&](const Run &run) {
         paintRun(p, run, [&](const Four &at, __m128i pixels) {
-            const __m128 bodyCover = _mm_and_ps(at.painted, body.at(at));
+            const __m128 coverage = _mm_mul_ps(fade, _mm_and_ps(at.painted, body.at(at)));
+            if (noneCovered(coverage))
+                return pixels;
             // A soft glint on the back, the side the light falls on.
             const __m128 du = _mm_div_ps(_mm_sub_ps(at.u, glintU), glintLength);
             const __m128 dv = _mm_div_ps(_mm_sub_ps(at.v, glintV), glintWidth);
             const __m128 glint = maxOf(
                 _mm_sub_ps(kOne, _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv))), kZero);
-            return shadeOver(mix(kBody, kGlint, _mm_mul_ps(glint, glint)),
-                             _mm_mul_ps(fade, bodyCover), pixels);
+            return shadeOver(mix(kBody, kGlint, _mm_mul_ps(glint, glint)), coverage, pixels);
         });
     });
 }
@@ -782,7 +796,10 @@ void paintEyes(const Placement &p, const FlyShape &s)
             const __m128 dv = _mm_sub_ps(_mm_and_ps(at.v, magnitude), eyeV);
             const __m128 eyeCover = cover(_mm_sub_ps(
                 _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv))), eyeRadius));
-            return solidOver(s.eye, _mm_and_ps(onBody, eyeCover), pixels);
+            const __m128 coverage = _mm_and_ps(onBody, eyeCover);
+            if (noneCovered(coverage))
+                return pixels;
+            return solidOver(s.eye, coverage, pixels);
         });
     });
 }
@@ -820,10 +837,11 @@ void paintWings(const Placement &p, const FlyShape &s)
                                                  _mm_mul_ps(du, wing.sinTurn));
                 wingDistance = minOf(shape.distance(along, across), wingDistance);
             }
-            const __m128 wingCover = _mm_and_ps(at.painted, cover(wingDistance));
+            const __m128 coverage = _mm_mul_ps(fade, _mm_and_ps(at.painted, cover(wingDistance)));
+            if (noneCovered(coverage))
+                return pixels;
             const __m128 rim = unitClamped(_mm_add_ps(wingDistance, kOne));
-            return shadeOver(mix(s.wing, kWingVein, _mm_mul_ps(rim, rimShare)),
-                             _mm_mul_ps(fade, wingCover), pixels);
+            return shadeOver(mix(s.wing, kWingVein, _mm_mul_ps(rim, rimShare)), coverage, pixels);
         });
     });
 }
