@@ -37,7 +37,8 @@ constexpr double kDetailSize = 6.0;
 constexpr float kLightX = -0.6f;
 constexpr float kLightY = -0.8f;
 
-// Everything one fly's pixels need, worked out once per fly.
+// Everything one fly's pixels need, worked out once per fly: the legs and
+// eyes for a detailed fly alone, the shadow for a crawling one.
 struct FlyShape
 {
     float size;
@@ -114,39 +115,45 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
                          n};
     }
 
-    const float step = s.crawling ? float(0.12 * size) * std::sin(fly.animPhase) : 0.0f;
-    for (int pair = 0; pair < 3; ++pair) {
-        const float u = float((0.22 - 0.22 * pair) * size);
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side ? 1.0f : -1.0f;
-            const float swing = (pair % 2 == 0 ? step : -step) * sign;
-            const float du = swing + float((0.1 - 0.1 * pair) * size);
-            const float dv = sign * float(0.38 * size);
-            const float length = std::sqrt(du * du + dv * dv);
-            s.legs[side][pair] = {u, du / length, dv / length, length};
+    // Only a detailed fly shows its legs and eyes.
+    if (s.detailed) {
+        const float step = s.crawling ? float(0.12 * size) * std::sin(fly.animPhase) : 0.0f;
+        for (int pair = 0; pair < 3; ++pair) {
+            const float u = float((0.22 - 0.22 * pair) * size);
+            for (int side = 0; side < 2; ++side) {
+                const float sign = side ? 1.0f : -1.0f;
+                const float swing = (pair % 2 == 0 ? step : -step) * sign;
+                const float du = swing + float((0.1 - 0.1 * pair) * size);
+                const float dv = sign * float(0.38 * size);
+                const float length = std::sqrt(du * du + dv * dv);
+                s.legs[side][pair] = {u, du / length, dv / length, length};
+            }
         }
+        s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
+        s.legColour = premultiplied(kBody, s.fade);
+        s.eye = premultiplied(kEye, s.fade);
     }
-    s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
 
     // The light's direction in the fly's own frame.
     const float lightU = kLightX * s.cosHeading + kLightY * s.sinHeading;
     const float lightV = -kLightX * s.sinHeading + kLightY * s.cosHeading;
     s.glintU = float(-0.08 * size) + lightU * float(0.12 * size);
     s.glintV = lightV * float(0.1 * size);
-    s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
-    const float soft = std::max(1.0f, float(0.3 * size));
-    s.shadowSoftness = soft;
-    s.shadowSharpness = 1 / soft;
-    const float shadowX = float(-kLightX * 0.14 * size);
-    const float shadowY = float(-kLightY * 0.14 * size);
-    s.shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
-    s.shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
+    // Only a crawling fly casts a shadow.
+    if (s.crawling) {
+        s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
+        const float soft = std::max(1.0f, float(0.3 * size));
+        s.shadowSoftness = soft;
+        s.shadowSharpness = 1 / soft;
+        const float shadowX = float(-kLightX * 0.14 * size);
+        const float shadowY = float(-kLightY * 0.14 * size);
+        s.shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
+        s.shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
+        s.shadow = premultiplied(kShadow, s.fade);
+    }
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
-    s.shadow = premultiplied(kShadow, s.fade);
-    s.legColour = premultiplied(kBody, s.fade);
-    s.eye = premultiplied(kEye, s.fade);
     return s;
 }
 
