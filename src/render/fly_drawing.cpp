@@ -3,8 +3,18 @@
 
 #include <fly_sim.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+// Elsewhere the same four-lane operations, with the same results, come from
+// SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -27,7 +37,8 @@ constexpr double kDetailSize = 6.0;
 constexpr float kLightX = -0.6f;
 constexpr float kLightY = -0.8f;
 
-// Everything one fly's pixels need, worked out once per fly.
+// Everything one fly's pixels need, worked out once per fly: the legs and
+// eyes for a detailed fly alone, the shadow for a crawling one.
 struct FlyShape
 {
     float size;
@@ -78,31 +89,6 @@ QRgb premultiplied(const Shade &shade, float alpha)
                  int(255.0f * a + 0.5f));
 }
 
-// The larger and the smaller of two numbers in the form x86's MAXPS and
-// MINPS take, so that a pixel loop run four pixels at a time needs one
-// instruction for each, where std::clamp and std::max become a compare and
-// three instructions to select: where either is NaN, y.
-float maxOf(float x, float y)
-{
-    return x > y ? x : y;
-}
-
-float minOf(float x, float y)
-{
-    return x < y ? x : y;
-}
-
-// v within 0..1; NaN gives 0.
-float unitClamped(float v)
-{
-    return minOf(maxOf(v, 0.0f), 1.0f);
-}
-
-float cover(float distance)
-{
-    return unitClamped(0.5f - distance);
-}
-
 FlyShape shapeOf(const Fly &fly, double size, double ratio)
 {
     FlyShape s{};
@@ -129,41 +115,231 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
                          n};
     }
 
-    const float step = s.crawling ? float(0.12 * size) * std::sin(fly.animPhase) : 0.0f;
-    for (int pair = 0; pair < 3; ++pair) {
-        const float u = float((0.22 - 0.22 * pair) * size);
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side ? 1.0f : -1.0f;
-            const float swing = (pair % 2 == 0 ? step : -step) * sign;
-            const float du = swing + float((0.1 - 0.1 * pair) * size);
-            const float dv = sign * float(0.38 * size);
-            const float length = std::sqrt(du * du + dv * dv);
-            s.legs[side][pair] = {u, du / length, dv / length, length};
+    // Only a detailed fly shows its legs and eyes.
+    if (s.detailed) {
+        const float step = s.crawling ? float(0.12 * size) * std::sin(fly.animPhase) : 0.0f;
+        for (int pair = 0; pair < 3; ++pair) {
+            const float u = float((0.22 - 0.22 * pair) * size);
+            for (int side = 0; side < 2; ++side) {
+                const float sign = side ? 1.0f : -1.0f;
+                const float swing = (pair % 2 == 0 ? step : -step) * sign;
+                const float du = swing + float((0.1 - 0.1 * pair) * size);
+                const float dv = sign * float(0.38 * size);
+                const float length = std::sqrt(du * du + dv * dv);
+                s.legs[side][pair] = {u, du / length, dv / length, length};
+            }
         }
+        s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
+        s.legColour = premultiplied(kBody, s.fade);
+        s.eye = premultiplied(kEye, s.fade);
     }
-    s.legWidth = float(std::max(0.4 * ratio, 0.05 * size));
 
     // The light's direction in the fly's own frame.
     const float lightU = kLightX * s.cosHeading + kLightY * s.sinHeading;
     const float lightV = -kLightX * s.sinHeading + kLightY * s.cosHeading;
     s.glintU = float(-0.08 * size) + lightU * float(0.12 * size);
     s.glintV = lightV * float(0.1 * size);
-    s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
-    const float soft = std::max(1.0f, float(0.3 * size));
-    s.shadowSoftness = soft;
-    s.shadowSharpness = 1 / soft;
-    const float shadowX = float(-kLightX * 0.14 * size);
-    const float shadowY = float(-kLightY * 0.14 * size);
-    s.shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
-    s.shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
+    // Only a crawling fly casts a shadow.
+    if (s.crawling) {
+        s.shadowShape = pixel::Ellipse::of(float(0.5 * size), float(0.28 * size));
+        const float soft = std::max(1.0f, float(0.3 * size));
+        s.shadowSoftness = soft;
+        s.shadowSharpness = 1 / soft;
+        const float shadowX = float(-kLightX * 0.14 * size);
+        const float shadowY = float(-kLightY * 0.14 * size);
+        s.shadowU = shadowX * s.cosHeading + shadowY * s.sinHeading;
+        s.shadowV = -shadowX * s.sinHeading + shadowY * s.cosHeading;
+        s.shadow = premultiplied(kShadow, s.fade);
+    }
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
-    s.shadow = premultiplied(kShadow, s.fade);
-    s.legColour = premultiplied(kBody, s.fade);
-    s.eye = premultiplied(kEye, s.fade);
     return s;
 }
+
+// The pixel work four pixels at a time, in SSE2 registers. Each lane does the
+// sums and products of one pixel in the order the formulas write them, so
+// that a pixel comes out the same whichever group it falls in.
+namespace lanes {
+
+constexpr int kLanes = 4;
+
+const __m128 kZero = _mm_setzero_ps();
+const __m128 kHalf = _mm_set1_ps(0.5f);
+const __m128 kOne = _mm_set1_ps(1.0f);
+const __m128 kLevels = _mm_set1_ps(255.0f);
+
+[[gnu::always_inline]] inline __m128 all(float v)
+{
+    return _mm_set1_ps(v);
+}
+
+// x > y ? x : y and x < y ? x : y, lane by lane: where either is NaN, y.
+[[gnu::always_inline]] inline __m128 maxOf(__m128 x, __m128 y)
+{
+    return _mm_max_ps(x, y);
+}
+
+[[gnu::always_inline]] inline __m128 minOf(__m128 x, __m128 y)
+{
+    return _mm_min_ps(x, y);
+}
+
+// v within 0..1; NaN gives 0.
+[[gnu::always_inline]] inline __m128 unitClamped(__m128 v)
+{
+    return minOf(maxOf(v, kZero), kOne);
+}
+
+[[gnu::always_inline]] inline __m128 cover(__m128 distance)
+{
+    return unitClamped(_mm_sub_ps(kHalf, distance));
+}
+
+[[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
+{
+    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
+}
+
+// The smaller and the larger of each pair of integers.
+[[gnu::always_inline]] inline __m128i smallerOf(__m128i a, __m128i b)
+{
+    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aLarger, b), _mm_andnot_si128(aLarger, a));
+}
+
+[[gnu::always_inline]] inline __m128i largerOf(__m128i a, __m128i b)
+{
+    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aLarger, a), _mm_andnot_si128(aLarger, b));
+}
+
+[[gnu::always_inline]] inline __m128 negated(__m128 v)
+{
+    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
+}
+
+// floorOf for four numbers.
+[[gnu::always_inline]] inline __m128i floorOf(__m128 x)
+{
+    const __m128i i = _mm_cvttps_epi32(x);
+    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+}
+
+// Whether no lane has coverage above 0, where painting leaves every pixel as
+// it is: then the blending is skipped.
+[[gnu::always_inline]] inline bool noneCovered(__m128 coverage)
+{
+    return _mm_movemask_ps(_mm_cmpgt_ps(coverage, kZero)) == 0;
+}
+
+// pixel::Ellipse's distance for four points.
+struct Ellipse
+{
+    __m128 a2, b2, a4, b4, inside;
+
+    [[gnu::always_inline]] static Ellipse of(const pixel::Ellipse &e)
+    {
+        return {all(e.a2), all(e.b2), all(e.a4), all(e.b4), all(-e.inner)};
+    }
+    [[gnu::always_inline]] __m128 distance(__m128 u, __m128 v) const
+    {
+        const __m128 uu = _mm_mul_ps(u, u);
+        const __m128 vv = _mm_mul_ps(v, v);
+        const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a2), _mm_mul_ps(vv, b2)));
+        const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a4), _mm_mul_ps(vv, b4)));
+        const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
+        return select(_mm_cmple_ps(k1, all(1e-12f)), inside, estimate);
+    }
+};
+
+// The level 0..255 of a coverage 0..1, rounded.
+[[gnu::always_inline]] inline __m128i levelOf(__m128 coverage)
+{
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, kLevels), kHalf));
+}
+
+// pixel::scaled for four pixels, each by its own factor 0..255: the even and
+// the odd channels each in 16-bit lanes, where the products fit.
+[[gnu::always_inline]] inline __m128i scaled(__m128i pixels, __m128i factors)
+{
+    const __m128i both = _mm_or_si128(factors, _mm_slli_epi32(factors, 16));
+    auto divided = [](__m128i t) {
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+    };
+    const __m128i even = divided(
+        _mm_mullo_epi16(_mm_and_si128(pixels, _mm_set1_epi32(0xff00ff)), both));
+    const __m128i odd = divided(_mm_mullo_epi16(_mm_srli_epi16(pixels, 8), both));
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
+
+// pixel::over for four pixels.
+[[gnu::always_inline]] inline __m128i over(__m128i source, __m128i target)
+{
+    const __m128i left = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(source, 24));
+    return _mm_add_epi32(source, scaled(target, left));
+}
+
+// A solid premultiplied colour over the targets at coverage 0..1.
+[[gnu::always_inline]] inline __m128i solidOver(QRgb colour, __m128 coverage, __m128i target)
+{
+    return over(scaled(_mm_set1_epi32(int(colour)), levelOf(coverage)), target);
+}
+
+// The same for black of alpha 0..255, without scaling the channels that
+// stay 0.
+[[gnu::always_inline]] inline __m128i blackOver(uint alpha, __m128 coverage, __m128i target)
+{
+    // Both factors fit in 16 bits, and so does their product.
+    const __m128i t = _mm_mullo_epi16(_mm_set1_epi32(int(alpha)), levelOf(coverage));
+    const __m128i scaledAlpha = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), _mm_set1_epi32(0x80)), 8);
+    return _mm_add_epi32(_mm_slli_epi32(scaledAlpha, 24),
+                         scaled(target, _mm_sub_epi32(_mm_set1_epi32(255), scaledAlpha)));
+}
+
+// Four shades, a lane each.
+struct Shades
+{
+    __m128 red, green, blue, alpha;
+};
+
+// mix(from, to, t) for four values of t.
+[[gnu::always_inline]] inline Shades mix(const Shade &from, const Shade &to, __m128 t)
+{
+    auto channel = [&](float a, float b) { return _mm_add_ps(all(a), _mm_mul_ps(all(b - a), t)); };
+    return {channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue),
+            channel(from.alpha, to.alpha)};
+}
+
+// A shade worked out for each pixel over the targets at coverage 0..1, as
+// premultiplied gives its colour.
+[[gnu::always_inline]] inline __m128i shadeOver(const Shades &shade, __m128 coverage,
+                                                __m128i target)
+{
+    const __m128 scale = _mm_mul_ps(kLevels, _mm_mul_ps(shade.alpha, coverage));
+    auto level = [&](__m128 c) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, c), kHalf));
+    };
+    const __m128i source = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(scale, kHalf)), 24),
+                     _mm_slli_epi32(level(shade.red), 16)),
+        _mm_or_si128(_mm_slli_epi32(level(shade.green), 8), level(shade.blue)));
+    return over(source, target);
+}
+
+// Four neighbouring pixels of a row: their places in the fly's frame, u
+// along the heading and v across it, their columns, and which of them may
+// be painted (every bit set), on the run and on the mask.
+struct Four
+{
+    __m128 u, v;
+    __m128i columns;
+    __m128 painted;
+};
+
+} // namespace lanes
 
 // Where one paint call may write, and how a device pixel maps into the
 // fly's own frame: u along the heading, v across it.
@@ -246,57 +422,80 @@ Footprint footprintOf(const Placement &p, const Outline &o)
 }
 
 // Narrows [low, high] to the offsets t at which coefficient * t lies within
-// [from, to]: unchanged when the coefficient vanishes and the range holds 0,
-// empty when it does not.
-void narrow(float coefficient, float from, float to, float &low, float &high)
+// [from, to], four rows at a time: unchanged when the coefficient vanishes
+// and the range holds 0, and else marked empty.
+[[gnu::always_inline]] inline void narrow(float coefficient, __m128 from, __m128 to, __m128 &low,
+                                          __m128 &high, __m128 &empty)
 {
+    using namespace lanes;
     if (std::abs(coefficient) < 1e-6f) {
-        if (from > 0 || to < 0) {
-            low = 1;
-            high = 0;
-        }
+        empty = _mm_or_ps(empty, _mm_or_ps(_mm_cmpgt_ps(from, kZero), _mm_cmplt_ps(to, kZero)));
         return;
     }
-    float a = from / coefficient;
-    float b = to / coefficient;
-    if (a > b)
-        std::swap(a, b);
-    low = std::max(low, a);
-    high = std::min(high, b);
+    const __m128 a = _mm_div_ps(from, all(coefficient));
+    const __m128 b = _mm_div_ps(to, all(coefficient));
+    const __m128 swapped = _mm_cmpgt_ps(a, b);
+    const __m128 first = select(swapped, b, a);
+    const __m128 last = select(swapped, a, b);
+    low = select(_mm_cmplt_ps(low, first), first, low);
+    high = select(_mm_cmplt_ps(last, high), last, high);
 }
 
-// The columns [left, right] of row y whose pixel centres lie in the
-// footprint, within the placement's area; left > right when none.
-[[gnu::always_inline]] inline void spanOf(const Placement &p, const Footprint &f, int y, int &left,
-                                          int &right)
+// The columns [left, right] of rows y..y+3 whose pixel centres lie in the
+// footprint, within the placement's area; where a row has none, left is
+// past the area's right and right before its left.
+struct Spans
 {
-    left = 1;
-    right = 0;
-    if (y < f.top || y > f.bottom)
-        return;
-    const float r = float(y) + 0.5f - p.y0 - f.centreY;
-    float low, high;
+    __m128i left, right;
+};
+
+[[gnu::always_inline]] inline Spans spansOf(const Placement &p, const Footprint &f, int y)
+{
+    using namespace lanes;
+    const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
+    __m128 empty = _mm_castsi128_ps(_mm_or_si128(_mm_cmplt_epi32(rows, _mm_set1_epi32(f.top)),
+                                                 _mm_cmpgt_epi32(rows, _mm_set1_epi32(f.bottom))));
+    const __m128 r = _mm_sub_ps(_mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(rows), kHalf), all(p.y0)),
+                                all(f.centreY));
+    __m128 low, high;
     if (f.kind == Outline::Oval) {
-        const float half = f.skew * r;
-        const float discriminant = half * half - f.curvature * (r * r * f.stretch - 1);
-        if (discriminant < 0)
-            return;
-        const float root = std::sqrt(discriminant);
-        low = (-half - root) / f.curvature;
-        high = (-half + root) / f.curvature;
+        const __m128 half = _mm_mul_ps(all(f.skew), r);
+        const __m128 discriminant = _mm_sub_ps(
+            _mm_mul_ps(half, half),
+            _mm_mul_ps(all(f.curvature),
+                       _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(r, r), all(f.stretch)), kOne)));
+        empty = _mm_or_ps(empty, _mm_cmplt_ps(discriminant, kZero));
+        const __m128 root = _mm_sqrt_ps(discriminant);
+        const __m128 minusHalf = negated(half);
+        low = _mm_div_ps(_mm_sub_ps(minusHalf, root), all(f.curvature));
+        high = _mm_div_ps(_mm_add_ps(minusHalf, root), all(f.curvature));
     } else {
         // Along is t alongX + r alongY, across is -t alongY + r alongX, with
         // t the offset from the centre along the row.
-        low = -1e9f;
-        high = 1e9f;
-        narrow(f.alongX, -f.halfAlong - r * f.alongY, f.halfAlong - r * f.alongY, low, high);
-        narrow(-f.alongY, -f.halfAcross - r * f.alongX, f.halfAcross - r * f.alongX, low, high);
-        if (low > high)
-            return;
+        low = all(-1e9f);
+        high = all(1e9f);
+        const __m128 alongShift = _mm_mul_ps(r, all(f.alongY));
+        const __m128 acrossShift = _mm_mul_ps(r, all(f.alongX));
+        narrow(f.alongX, _mm_sub_ps(all(-f.halfAlong), alongShift),
+               _mm_sub_ps(all(f.halfAlong), alongShift), low, high, empty);
+        narrow(-f.alongY, _mm_sub_ps(all(-f.halfAcross), acrossShift),
+               _mm_sub_ps(all(f.halfAcross), acrossShift), low, high, empty);
+        empty = _mm_or_ps(empty, _mm_cmpgt_ps(low, high));
     }
-    const float origin = f.centreX + p.x0 - 0.5f;
-    left = -floorOf(-std::max(float(p.area.left()), low + origin));
-    right = floorOf(std::min(float(p.area.right()), high + origin));
+    const __m128 origin = all(f.centreX + p.x0 - 0.5f);
+    const __m128 areaLeft = all(float(p.area.left()));
+    const __m128 areaRight = all(float(p.area.right()));
+    const __m128 from = _mm_add_ps(low, origin);
+    const __m128 to = _mm_add_ps(high, origin);
+    const __m128i left = _mm_sub_epi32(
+        _mm_setzero_si128(),
+        floorOf(negated(select(_mm_cmplt_ps(areaLeft, from), from, areaLeft))));
+    const __m128i right = floorOf(select(_mm_cmplt_ps(to, areaRight), to, areaRight));
+    const __m128i none = _mm_or_si128(_mm_castps_si128(empty), _mm_cmpgt_epi32(left, right));
+    return {_mm_or_si128(_mm_and_si128(none, _mm_set1_epi32(p.area.right() + 1)),
+                         _mm_andnot_si128(none, left)),
+            _mm_or_si128(_mm_and_si128(none, _mm_set1_epi32(p.area.left() - 1)),
+                         _mm_andnot_si128(none, right))};
 }
 
 // One row's columns [left, right] that a part may cover, with the mask's
@@ -322,36 +521,129 @@ void forEachRun(const Placement &p, const Outline (&outlines)[N], PaintRun &&pai
         top = std::min(top, footprints[i].top);
         bottom = std::max(bottom, footprints[i].bottom);
     }
-    for (int y = top; y <= bottom; ++y) {
-        int left = p.area.right() + 1;
-        int right = p.area.left() - 1;
-        for (const Footprint &footprint : footprints) {
-            int spanLeft, spanRight;
-            spanOf(p, footprint, y, spanLeft, spanRight);
-            if (spanLeft <= spanRight) {
-                left = std::min(left, spanLeft);
-                right = std::max(right, spanRight);
-            }
+    for (int y = top; y <= bottom; y += lanes::kLanes) {
+        Spans rows = spansOf(p, footprints[0], y);
+        for (size_t i = 1; i < N; ++i) {
+            const Spans more = spansOf(p, footprints[i], y);
+            rows = {lanes::smallerOf(rows.left, more.left),
+                    lanes::largerOf(rows.right, more.right)};
         }
-        if (left > right)
-            continue;
-        const uchar *maskRow = p.mask
-            ? p.mask + qsizetype(y - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
-            : nullptr;
-        paintRun(Run{p.canvas.row(y), maskRow, left, right, float(y) + 0.5f - p.y0});
+        alignas(16) int lefts[lanes::kLanes];
+        alignas(16) int rights[lanes::kLanes];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lefts), rows.left);
+        _mm_store_si128(reinterpret_cast<__m128i *>(rights), rows.right);
+        for (int i = 0; i < lanes::kLanes && y + i <= bottom; ++i) {
+            if (lefts[i] > rights[i])
+                continue;
+            const int row = y + i;
+            const uchar *maskRow = p.mask ? p.mask
+                    + qsizetype(row - p.maskArea.top()) * p.maskArea.width() - p.maskArea.left()
+                                          : nullptr;
+            paintRun(
+                Run{p.canvas.row(row), maskRow, lefts[i], rights[i], float(row) + 0.5f - p.y0});
+        }
     }
 }
 
-// A pixel's place in the fly's frame.
-struct Local
+// Paints the pixels of the run four at a time: paintFour(four, pixels) gives
+// the four pixels painted, and those it may not paint as they are. The last
+// group of a run reaches back or on into the placement's area, whose pixels
+// it leaves as they are; an area narrower than a group is worked on through
+// a copy.
+template <typename PaintFour>
+[[gnu::always_inline]] inline void paintRun(const Placement &p, const Run &run,
+                                            PaintFour &&paintFour)
 {
-    float u, v;
-};
+    using namespace lanes;
+    const __m128 x0 = all(p.x0);
+    const __m128 cosHeading = all(p.cosHeading);
+    const __m128 sinHeading = all(p.sinHeading);
+    const __m128 dySin = all(run.dy * p.sinHeading);
+    const __m128 dyCos = all(run.dy * p.cosHeading);
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    // The pixels written could alias the run's ends, as far as the compiler
+    // knows, unless the ends are copied.
+    const int left = run.left;
+    const int right = run.right;
+    const uchar *const maskRow = run.maskRow;
+    auto paintAt = [&](int x, __m128i wanted, QRgb *pixels, const uchar *mask) {
+        const __m128i columns = _mm_add_epi32(_mm_set1_epi32(x), steps);
+        const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(columns), kHalf), x0);
+        if (mask) {
+            int bytes;
+            std::memcpy(&bytes, mask, sizeof bytes);
+            const __m128i zeroes = _mm_setzero_si128();
+            const __m128i onMask = _mm_unpacklo_epi16(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes), zeroes);
+            wanted = _mm_andnot_si128(_mm_cmpeq_epi32(onMask, zeroes), wanted);
+        }
+        const Four four{_mm_add_ps(_mm_mul_ps(dx, cosHeading), dySin),
+                        _mm_sub_ps(dyCos, _mm_mul_ps(dx, sinHeading)), columns,
+                        _mm_castsi128_ps(wanted)};
+        __m128i *group = reinterpret_cast<__m128i *>(pixels);
+        _mm_storeu_si128(group, paintFour(four, _mm_loadu_si128(group)));
+    };
+    int x = left;
+    for (; x + kLanes - 1 <= right; x += kLanes)
+        paintAt(x, _mm_set1_epi32(-1), run.row + x, maskRow ? maskRow + x : nullptr);
+    if (x > right)
+        return;
+    const int first = x;
+    auto onRunFrom = [&](int start) {
+        const __m128i columns = _mm_add_epi32(_mm_set1_epi32(start), steps);
+        return _mm_and_si128(_mm_cmpgt_epi32(columns, _mm_set1_epi32(first - 1)),
+                             _mm_cmpgt_epi32(_mm_set1_epi32(right + 1), columns));
+    };
+    const int start = std::min(first, p.area.right() - (kLanes - 1));
+    if (start >= p.area.left()) {
+        paintAt(start, onRunFrom(start), run.row + start, maskRow ? maskRow + start : nullptr);
+        return;
+    }
+    // Lane by lane rather than by a library copy, which costs more than
+    // three pixels are worth.
+    const int rest = right - first + 1;
+    QRgb pixels[kLanes] = {};
+    uchar mask[kLanes] = {};
+    for (int i = 0; i < kLanes; ++i)
+        if (i < rest) {
+            pixels[i] = run.row[first + i];
+            mask[i] = maskRow ? maskRow[first + i] : 0;
+        }
+    paintAt(first, onRunFrom(first), pixels, maskRow ? mask : nullptr);
+    for (int i = 0; i < kLanes; ++i)
+        if (i < rest)
+            run.row[first + i] = pixels[i];
+}
 
-Local localAt(const Placement &p, const Run &run, int x)
+// Each part is painted over the pixels it may cover, in the order a fly is
+// built up from the bin: shadow, legs, body, eyes, wings. Every pixel it
+// covers comes out as if the fly were painted pixel by pixel, part after
+// part; the legs alone are measured more cheaply, as paintLegs says.
+
+void paintShadow(const Placement &p, const FlyShape &s)
 {
-    const float dx = float(x) + 0.5f - p.x0;
-    return {dx * p.cosHeading + run.dy * p.sinHeading, -dx * p.sinHeading + run.dy * p.cosHeading};
+    using namespace lanes;
+    const float size = s.size;
+    const float reach = coveredReach(0.5f * s.shadowSoftness);
+    const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
+                                 0.5f * size + reach, 0.28f * size + reach}};
+    const lanes::Ellipse shape = lanes::Ellipse::of(s.shadowShape);
+    const __m128 centreU = all(s.shadowU);
+    const __m128 centreV = all(s.shadowV);
+    const __m128 offsetU = all(0.08f * size);
+    const __m128 sharpness = all(s.shadowSharpness);
+    const uint alpha = qAlpha(s.shadow);
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            const __m128 d = shape.distance(_mm_add_ps(_mm_sub_ps(at.u, centreU), offsetU),
+                                            _mm_sub_ps(at.v, centreV));
+            const __m128 coverage = _mm_and_ps(
+                at.painted, unitClamped(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness))));
+            if (noneCovered(coverage))
+                return pixels;
+            return blackOver(alpha, coverage, pixels);
+        });
+    });
 }
 
 // The last column of the run before the body's axis crosses its row, left - 1
@@ -370,71 +662,9 @@ int axisColumn(const Placement &p, const Run &run)
     return floorOf(std::clamp(column, float(run.left - 1), float(run.right)));
 }
 
-// Paints each pixel x of the run with paintAt(x, onMask), onMask false off
-// the mask. The pixel loops have no branches, so that the compiler runs
-// them four pixels at a time: with and without a mask they are two loops.
-template <typename PaintAt>
-[[gnu::flatten]] void paintRun(const Run &run, PaintAt &&paintAt)
-{
-    // The pixels written could alias the run's ends, as far as the compiler
-    // knows, unless the ends are copied.
-    const int left = run.left;
-    const int right = run.right;
-    if (run.maskRow) {
-        for (int x = left; x <= right; ++x)
-            paintAt(x, run.maskRow[x] != 0);
-    } else {
-        for (int x = left; x <= right; ++x)
-            paintAt(x, true);
-    }
-}
-
-// A solid colour over the target at coverage 0..1; coverage 0 leaves the
-// target as it is.
-QRgb solidOver(QRgb colour, float coverage, QRgb target)
-{
-    return pixel::over(pixel::scaled(colour, uint(int(coverage * 255.0f + 0.5f))), target);
-}
-
-// The same for a black colour of alpha 0..255, as solidOver gives it
-// without scaling the three channels that stay 0.
-QRgb blackOver(uint alpha, float coverage, QRgb target)
-{
-    const uint t = alpha * uint(int(coverage * 255.0f + 0.5f));
-    const uint scaledAlpha = (t + (t >> 8) + 0x80) >> 8;
-    return (scaledAlpha << 24) + pixel::scaled(target, 255 - scaledAlpha);
-}
-
-// The same for a shade worked out for the pixel.
-QRgb shadeOver(const Shade &shade, float coverage, QRgb target)
-{
-    return pixel::over(premultiplied(shade, coverage), target);
-}
-
-// Each part is painted over the pixels it may cover, in the order a fly is
-// built up from the bin: shadow, legs, body, eyes, wings. Every pixel it
-// covers comes out as if the fly were painted pixel by pixel, part after
-// part; the legs alone are measured more cheaply, as paintLegs says.
-
-void paintShadow(const Placement &p, const FlyShape &s)
-{
-    const float size = s.size;
-    const float reach = coveredReach(0.5f * s.shadowSoftness);
-    const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
-                                 0.5f * size + reach, 0.28f * size + reach}};
-    forEachRun(p, outlines, [&](const Run &run) {
-        paintRun(run, [&](int x, bool onMask) {
-            const Local at = localAt(p, run, x);
-            const float d = s.shadowShape.distance(at.u - s.shadowU + 0.08f * size,
-                                                   at.v - s.shadowV);
-            const float coverage = unitClamped(0.5f - d * s.shadowSharpness);
-            run.row[x] = blackOver(qAlpha(s.shadow), onMask ? coverage : 0.0f, run.row[x]);
-        });
-    });
-}
-
 void paintLegs(const Placement &p, const FlyShape &s)
 {
+    using namespace lanes;
     // A leg covers the pixels whose centres lie within half a pixel of its
     // width; its distance is exact. A pixel is measured against the legs on
     // its side of the body's axis alone: a leg on the other side could only
@@ -454,54 +684,100 @@ void paintLegs(const Placement &p, const FlyShape &s)
     }
     const Outline outlines[] = {{Outline::Box, 0.5f * (lowU + highU), 0.5f * (lowV + highV),
                                  0.5f * (highU - lowU) + reach, 0.5f * (highV - lowV) + reach}};
+    struct Leg
+    {
+        __m128 rootU, alongU, alongV, length;
+    } legs[2][3];
+    for (int side = 0; side < 2; ++side)
+        for (int pair = 0; pair < 3; ++pair) {
+            const FlyShape::Leg &leg = s.legs[side][pair];
+            legs[side][pair] = {all(leg.rootU), all(leg.alongU), all(leg.alongV), all(leg.length)};
+        }
+    // The square of the distance to the nearest of a side's legs.
+    auto nearestOf = [](const Leg(&side)[3], const Four &at) {
+        __m128 nearest = all(1e9f);
+        for (const Leg &leg : side) {
+            const __m128 fromRoot = _mm_sub_ps(at.u, leg.rootU);
+            const __m128 along = _mm_add_ps(_mm_mul_ps(fromRoot, leg.alongU),
+                                            _mm_mul_ps(at.v, leg.alongV));
+            const __m128 h = minOf(maxOf(along, kZero), leg.length);
+            const __m128 eu = _mm_sub_ps(fromRoot, _mm_mul_ps(h, leg.alongU));
+            const __m128 ev = _mm_sub_ps(at.v, _mm_mul_ps(h, leg.alongV));
+            nearest = minOf(_mm_add_ps(_mm_mul_ps(eu, eu), _mm_mul_ps(ev, ev)), nearest);
+        }
+        return nearest;
+    };
+    const __m128 halfWidth = all(0.5f * s.legWidth);
+    const int sideBefore = p.sinHeading > 0 ? 1 : 0;
+    const Leg(&before)[3] = legs[sideBefore];
+    const Leg(&after)[3] = legs[1 - sideBefore];
     forEachRun(p, outlines, [&](const Run &run) {
-        auto paintSide = [&](const FlyShape::Leg(&legs)[3], const Run &part) {
-            paintRun(part, [&](int x, bool onMask) {
-                const Local at = localAt(p, run, x);
-                float legDistance = 1e9f;
-                for (const auto &leg : legs) {
-                    const float along = (at.u - leg.rootU) * leg.alongU + at.v * leg.alongV;
-                    const float h = minOf(maxOf(along, 0.0f), leg.length);
-                    const float eu = at.u - leg.rootU - h * leg.alongU;
-                    const float ev = at.v - h * leg.alongV;
-                    legDistance = minOf(eu * eu + ev * ev, legDistance);
-                }
-                const float coverage = cover(std::sqrt(legDistance) - 0.5f * s.legWidth);
-                run.row[x] = solidOver(s.legColour, onMask ? coverage : 0.0f, run.row[x]);
-            });
-        };
         const int axis = axisColumn(p, run);
-        const int sideBefore = p.sinHeading > 0 ? 1 : 0;
-        paintSide(s.legs[sideBefore], Run{run.row, run.maskRow, run.left, axis, run.dy});
-        paintSide(s.legs[1 - sideBefore], Run{run.row, run.maskRow, axis + 1, run.right, run.dy});
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            const int x = _mm_cvtsi128_si32(at.columns);
+            __m128 nearest;
+            if (x + kLanes - 1 <= axis) {
+                nearest = nearestOf(before, at);
+            } else if (x > axis) {
+                nearest = nearestOf(after, at);
+            } else {
+                const __m128 isBefore = _mm_castsi128_ps(
+                    _mm_cmpgt_epi32(_mm_set1_epi32(axis + 1), at.columns));
+                nearest = select(isBefore, nearestOf(before, at), nearestOf(after, at));
+            }
+            const __m128 coverage = _mm_and_ps(at.painted,
+                                               cover(_mm_sub_ps(_mm_sqrt_ps(nearest), halfWidth)));
+            if (noneCovered(coverage))
+                return pixels;
+            return solidOver(s.legColour, coverage, pixels);
+        });
     });
 }
 
-// How much of the pixel at the body covers: abdomen and head.
-float bodyCoverAt(const FlyShape &s, const Local &at)
+// How much of each pixel the body covers: abdomen and head.
+struct BodyCover
 {
-    const float abdomen = s.abdomen.distance(at.u + 0.08f * s.size, at.v);
-    const float head = s.head.distance(at.u - 0.34f * s.size, at.v);
-    return cover(minOf(abdomen, head));
-}
+    lanes::Ellipse abdomen, head;
+    __m128 abdomenOffset, headOffset;
+
+    explicit BodyCover(const FlyShape &s)
+        : abdomen(lanes::Ellipse::of(s.abdomen))
+        , head(lanes::Ellipse::of(s.head))
+        , abdomenOffset(lanes::all(0.08f * s.size))
+        , headOffset(lanes::all(0.34f * s.size))
+    {}
+    [[gnu::always_inline]] __m128 at(const lanes::Four &at) const
+    {
+        return lanes::cover(lanes::minOf(abdomen.distance(_mm_add_ps(at.u, abdomenOffset), at.v),
+                                         head.distance(_mm_sub_ps(at.u, headOffset), at.v)));
+    }
+};
 
 void paintBody(const Placement &p, const FlyShape &s)
 {
+    using namespace lanes;
     const float size = s.size;
     const float reach = coveredReach(0.5f);
     const Outline outlines[] = {
         {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
         {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
+    const BodyCover body(s);
+    const __m128 glintU = all(s.glintU);
+    const __m128 glintV = all(s.glintV);
+    const __m128 glintLength = all(0.2f * size);
+    const __m128 glintWidth = all(0.13f * size);
+    const __m128 fade = all(s.fade);
     forEachRun(p, outlines, [&](const Run &run) {
-        paintRun(run, [&](int x, bool onMask) {
-            const Local at = localAt(p, run, x);
-            const float bodyCover = onMask ? bodyCoverAt(s, at) : 0.0f;
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            const __m128 coverage = _mm_mul_ps(fade, _mm_and_ps(at.painted, body.at(at)));
+            if (noneCovered(coverage))
+                return pixels;
             // A soft glint on the back, the side the light falls on.
-            const float du = (at.u - s.glintU) / (0.2f * size);
-            const float dv = (at.v - s.glintV) / (0.13f * size);
-            const float glint = maxOf(1 - (du * du + dv * dv), 0.0f);
-            run.row[x] = shadeOver(mix(kBody, kGlint, glint * glint), s.fade * bodyCover,
-                                   run.row[x]);
+            const __m128 du = _mm_div_ps(_mm_sub_ps(at.u, glintU), glintLength);
+            const __m128 dv = _mm_div_ps(_mm_sub_ps(at.v, glintV), glintWidth);
+            const __m128 glint = maxOf(
+                _mm_sub_ps(kOne, _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv))), kZero);
+            return shadeOver(mix(kBody, kGlint, _mm_mul_ps(glint, glint)), coverage, pixels);
         });
     });
 }
@@ -509,48 +785,70 @@ void paintBody(const Placement &p, const FlyShape &s)
 // Red eyes on the head, where the body covers, over its pixels alone.
 void paintEyes(const Placement &p, const FlyShape &s)
 {
+    using namespace lanes;
     const float size = s.size;
     // An eye's distance is exact.
     const float reach = 0.07f * size + 0.5f + kRoundingRoom;
     const Outline outlines[] = {{Outline::Oval, 0.38f * size, -0.1f * size, reach, reach},
                                 {Outline::Oval, 0.38f * size, 0.1f * size, reach, reach}};
+    const BodyCover body(s);
+    const __m128 eyeU = all(0.38f * size);
+    const __m128 eyeV = all(0.1f * size);
+    const __m128 eyeRadius = all(0.07f * size);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     forEachRun(p, outlines, [&](const Run &run) {
-        paintRun(run, [&](int x, bool onMask) {
-            const Local at = localAt(p, run, x);
-            const bool onBody = onMask && bodyCoverAt(s, at) > 0;
-            const float eyeU = at.u - 0.38f * size;
-            const float eyeV = std::abs(at.v) - 0.1f * size;
-            const float eyeCover = cover(std::sqrt(eyeU * eyeU + eyeV * eyeV) - 0.07f * size);
-            run.row[x] = solidOver(s.eye, onBody ? eyeCover : 0.0f, run.row[x]);
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            const __m128 onBody = _mm_and_ps(at.painted, _mm_cmpgt_ps(body.at(at), kZero));
+            const __m128 du = _mm_sub_ps(at.u, eyeU);
+            const __m128 dv = _mm_sub_ps(_mm_and_ps(at.v, magnitude), eyeV);
+            const __m128 eyeCover = cover(_mm_sub_ps(
+                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv))), eyeRadius));
+            const __m128 coverage = _mm_and_ps(onBody, eyeCover);
+            if (noneCovered(coverage))
+                return pixels;
+            return solidOver(s.eye, coverage, pixels);
         });
     });
 }
 
 void paintWings(const Placement &p, const FlyShape &s)
 {
+    using namespace lanes;
     const float reach = coveredReach(0.5f);
     auto outlineOf = [&](const FlyShape::Wing &wing) {
         return Outline{Outline::Oval,       wing.centreU, wing.centreV, 0.5f * s.wingLength + reach,
                        s.wingWidth + reach, wing.cosTurn, wing.sinTurn};
     };
     const Outline outlines[] = {outlineOf(s.wings[0]), outlineOf(s.wings[1])};
+    struct Wing
+    {
+        __m128 centreU, centreV, cosTurn, sinTurn;
+    } wings[2];
+    for (int side = 0; side < 2; ++side) {
+        const FlyShape::Wing &wing = s.wings[side];
+        wings[side] = {all(wing.centreU), all(wing.centreV), all(wing.cosTurn), all(wing.sinTurn)};
+    }
+    const lanes::Ellipse shape = lanes::Ellipse::of(s.wingShape);
     // A darker rim keeps a wing readable against a light bin.
-    const float rimShare = s.detailed ? 0.6f : 0.3f;
+    const __m128 rimShare = all(s.detailed ? 0.6f : 0.3f);
+    const __m128 fade = all(s.fade);
     forEachRun(p, outlines, [&](const Run &run) {
-        paintRun(run, [&](int x, bool onMask) {
-            const Local at = localAt(p, run, x);
-            float wingDistance = 1e9f;
-            for (const auto &wing : s.wings) {
-                const float du = at.u - wing.centreU;
-                const float dv = at.v - wing.centreV;
-                const float along = du * wing.cosTurn + dv * wing.sinTurn;
-                const float across = -du * wing.sinTurn + dv * wing.cosTurn;
-                wingDistance = minOf(s.wingShape.distance(along, across), wingDistance);
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            __m128 wingDistance = all(1e9f);
+            for (const Wing &wing : wings) {
+                const __m128 du = _mm_sub_ps(at.u, wing.centreU);
+                const __m128 dv = _mm_sub_ps(at.v, wing.centreV);
+                const __m128 along = _mm_add_ps(_mm_mul_ps(du, wing.cosTurn),
+                                                _mm_mul_ps(dv, wing.sinTurn));
+                const __m128 across = _mm_sub_ps(_mm_mul_ps(dv, wing.cosTurn),
+                                                 _mm_mul_ps(du, wing.sinTurn));
+                wingDistance = minOf(shape.distance(along, across), wingDistance);
             }
-            const float wingCover = onMask ? cover(wingDistance) : 0.0f;
-            const float rim = unitClamped(wingDistance + 1.0f);
-            run.row[x] = shadeOver(mix(s.wing, kWingVein, rim * rimShare), s.fade * wingCover,
-                                   run.row[x]);
+            const __m128 coverage = _mm_mul_ps(fade, _mm_and_ps(at.painted, cover(wingDistance)));
+            if (noneCovered(coverage))
+                return pixels;
+            const __m128 rim = unitClamped(_mm_add_ps(wingDistance, kOne));
+            return shadeOver(mix(s.wing, kWingVein, _mm_mul_ps(rim, rimShare)), coverage, pixels);
         });
     });
 }

@@ -6,9 +6,10 @@
 
 #include <vector>
 
-// A fly is painted part by part over the rows each part may cover; these
-// tests turn it through every direction, wing beat and sub-pixel place and
-// check where its pixels land.
+// A fly is painted part by part over the rows each part may cover, a few
+// pixels at a time; these tests turn it through every direction, wing beat
+// and sub-pixel place and check where its pixels land and that each comes
+// out the same however the clip cuts its rows.
 class FlyDrawingTest : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ class FlyDrawingTest : public QObject
 private slots:
     void staysInItsBoxTheClipAndTheMask_data();
     void staysInItsBoxTheClipAndTheMask();
+    void paintsTheSamePixelsInStripsAsWhole_data();
+    void paintsTheSamePixelsInStripsAsWhole();
 };
 
 namespace {
@@ -29,26 +32,49 @@ struct Sweep
     int flies = 0;
 };
 
+constexpr int kTurns = 24;
+constexpr int kSteps = 5;
+
+// The fly of one turn and wing beat of a sweep, a little off the pixel grid.
+Fly sweptFly(int turn, int step, double ratio, Fly::Mode mode)
+{
+    Fly fly{};
+    fly.pos = QPointF(80.0 + 0.23 * step, 80.0 + 0.37 * turn / kTurns) / ratio;
+    fly.heading = float(turn * 2 * M_PI / kTurns + 0.05);
+    fly.animPhase = float(step * 1.3);
+    fly.sizeScale = 1.1f;
+    fly.alpha = step % 2 ? 1.0f : 0.6f;
+    fly.mode = mode;
+    return fly;
+}
+
+QImage blankImage()
+{
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBackground);
+    return image;
+}
+
+// Every other column is off the bin.
+std::vector<uchar> stripedMask(const QImage &image)
+{
+    std::vector<uchar> mask(size_t(image.width() * image.height()));
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = i % 2;
+    return mask;
+}
+
 // Paints one fly after another, each on a fresh canvas, and counts where
 // the pixels changed.
 Sweep sweep(double iconSide, double ratio, Fly::Mode mode, bool clipped, bool masked)
 {
     const FlyDrawing drawing(iconSide, ratio);
-    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
-    // Every other column is off the bin.
-    std::vector<uchar> mask(size_t(image.width() * image.height()));
-    for (size_t i = 0; i < mask.size(); ++i)
-        mask[i] = i % 2;
+    QImage image = blankImage();
+    const std::vector<uchar> mask = stripedMask(image);
     Sweep result;
-    for (int turn = 0; turn < 24; ++turn) {
-        for (int step = 0; step < 5; ++step) {
-            Fly fly{};
-            fly.pos = QPointF(80.0 + 0.23 * step, 80.0 + 0.37 * turn / 24.0) / ratio;
-            fly.heading = float(turn * 2 * M_PI / 24 + 0.05);
-            fly.animPhase = float(step * 1.3);
-            fly.sizeScale = 1.1f;
-            fly.alpha = step % 2 ? 1.0f : 0.6f;
-            fly.mode = mode;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        for (int step = 0; step < kSteps; ++step) {
+            const Fly fly = sweptFly(turn, step, ratio, mode);
             const QRect box = drawing.box(fly);
             // A clip through the fly's middle cuts every part somewhere.
             const QRect clip = clipped ? QRect(box.center(), box.bottomRight() + QPoint(5, 5))
@@ -76,6 +102,36 @@ Sweep sweep(double iconSide, double ratio, Fly::Mode mode, bool clipped, bool ma
         }
     }
     return result;
+}
+
+// The flies of a sweep that paint a pixel differently when the clip cuts
+// their box into strips of the given width, each painted on its own, than
+// when the whole box is painted at once.
+int differingInStrips(double iconSide, Fly::Mode mode, bool masked, int stripWidth)
+{
+    const FlyDrawing drawing(iconSide, 1.0);
+    const std::vector<uchar> mask = stripedMask(blankImage());
+    auto paint = [&](QImage &image, const Fly &fly, const QRect &clip) {
+        const PixelCanvas canvas = PixelCanvas::of(image, clip);
+        if (masked)
+            drawing.paint(canvas, fly, mask.data(), image.rect());
+        else
+            drawing.paint(canvas, fly);
+    };
+    int differing = 0;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        for (int step = 0; step < kSteps; ++step) {
+            const Fly fly = sweptFly(turn, step, 1.0, mode);
+            const QRect box = drawing.box(fly);
+            QImage whole = blankImage();
+            paint(whole, fly, box);
+            QImage strips = blankImage();
+            for (int left = box.left(); left <= box.right(); left += stripWidth)
+                paint(strips, fly, QRect(left, box.top(), stripWidth, box.height()));
+            differing += whole != strips;
+        }
+    }
+    return differing;
 }
 
 } // namespace
@@ -111,6 +167,33 @@ void FlyDrawingTest::staysInItsBoxTheClipAndTheMask()
     const Sweep result = sweep(iconSide, ratio, Fly::Mode(mode), clipped, masked);
     QCOMPARE(result.strayed, 0);
     QCOMPARE(result.painted, result.flies);
+}
+
+void FlyDrawingTest::paintsTheSamePixelsInStripsAsWhole_data()
+{
+    QTest::addColumn<double>("iconSide");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("masked");
+    for (const double side : {40.0, 96.0, 256.0}) {
+        for (const int mode : {int(Fly::Flying), int(Fly::Crawling)}) {
+            const QByteArray name = QByteArray::number(side) + " px"
+                + (mode == Fly::Flying ? ", flying" : ", crawling");
+            QTest::newRow(name) << side << mode << false;
+            QTest::newRow(name + ", masked") << side << mode << true;
+        }
+    }
+}
+
+void FlyDrawingTest::paintsTheSamePixelsInStripsAsWhole()
+{
+    QFETCH(double, iconSide);
+    QFETCH(int, mode);
+    QFETCH(bool, masked);
+    // Strips narrower than the pixels worked out at once, and wider.
+    for (const int width : {1, 2, 3, 5, 6}) {
+        QVERIFY2(differingInStrips(iconSide, Fly::Mode(mode), masked, width) == 0,
+                 qPrintable(QString("in strips %1 px wide").arg(width)));
+    }
 }
 
 QTEST_APPLESS_MAIN(FlyDrawingTest)
