@@ -63,6 +63,7 @@ const Lanes kUp = {0.0f, 1.0f, 0.0f, 0.0f};
     return (xy + __builtin_shufflevector(xy, xy, 2, 3, 2, 3)) + z;
 }
 
+// The absolute value of each lane.
 [[gnu::always_inline]] inline Lanes magnitude(Lanes v)
 {
     return Lanes(LaneBits(v) & 0x7fffffff);
@@ -187,9 +188,8 @@ struct Solve
         static_assert(sizeof...(Index) >= 1 && sizeof...(Index) <= 4);
         constexpr int segment[] = {Index...};
         Lanes v[4];
-        for (int lane = 0; lane < 4; ++lane) {
-            const int i =
-                segment[std::min(lane, int(sizeof...(Index)) - 1)]; // spare lanes repeat one
+        for (int lane = 0; lane < 4; ++lane) { // spare lanes repeat the last segment
+            const int i = segment[std::min(lane, int(sizeof...(Index)) - 1)];
             v[lane] = joints[i + 1] - joints[i];
         }
         const Lanes xy01 = __builtin_shufflevector(v[0], v[1], 0, 4, 1, 5);
@@ -210,7 +210,7 @@ struct Solve
         ((tooShort[lane] ? void() : moveEnds<Index>(v[lane] * scale[lane]), ++lane), ...);
     }
 
-    // Moves the ends of segment i apart by c each (joint 1 by 2c, as the root stays).
+    // Moves joint I by c and joint I + 1 by -c; joint 1 alone by -2c, as the root stays.
     template <int I>
     [[gnu::always_inline]] void moveEnds(Lanes c)
     {
@@ -316,25 +316,21 @@ constexpr std::array<WaveFront, kFronts> waveFronts()
 
 constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
 
-// The fits of wave front F for the passes from its first fitting one on, one a lane.
-template <int F, int... Lane>
-[[gnu::always_inline]] inline void fitFront(Solve &solve, std::integer_sequence<int, Lane...>)
+// The fits of wave front F for its fitting passes FirstPass + Lane..., one a lane.
+template <int F, int FirstPass, int... Lane>
+[[gnu::always_inline]] inline void fitLanes(Solve &solve, std::integer_sequence<int, Lane...>)
 {
-    constexpr WaveFront front = kWave[F];
-    solve.fitLengths<(front.leadStep - kLag * (front.firstFit + Lane))...>();
+    solve.fitLengths<(kWave[F].leadStep - kLag * (FirstPass + Lane))...>();
 }
 
-// All the fits of wave front F, four at a time.
-template <int F>
+// The fits of wave front F from pass FirstPass on, four at a time.
+template <int F, int FirstPass = kWave[F].firstFit>
 [[gnu::always_inline]] inline void fitFront(Solve &solve)
 {
-    constexpr WaveFront front = kWave[F];
-    constexpr int count = front.lastFit - front.firstFit + 1;
-    if constexpr (count > 4) {
-        fitFront<F>(solve, std::make_integer_sequence<int, 4>());
-        fitFront<F>(solve, std::integer_sequence<int, 4>());
-    } else if constexpr (count > 0) {
-        fitFront<F>(solve, std::make_integer_sequence<int, count>());
+    constexpr int remaining = kWave[F].lastFit - FirstPass + 1;
+    if constexpr (remaining > 0) {
+        fitLanes<F, FirstPass>(solve, std::make_integer_sequence<int, std::min(remaining, 4)>());
+        fitFront<F, FirstPass + 4>(solve);
     }
 }
 
