@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "constraint_solver_p.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+// Elsewhere the same four-lane operations, with the same results, come from
+// SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,7 +17,8 @@
 
 // The passes are a long chain of divisions and square roots, so they run on the
 // joints packed as x, y, z and a zero in one register each (a GCC and Clang
-// vector type), and as a wave of passes (see solveConstraints). Every
+// vector type), and as a wave of passes (see solveConstraints) whose fits at
+// one wave front go side by side, a segment to a lane. Every
 // operation rounds exactly as its Vec3 counterpart does, in the same order,
 // and the shortcuts (BendLimit) only skip work whose outcome is certain, so
 // the results are those of the plain passes to the bit.
@@ -53,15 +63,28 @@ const Lanes kUp = {0.0f, 1.0f, 0.0f, 0.0f};
     return (xy + __builtin_shufflevector(xy, xy, 2, 3, 2, 3)) + z;
 }
 
+// The absolute value of each lane.
+[[gnu::always_inline]] inline Lanes magnitude(Lanes v)
+{
+    return Lanes(LaneBits(v) & 0x7fffffff);
+}
+
+// std::max in each lane, NaNs and signed zeros as it treats them: b where
+// a < b, else a, which is maxps with b first.
+[[gnu::always_inline]] inline Lanes larger(Lanes a, Lanes b)
+{
+    return Lanes(_mm_max_ps(__m128(b), __m128(a)));
+}
+
 // The steps of std::hypot for three values (scaled by the largest, so that no
 // square overflows), with its three divisions done as one.
 [[gnu::always_inline]] inline float length(Lanes v)
 {
-    const Lanes magnitude = Lanes(LaneBits(v) & 0x7fffffff);
-    const float largest = std::max(std::max(magnitude[0], magnitude[1]), magnitude[2]);
+    const Lanes absolute = magnitude(v);
+    const float largest = std::max(std::max(absolute[0], absolute[1]), absolute[2]);
     if (largest == 0.0f)
         return 0.0f;
-    const Lanes scaled = magnitude / largest;
+    const Lanes scaled = absolute / largest;
     return largest * std::sqrt(sum(scaled * scaled));
 }
 
@@ -155,19 +178,47 @@ struct Solve
     float segmentLength;
     BendLimit limit;
 
-    // Brings segment i to length.
-    void fitLength(int i)
+    // Brings the segments Index... to length: at most four, no two sharing a
+    // joint, one a lane. Each lane takes its segment through the steps of
+    // length() and the fit of the plain passes, in their order; a segment
+    // shorter than kMinLength is left alone.
+    template <int... Index>
+    [[gnu::always_inline]] void fitLengths()
     {
-        const Lanes v = joints[i + 1] - joints[i];
-        const float len = length(v);
-        if (len < kMinLength)
-            return;
-        const Lanes c = v * (0.5f * (len - segmentLength) / len);
-        if (i == 0) {
-            joints[1] = joints[1] - c * 2.0f; // the root does not move
+        static_assert(sizeof...(Index) >= 1 && sizeof...(Index) <= 4);
+        constexpr int segment[] = {Index...};
+        Lanes v[4];
+        for (int lane = 0; lane < 4; ++lane) { // spare lanes repeat the last segment
+            const int i = segment[std::min(lane, int(sizeof...(Index)) - 1)];
+            v[lane] = joints[i + 1] - joints[i];
+        }
+        const Lanes xy01 = __builtin_shufflevector(v[0], v[1], 0, 4, 1, 5);
+        const Lanes xy23 = __builtin_shufflevector(v[2], v[3], 0, 4, 1, 5);
+        const Lanes z01 = __builtin_shufflevector(v[0], v[1], 2, 6, 3, 7);
+        const Lanes z23 = __builtin_shufflevector(v[2], v[3], 2, 6, 3, 7);
+        const Lanes ax = magnitude(__builtin_shufflevector(xy01, xy23, 0, 1, 4, 5));
+        const Lanes ay = magnitude(__builtin_shufflevector(xy01, xy23, 2, 3, 6, 7));
+        const Lanes az = magnitude(__builtin_shufflevector(z01, z23, 0, 1, 4, 5));
+        const Lanes largest = larger(larger(ax, ay), az);
+        const Lanes sx = ax / largest;
+        const Lanes sy = ay / largest;
+        const Lanes sz = az / largest;
+        const Lanes len = largest * Lanes(_mm_sqrt_ps(__m128((sx * sx + sy * sy) + sz * sz)));
+        const LaneBits tooShort = (largest == 0.0f) | (len < kMinLength);
+        const Lanes scale = 0.5f * (len - segmentLength) / len;
+        int lane = 0;
+        ((tooShort[lane] ? void() : moveEnds<Index>(v[lane] * scale[lane]), ++lane), ...);
+    }
+
+    // Moves joint I by c and joint I + 1 by -c; joint 1 alone by -2c, as the root stays.
+    template <int I>
+    [[gnu::always_inline]] void moveEnds(Lanes c)
+    {
+        if constexpr (I == 0) {
+            joints[1] = joints[1] - c * 2.0f;
         } else {
-            joints[i] = joints[i] + c;
-            joints[i + 1] = joints[i + 1] - c;
+            joints[I] = joints[I] + c;
+            joints[I + 1] = joints[I + 1] - c;
         }
     }
 
@@ -265,6 +316,24 @@ constexpr std::array<WaveFront, kFronts> waveFronts()
 
 constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
 
+// The fits of wave front F for its fitting passes FirstPass + Lane..., one a lane.
+template <int F, int FirstPass, int... Lane>
+[[gnu::always_inline]] inline void fitLanes(Solve &solve, std::integer_sequence<int, Lane...>)
+{
+    solve.fitLengths<(kWave[F].leadStep - kLag * (FirstPass + Lane))...>();
+}
+
+// The fits of wave front F from pass FirstPass on, four at a time.
+template <int F, int FirstPass = kWave[F].firstFit>
+[[gnu::always_inline]] inline void fitFront(Solve &solve)
+{
+    constexpr int remaining = kWave[F].lastFit - FirstPass + 1;
+    if constexpr (remaining > 0) {
+        fitLanes<F, FirstPass>(solve, std::make_integer_sequence<int, std::min(remaining, 4)>());
+        fitFront<F, FirstPass + 4>(solve);
+    }
+}
+
 // One wave front, with its passes known at compile time: the loops unroll into
 // straight code with constant joint indices, with no loop bookkeeping between
 // the short steps.
@@ -272,9 +341,7 @@ template <int F>
 [[gnu::always_inline]] inline void advanceFront(Solve &solve, PreviousSegment (&prev)[kPasses])
 {
     constexpr WaveFront front = kWave[F];
-#pragma GCC unroll 16
-    for (int pass = front.firstFit; pass <= front.lastFit; ++pass)
-        solve.fitLength(front.leadStep - kLag * pass);
+    fitFront<F>(solve);
     if constexpr (front.startingPass >= 0)
         prev[front.startingPass] = solve.firstSegment();
 #pragma GCC unroll 16

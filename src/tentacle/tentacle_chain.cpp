@@ -88,7 +88,7 @@ void TentacleChain::reset(const Vec3 &root, const Vec3 &direction, float length)
         const Vec3 d = unitOr(direction, kUp);
         for (int i = 0; i < kJoints; ++i)
             joints[i] = root + d * (float(i) * segmentLength);
-        rebuildFrames();
+        deferFrames();
     });
 }
 
@@ -98,6 +98,7 @@ void TentacleChain::step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &targ
     if (segmentLength <= 0.0f
         || !allFinite({root, holeDir, target}, {time, phase, waveAmount, maxBend}))
         return;
+    catchUpFrames(); // the bank reads the frames the step starts from
     changeKeepingFinite([&] {
         const float dt = lastTime < 0.0f ? kFirstStepDt : std::clamp(time - lastTime, 0.0f, kMaxDt);
         lastTime = time;
@@ -114,7 +115,7 @@ void TentacleChain::step(const Vec3 &root, const Vec3 &holeDir, const Vec3 &targ
         damp();
         solveConstraints(root, maxBend);
         holdRoot(root, holeDir);
-        rebuildFrames();
+        deferFrames();
     });
 }
 
@@ -125,7 +126,7 @@ void TentacleChain::settle(const Vec3 &root, const Vec3 &holeDir, float maxBend)
     changeKeepingFinite([&] {
         solveConstraints(root, maxBend);
         holdRoot(root, holeDir);
-        rebuildFrames();
+        deferFrames();
     });
 }
 
@@ -137,6 +138,7 @@ void TentacleChain::coil(const Vec3 &root, const Vec3 &holeDir, float curl, floa
         coilLatched = false;
         return;
     }
+    catchUpFrames();
     changeKeepingFinite([&] {
         const Vec3 h = unitOr(holeDir, kUp);
         const Vec3 t0 = direction(joints[0], joints[1], h);
@@ -200,6 +202,7 @@ void TentacleChain::pushOutside(float top, float depth, float halfWidth, float h
                 escaped = true;
                 continue;
             }
+            catchUpFrames();
             // Once the walk is outside, or near a side wall, go through the
             // +z face so the arm does not thread back through the wall.
             if (escaped || std::abs(u) > 0.66f) {
@@ -296,9 +299,23 @@ void TentacleChain::updateRoll(float dt)
     rollAngle = std::clamp(rollAngle, -kRollLimit, kRollLimit);
 }
 
+const TentacleChain::Joints &TentacleChain::frameNormals() const
+{
+    catchUpFrames();
+    return normals;
+}
+
+void TentacleChain::catchUpFrames() const
+{
+    if (!framesDeferred)
+        return;
+    rebuildFrames();
+    framesDeferred = false;
+}
+
 // Carries one normal from the root to the tip without twisting it about the
 // segments, so the bank turns the frame of the whole arm as one piece.
-void TentacleChain::rebuildFrames()
+void TentacleChain::rebuildFrames() const
 {
     Vec3 t = direction(joints[0], joints[1], kUp);
     Vec3 r = cross(t, kAlongZ);

@@ -85,8 +85,10 @@ public:
     const Joints &jointPositions() const { return joints; }
     // Unit normals across the arm at each joint, carried from the root without
     // twist and turned by the bank; normal i is at right angles to the segment
-    // that arrives at joint i (normal 0 to the first segment).
-    const Joints &frameNormals() const { return normals; }
+    // that arrives at joint i (normal 0 to the first segment). Those of the
+    // last reset, step or settle that ran. Worked out here on first use after
+    // one, so a const chain is not to be read from two threads at once.
+    const Joints &frameNormals() const;
 
 private:
     static constexpr int kSegments = kJoints - 1;
@@ -96,7 +98,13 @@ private:
     void holdRoot(const Vec3 &root, const Vec3 &holeDir);
     void applyWave(float time, float phase, float waveAmount);
     void updateRoll(float dt);
-    void rebuildFrames();
+    // Leaves the frames to be rebuilt from the joints and bank as they are now,
+    // when something first needs them: nothing reads those of a step before
+    // the settle that ends the frame replaces them.
+    void deferFrames() { framesDeferred = true; }
+    // Rebuilds deferred frames, before what they are built from changes.
+    void catchUpFrames() const;
+    void rebuildFrames() const;
     void damp();
 
     // Runs change and undoes it if it left anything non-finite.
@@ -106,7 +114,8 @@ private:
 
     Joints joints{};
     Joints previous{};
-    Joints normals{};
+    mutable Joints normals{};
+    mutable bool framesDeferred = false;
     Vec3 coilAxis;
     float rollAngle = 0.0f;
     Vec3 sway;

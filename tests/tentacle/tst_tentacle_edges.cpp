@@ -103,6 +103,8 @@ private slots:
     void coil_zeroWeightEndsTheCoil();
     void pushOutside_movesBuriedJoints_data();
     void pushOutside_movesBuriedJoints();
+    void frameNormals_areThoseOfTheLastStepWheneverRead_data();
+    void frameNormals_areThoseOfTheLastStepWheneverRead();
     void badInput_leavesChainAsItWas_data();
     void badInput_leavesChainAsItWas();
     void regression_fixedRunGivesKnownPose_data();
@@ -350,6 +352,42 @@ void TstTentacleEdges::pushOutside_movesBuriedJoints()
             QVERIFY2(within(c.jointPositions()[j], laid[j], 0.0f),
                      "a joint before the first free one moved");
     }
+}
+
+void TstTentacleEdges::frameNormals_areThoseOfTheLastStepWheneverRead_data()
+{
+    // A body around the whole arm, so that every free joint is pushed.
+    static constexpr BinBody kEverywhere{1000.0f, 2000.0f, 2000.0f, 2000.0f, 1.0f};
+    QTest::addColumn<ChainCall>("next");
+    QTest::addColumn<bool>("keepsFrames");
+    QTest::newRow("coil") << ChainCall([](TentacleChain &c) {
+        c.coil(kRoot, kHole, kCoilCurl, 1.0f);
+    }) << true;
+    QTest::newRow("pushOutside") << ChainCall([](TentacleChain &c) {
+        pushOutside(c, kEverywhere, kFirstFreeJoint);
+    }) << true;
+    // Back from the right, with a bank short of its limits, so that it shows what it read.
+    QTest::newRow("step, whose bank reads them") << ChainCall([](TentacleChain &c) {
+        c.step(kRoot, kHole, kRoot + Vec3(0.0f, 0.8f * kLength, 0.0f), frameTime(451), 1.0f, 1.0f,
+               kBend);
+    }) << false;
+}
+
+void TstTentacleEdges::frameNormals_areThoseOfTheLastStepWheneverRead()
+{
+    QFETCH(ChainCall, next);
+    QFETCH(bool, keepsFrames);
+    TentacleChain readEarly = midRunChain();
+    TentacleChain readLate = readEarly;
+    for (TentacleChain *c : {&readEarly, &readLate})
+        c->step(kRoot, kHole, kFarRight, frameTime(450), 1.0f, 1.0f, kBend);
+    const Pose afterStep = readEarly.frameNormals();
+    next(readEarly);
+    next(readLate);
+    QVERIFY2(sameBits(readEarly, readLate), "when the frames were read changed them");
+    if (keepsFrames)
+        QVERIFY2(std::memcmp(&readLate.frameNormals(), &afterStep, sizeof(Pose)) == 0,
+                 "the frames followed joints moved after the step");
 }
 
 void TstTentacleEdges::badInput_leavesChainAsItWas_data()
