@@ -362,8 +362,8 @@ bool DirectPainter::prepareShared(xcb_connection_t *c, QSize size)
     }
     // The request passes the descriptor on and closes it here.
     const xcb_shm_seg_t segment = xcb_generate_id(c);
-    xcb_generic_error_t *error = xcb_request_check(
-        c, xcb_shm_attach_fd_checked(c, segment, fd, true));
+    xcb_generic_error_t *error = xcb_request_check(c,
+                                                   xcb_shm_attach_fd_checked(c, segment, fd, true));
     if (error) {
         std::free(error);
         munmap(mapped, bytes);
@@ -415,10 +415,10 @@ void DirectPainter::putShared(xcb_connection_t *c, const QImage &image,
             std::memcpy(m_shared + size_t(y) * stride + size_t(part.left()) * 4,
                         image.constScanLine(y) + size_t(part.left()) * 4, rowBytes);
         xcb_shm_put_image(c, m_window, m_gc, quint16(m_sharedSize.width()),
-                          quint16(m_sharedSize.height()), quint16(part.left()),
-                          quint16(part.top()), quint16(part.width()), quint16(part.height()),
-                          qint16(part.left()), qint16(part.top()), m_depth,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, false, m_segment, 0);
+                          quint16(m_sharedSize.height()), quint16(part.left()), quint16(part.top()),
+                          quint16(part.width()), quint16(part.height()), qint16(part.left()),
+                          qint16(part.top()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, m_segment,
+                          0);
     }
 }
 
