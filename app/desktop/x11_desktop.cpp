@@ -344,8 +344,9 @@ bool DirectPainter::prepareShared(xcb_connection_t *c, QSize size)
         return true;
     releaseShared(c);
     constexpr int kMaxSide = std::numeric_limits<quint16>::max();
-    if (m_sharedRefused || size.width() > kMaxSide || size.height() > kMaxSide
-        || !sharesMemory(c)) {
+    if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return false;
+    if (!sharesMemory(c)) {
         m_sharedRefused = true;
         return false;
     }
