@@ -117,8 +117,8 @@ private:
     quint32 m_gc = 0;
     quint8 m_depth = 0;
     // The shared memory: a segment of the server's, mapped here as pixels of
-    // an image of m_sharedSize; m_sharedRefused once the server would not
-    // take one.
+    // an image of m_sharedSize; m_sharedRefused once the server shares no
+    // memory or none could be made.
     quint32 m_segment = 0;
     uchar *m_shared = nullptr;
     QSize m_sharedSize;
