@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -75,8 +76,6 @@ BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAcceptDrops(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &BinWindow::tick);
     rebuild(side);
 }
 
@@ -135,7 +134,7 @@ void BinWindow::setFrameRateCap(double fps)
 {
     m_rateCap = fps;
     if (m_timer.isActive())
-        m_timer.setInterval(frameInterval());
+        m_timer.start(frameInterval(), Qt::PreciseTimer, this);
 }
 
 QPoint BinWindow::binCentre() const
@@ -179,7 +178,15 @@ void BinWindow::wake()
     emit woke();
     m_pointer.ask(windowHandle());
     m_clock.start();
-    m_timer.start(frameInterval());
+    m_timer.start(frameInterval(), Qt::PreciseTimer, this);
+}
+
+void BinWindow::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_timer.timerId())
+        tick();
+    else
+        QWidget::timerEvent(event);
 }
 
 void BinWindow::tick()

@@ -5,11 +5,11 @@
 
 #include <overlay_frame.h>
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QRegion>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -85,6 +85,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void rebuild(int side);
@@ -109,7 +110,9 @@ private:
     std::unique_ptr<OverlayRenderer> m_renderer;
     std::unique_ptr<OverlayScene> m_scene;
     QRegion m_binRegion;
-    QTimer m_timer;
+    // The frame timer: its events come straight to the window, past the
+    // signal a QTimer would emit each frame.
+    QBasicTimer m_timer;
     QElapsedTimer m_clock;
     int m_framesSinceCheck = 0;
     int m_framesSincePointer = 0;

@@ -7,11 +7,18 @@
 #include <QTransform>
 
 #include <xcb/shape.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace x11 {
 namespace {
@@ -20,11 +27,24 @@ constexpr quint32 kAllDesktops = 0xFFFFFFFF;
 constexpr quint32 kNetWmStateAdd = 1;
 constexpr quint32 kSourceApplication = 1;
 
+// Asked several times a frame, and the platform's answer goes through a
+// dynamic_cast: looked up once for each application.
 xcb_connection_t *connection()
 {
-    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                           : nullptr;
-    return native ? native->connection() : nullptr;
+    static const QGuiApplication *application = nullptr;
+    static xcb_connection_t *answer = nullptr;
+    if (qGuiApp != application) {
+        application = qGuiApp;
+        auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                               : nullptr;
+        answer = native ? native->connection() : nullptr;
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QObject::destroyed, [] {
+                application = nullptr;
+                answer = nullptr;
+            });
+    }
+    return answer;
 }
 
 int defaultScreenNumber()
@@ -259,8 +279,10 @@ std::optional<QPoint> PointerQuery::take()
 
 DirectPainter::~DirectPainter()
 {
-    if (xcb_connection_t *c = connection(); c && m_gc)
+    xcb_connection_t *c = connection();
+    if (c && m_gc)
         xcb_free_gc(c, m_gc);
+    releaseShared(c);
 }
 
 // A graphics context for window, and its depth, made once per window.
@@ -286,12 +308,124 @@ bool DirectPainter::prepare(xcb_connection_t *c, QWindow *window)
     return true;
 }
 
+namespace {
+
+// Whether the server can map memory of this process: it listens on a local
+// socket, which also carries the memory's descriptor, and knows MIT-SHM 1.2.
+// Over any other socket a descriptor cannot pass, and trying would close
+// the connection.
+bool sharesMemory(xcb_connection_t *c)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr *>(&address), &length)
+            != 0
+        || address.ss_family != AF_UNIX)
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_shm_query_version_reply_t *version = xcb_shm_query_version_reply(
+        c, xcb_shm_query_version(c), nullptr);
+    const bool takesDescriptors = version
+        && (version->major_version > 1
+            || (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return takesDescriptors;
+}
+
+} // namespace
+
+// Shared memory for the pixels of an image of size, made when the size is
+// new; false when the server takes none.
+bool DirectPainter::prepareShared(xcb_connection_t *c, QSize size)
+{
+    if (m_shared && size == m_sharedSize)
+        return true;
+    releaseShared(c);
+    constexpr int kMaxSide = std::numeric_limits<quint16>::max();
+    if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return false;
+    if (!sharesMemory(c)) {
+        m_sharedRefused = true;
+        return false;
+    }
+    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    const int fd = memfd_create("dregwell-frame", MFD_CLOEXEC);
+    void *mapped = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0
+        ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+        : MAP_FAILED;
+    if (mapped == MAP_FAILED) {
+        if (fd >= 0)
+            close(fd);
+        m_sharedRefused = true;
+        return false;
+    }
+    // The request passes the descriptor on and closes it here.
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    xcb_generic_error_t *error = xcb_request_check(c,
+                                                   xcb_shm_attach_fd_checked(c, segment, fd, true));
+    if (error) {
+        std::free(error);
+        munmap(mapped, bytes);
+        m_sharedRefused = true;
+        return false;
+    }
+    m_segment = segment;
+    m_shared = static_cast<uchar *>(mapped);
+    m_sharedSize = size;
+    return true;
+}
+
+void DirectPainter::releaseShared(xcb_connection_t *c)
+{
+    if (!m_shared)
+        return;
+    if (c)
+        xcb_shm_detach(c, m_segment);
+    munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+    m_shared = nullptr;
+    m_segment = 0;
+    m_sharedSize = QSize();
+}
+
 bool DirectPainter::put(QWindow *window, const QImage &image, const std::vector<QRect> &rects)
 {
     xcb_connection_t *c = connection();
     if (!c || !window || image.format() != QImage::Format_ARGB32_Premultiplied
         || !prepare(c, window))
         return false;
+    if (prepareShared(c, image.size()))
+        putShared(c, image, rects);
+    else
+        putInRequests(c, image, rects);
+    xcb_flush(c);
+    return true;
+}
+
+void DirectPainter::putShared(xcb_connection_t *c, const QImage &image,
+                              const std::vector<QRect> &rects)
+{
+    const size_t stride = size_t(m_sharedSize.width()) * 4;
+    for (const QRect &rect : rects) {
+        const QRect part = rect & image.rect();
+        if (part.isEmpty())
+            continue;
+        const size_t rowBytes = size_t(part.width()) * 4;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_shared + size_t(y) * stride + size_t(part.left()) * 4,
+                        image.constScanLine(y) + size_t(part.left()) * 4, rowBytes);
+        xcb_shm_put_image(c, m_window, m_gc, quint16(m_sharedSize.width()),
+                          quint16(m_sharedSize.height()), quint16(part.left()), quint16(part.top()),
+                          quint16(part.width()), quint16(part.height()), qint16(part.left()),
+                          qint16(part.top()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, m_segment,
+                          0);
+    }
+}
+
+void DirectPainter::putInRequests(xcb_connection_t *c, const QImage &image,
+                                  const std::vector<QRect> &rects)
+{
     // A request holds at most this many bytes of pixels (the length is in
     // 4-byte units, less the request's own header).
     const size_t maxBytes = size_t(xcb_get_maximum_request_length(c)) * 4
@@ -304,19 +438,19 @@ bool DirectPainter::put(QWindow *window, const QImage &image, const std::vector<
         const int rowsPerRequest = std::max<int>(1, int(maxBytes / (size_t(width) * 4)));
         for (int top = part.top(); top <= part.bottom(); top += rowsPerRequest) {
             const int rows = std::min(rowsPerRequest, part.bottom() + 1 - top);
-            m_rows.resize(size_t(width) * size_t(rows));
+            const size_t pixels = size_t(width) * size_t(rows);
+            // Grown, never shrunk: what the rows leave beyond them goes unsent.
+            if (m_rows.size() < pixels)
+                m_rows.resize(pixels);
             for (int y = 0; y < rows; ++y) {
                 const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(top + y));
                 std::copy_n(line + part.left(), width, m_rows.begin() + ptrdiff_t(y) * width);
             }
             xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, quint16(width),
                           quint16(rows), qint16(part.left()), qint16(top), 0, m_depth,
-                          quint32(m_rows.size() * 4),
-                          reinterpret_cast<const uint8_t *>(m_rows.data()));
+                          quint32(pixels * 4), reinterpret_cast<const uint8_t *>(m_rows.data()));
         }
     }
-    xcb_flush(c);
-    return true;
 }
 
 } // namespace x11

@@ -81,9 +81,16 @@ private:
     bool m_asked = false;
 };
 
-// Puts parts of an image straight onto a window, past Qt's backing store:
-// one copy of the pixels and one request each, where a repaint through the
-// widget clears them, paints them, copies them and sends them.
+// Puts parts of an image straight onto a window, past Qt's backing store,
+// where a repaint through the widget clears the pixels, paints them, copies
+// them and sends them. On a server of this machine (a local socket and
+// MIT-SHM 1.2) the pixels go through shared memory laid out as the image:
+// each rect is copied to its place there and a request of a few bytes has
+// the server take it, so no pixel passes through the socket. The server
+// reads the memory while it handles the request, and nothing waits for it:
+// should it still be handling a frame when the next one is copied in, it
+// shows that newer frame's pixels early, never older ones. Elsewhere each
+// rect's pixels travel in its request.
 class DirectPainter
 {
 public:
@@ -93,17 +100,29 @@ public:
     ~DirectPainter();
 
     // Puts each rect of image (device pixels, Format_ARGB32_Premultiplied,
-    // the window's native size) at the same place of window. False, and
-    // nothing drawn, without X11, for another format or a window whose
-    // depth takes no 32-bit pixels.
+    // the window's native size) at the same place of window, and sends the
+    // requests asked for meanwhile with them. False, and nothing drawn,
+    // without X11, for another format or a window whose depth takes no
+    // 32-bit pixels.
     bool put(QWindow *window, const QImage &image, const std::vector<QRect> &rects);
 
 private:
     bool prepare(xcb_connection_t *c, QWindow *window);
+    bool prepareShared(xcb_connection_t *c, QSize size);
+    void releaseShared(xcb_connection_t *c);
+    void putShared(xcb_connection_t *c, const QImage &image, const std::vector<QRect> &rects);
+    void putInRequests(xcb_connection_t *c, const QImage &image, const std::vector<QRect> &rects);
 
     quint32 m_window = 0;
     quint32 m_gc = 0;
     quint8 m_depth = 0;
+    // The shared memory: a segment of the server's, mapped here as pixels of
+    // an image of m_sharedSize; m_sharedRefused once the server shares no
+    // memory or none could be made.
+    quint32 m_segment = 0;
+    uchar *m_shared = nullptr;
+    QSize m_sharedSize;
+    bool m_sharedRefused = false;
     std::vector<quint32> m_rows;
 };
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as a user meets it: the real dregwell on its own X
 // server (Xvfb), each test in a temporary home, driven by real pointer
-// events (xdotool) and looked at through screenshots.
+// events (xdotool) and looked at through screenshots; and, on the same
+// server, how its frames reach a window.
 
 #include <QApplication>
 #include <autostart_entry.h>
+#include <x11_desktop.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <QElapsedTimer>
 
@@ -302,6 +305,7 @@ private slots:
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
     void startAtLogin_writesTheAutostartEntry();
+    void directPainter_putsOnlyTheBoxesAsked();
 
 private:
     std::unique_ptr<Backdrop> m_backdrop;
@@ -643,6 +647,85 @@ void DesktopTest::startAtLogin_writesTheAutostartEntry()
             QVERIFY(text.contains("\nExec=\"" + QByteArray(DREGWELL_PROGRAM) + "\"\n"));
         }
     }
+}
+
+// A picture that differs at every pixel and from one seed to the next.
+QImage pattern(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 3 + seed, y * 5 + seed, (x ^ y) + 7 * seed));
+    return image;
+}
+
+// What a window showing picture shows once the boxes of image are put on it.
+void putOver(QImage &picture, const QImage &image, const std::vector<QRect> &boxes)
+{
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &box : boxes) {
+        const QRect part = box & image.rect();
+        painter.drawImage(part.topLeft(), image, part);
+    }
+}
+
+// How many pixels the window shows other than expected.
+int pixelsOtherThan(const QWindow &window, const QImage &expected)
+{
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+    if (shown.size() != expected.size())
+        return expected.width() * expected.height();
+    int other = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            other += qRgb(qRed(expected.pixel(x, y)), qGreen(expected.pixel(x, y)),
+                          qBlue(expected.pixel(x, y)))
+                != (shown.pixel(x, y) | 0xff000000);
+    return other;
+}
+
+void DesktopTest::directPainter_putsOnlyTheBoxesAsked()
+{
+    QWindow window;
+    window.setFlags(Qt::FramelessWindowHint);
+    window.setGeometry(40, 30, 64, 48);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    x11::DirectPainter painter;
+    QImage expected;
+    const auto put = [&](const QImage &image, const std::vector<QRect> &boxes) {
+        if (!painter.put(&window, image, boxes))
+            return false;
+        putOver(expected, image, boxes);
+        QGuiApplication::sync();
+        return true;
+    };
+
+    expected = pattern(window.size(), 1);
+    QVERIFY(put(expected, {expected.rect()}));
+    QCOMPARE(pixelsOtherThan(window, expected), 0);
+    // Frames that put a few boxes each, one reaching past the image, one
+    // put again after a frame of other boxes: the rest stays as it was.
+    QVERIFY(put(pattern(window.size(), 2), {QRect(3, 5, 11, 7), QRect(50, 40, 30, 30)}));
+    QCOMPARE(pixelsOtherThan(window, expected), 0);
+    QVERIFY(put(pattern(window.size(), 3), {QRect(20, 20, 9, 9)}));
+    QVERIFY(put(pattern(window.size(), 4), {QRect(3, 5, 11, 7), QRect(0, 47, 64, 1)}));
+    QCOMPARE(pixelsOtherThan(window, expected), 0);
+
+    // A larger window takes larger frames.
+    window.resize(90, 70);
+    QTRY_COMPARE(window.size(), QSize(90, 70));
+    expected = pattern(window.size(), 5);
+    QVERIFY(put(expected, {expected.rect()}));
+    QVERIFY(put(pattern(window.size(), 6), {QRect(70, 60, 20, 10)}));
+    QCOMPARE(pixelsOtherThan(window, expected), 0);
+
+    // What it cannot draw it leaves alone.
+    QVERIFY(!put(expected.convertToFormat(QImage::Format_RGB888), {expected.rect()}));
+    QVERIFY(!put(QImage(), {expected.rect()}));
+    QVERIFY(!painter.put(nullptr, expected, {expected.rect()}));
+    QCOMPARE(pixelsOtherThan(window, expected), 0);
 }
 
 // The tests need an X server of their own: one Xvfb for the whole run,
