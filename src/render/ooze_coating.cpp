@@ -480,7 +480,26 @@ void OozeCoating::prepare(float level, float clock)
     m_rippleClock = float(std::floor(double(clock) * kRippleStepsPerSecond)
                           / kRippleStepsPerSecond);
 
-    // The waves turned to the clock from the tables: a few sines a frame
+    // The ripple moves in steps: most frames keep the waves of the one before.
+    if (m_rippleClock != m_turnedTo)
+        turnRipple();
+
+    for (size_t j = 0; j < m_drips.size(); ++j) {
+        m_shapes[j] = shapeOf(m_drips[j], level, clock);
+        const DripShape &s = m_shapes[j];
+        const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
+        const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
+        const int floor = int(std::floor(m_dripFloor * m_ratio));
+        m_dripBoxes[j] = QRect(
+            QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
+            QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
+    }
+}
+
+void OozeCoating::turnRipple()
+{
+    m_turnedTo = m_rippleClock;
+    // The waves turned to the clock from the tables: a few sines a step
     // instead of one per column and row. Across, sines; down, cosines.
     for (int w = 0; w < kWaves; ++w) {
         const Wave &wave = m_waves[size_t(w)];
@@ -494,17 +513,6 @@ void OozeCoating::prepare(float level, float clock)
             out[i] = amplitude
                 * (across ? wave.sines[i] * c + wave.cosines[i] * s
                           : wave.cosines[i] * c - wave.sines[i] * s);
-    }
-
-    for (size_t j = 0; j < m_drips.size(); ++j) {
-        m_shapes[j] = shapeOf(m_drips[j], level, clock);
-        const DripShape &s = m_shapes[j];
-        const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
-        const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
-        const int floor = int(std::floor(m_dripFloor * m_ratio));
-        m_dripBoxes[j] = QRect(
-            QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
-            QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 class BinGeometry;
@@ -91,6 +92,8 @@ private:
         float tip; // lowest point, for the shading
     };
 
+    // m_ripple turned to m_rippleClock.
+    void turnRipple();
     void paintDrip(const PixelCanvas &canvas, const DripShape &drip) const;
     DripShape shapeOf(const Drip &drip, float level, float clock) const;
 
@@ -128,7 +131,8 @@ private:
     float m_reach = 0;
     float m_rippleClock = 0;
     float m_unit = 1;
-    std::array<std::vector<float>, kWaves> m_ripple; // the waves at the frame's clock
+    std::array<std::vector<float>, kWaves> m_ripple;            // the waves at m_turnedTo
+    float m_turnedTo = std::numeric_limits<float>::quiet_NaN(); // none yet
     std::array<DripShape, kMostDrips> m_shapes{};
     std::array<QRect, kMostDrips> m_dripBoxes{};
 };
