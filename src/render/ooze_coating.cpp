@@ -134,27 +134,16 @@ void storeKept(QRgb *to, Pixels laid, Pixels kept)
     std::memcpy(to, &laid, sizeof laid);
 }
 
-// The colours of the given shades at the given coverages laid over the
-// pixels at to, as pixel::over(pixel::scaled(colour, cover), to) does pixel
-// by pixel.
-void layOver(QRgb *to, const QRgb *colours, const int *shades, const int *covers, int count)
+// The premultiplied pixels from laid over count pixels at to.
+void blendOver(QRgb *to, const QRgb *from, int count)
 {
     inGroups(
         count,
         [&](int start, Pixels kept) {
-            const int *shade = shades + start;
-            const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
-                                   colours[shade[3]]};
-            // Inside the layer a whole group is fully covered.
-            const bool full = (covers[start] & covers[start + 1] & covers[start + 2]
-                               & covers[start + 3])
-                == 255;
-            const Pixels source = full ? colour : scaledPixels(colour, loadPixels(covers + start));
-            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+            storeKept(to + start, overPixels(loadPixels(from + start), loadPixels(to + start)),
+                      kept);
         },
-        [&](int i) {
-            to[i] = pixel::over(pixel::scaled(colours[shades[i]], uint(covers[i])), to[i]);
-        });
+        [&](int i) { to[i] = pixel::over(from[i], to[i]); });
 }
 
 // One colour laid over count pixels at to.
@@ -422,18 +411,32 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     m_rowRuns.reserve(size_t(m_area.height()) + 1);
     for (int y = 0; y < m_area.height(); ++y) {
         m_rowRuns.push_back(int(m_runs.size()));
+        size_t laid = 0;
+        for (Run &run : m_runs) {
+            run.first = laid;
+            laid += size_t(run.to - run.from + 1);
+        }
+        // The layer is laid a whole group at a time, the last a little past the end.
+        m_layer.resize(laid + kLanes - 1);
         bool inRun = false;
         for (int x = 0; x < m_area.width(); ++x) {
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
             const bool reachable = m_coverage[i] > 0 && m_depth[i] < farthest;
             if (reachable && !inRun)
-                m_runs.push_back({x, x});
+                m_runs.push_back({x, x, 0});
             if (reachable)
                 m_runs.back().to = x;
             inRun = reachable;
         }
     }
     m_rowRuns.push_back(int(m_runs.size()));
+    size_t laid = 0;
+    for (Run &run : m_runs) {
+        run.first = laid;
+        laid += size_t(run.to - run.from + 1);
+    }
+    // The layer is laid a whole group at a time, the last a little past the end.
+    m_layer.resize(laid + kLanes - 1);
 
     // The ripple's waves in frame pixels, so a sharper screen shows the same
     // ripple.
@@ -483,6 +486,8 @@ void OozeCoating::prepare(float level, float clock)
     // The ripple moves in steps: most frames keep the waves of the one before.
     if (m_rippleClock != m_turnedTo)
         turnRipple();
+    if (!(layerLook() == m_laidLook))
+        layLayer();
 
     for (size_t j = 0; j < m_drips.size(); ++j) {
         m_shapes[j] = shapeOf(m_drips[j], level, clock);
@@ -589,61 +594,68 @@ void OozeCoating::paintDrips(const PixelCanvas &canvas) const
         paintDrip(dripCanvas, m_shapes[j]);
 }
 
+void OozeCoating::layLayer()
+{
+    m_laidLook = layerLook();
+    const QRgb *colours = shadeTables().colours;
+    const float frontBand = 1.2f * m_unit;
+    const size_t width = size_t(m_area.width());
+    const Floats zero = Floats{} + 0.0f;
+    const Floats one = zero + 1.0f;
+    const Floats half = zero + 0.5f;
+    const float *slow = m_ripple[SlowAcross].data();
+    const float *fast = m_ripple[FastAcross].data();
+    for (int row = 0; row < m_area.height(); ++row) {
+        const float *depthRow = m_depth.data() + size_t(row) * width;
+        const float *coverRow = m_coverage.data() + size_t(row) * width;
+        // The reach's swing along this row, by the waves down it.
+        const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
+        const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
+        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
+            const Run &r = m_runs[size_t(run)];
+            QRgb *laid = m_layer.data() + r.first - r.from;
+            for (int x = r.from; x <= r.to; x += kLanes) {
+                const Floats localReach = m_reach + slowSwing * loadFloats(slow + x)
+                    + fastSwing * loadFloats(fast + x);
+                const Floats depth = loadFloats(depthRow + x);
+                const Floats edge = minimum(maximum(localReach - depth + 0.5f, zero), one);
+                const Ints cover = __builtin_convertvector(loadFloats(coverRow + x) * edge + 0.5f,
+                                                           Ints);
+                const Floats share = depth / maximum(localReach, half);
+                const Ints atFront = localReach - depth < frontBand;
+                const Ints shade = __builtin_convertvector(
+                                       minimum(maximum(share, zero), zero + kShadeRange)
+                                               * (kShades / kShadeRange)
+                                           + 0.5f,
+                                       Ints)
+                    + (atFront & kFrontShades);
+                const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
+                                       colours[shade[3]]};
+                // Inside the layer a whole group is fully covered.
+                const bool full = (cover[0] & cover[1] & cover[2] & cover[3]) == 255;
+                const Pixels source = full ? colour : scaledPixels(colour, Pixels(cover));
+                std::memcpy(laid + x, &source, sizeof source);
+            }
+        }
+    }
+}
+
 void OozeCoating::paintLayer(const PixelCanvas &canvas) const
 {
     if (!m_showing)
         return;
     const QRect area = canvas.clip & m_area;
-    const QRgb *colours = shadeTables().colours;
-    const float frontBand = 1.2f * m_unit;
-    const int width = m_area.width();
-    // A run is worked out in pieces: first every pixel's shade and coverage
-    // in a loop of plain arithmetic the compiler vectorises, then their
-    // colours laid over the canvas.
-    constexpr int kPiece = 128;
-    static_assert(kPiece % kLanes == 0, "a piece is whole groups");
-    int shade[kPiece];
-    int cover[kPiece];
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = y - m_area.top();
         QRgb *target = canvas.row(y);
-        const float *depthRow = m_depth.data() + size_t(row) * size_t(width) - m_area.left();
-        const float *coverRow = m_coverage.data() + size_t(row) * size_t(width) - m_area.left();
-        const float *slow = m_ripple[SlowAcross].data() - m_area.left();
-        const float *fast = m_ripple[FastAcross].data() - m_area.left();
-        // The reach's swing along this row, by the waves down it.
-        const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
-        const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
-        auto paintPiece = [&](int from, int count) {
-            const Floats zero = Floats{} + 0.0f;
-            const Floats one = zero + 1.0f;
-            const Floats half = zero + 0.5f;
-            for (int i = 0; i < count; i += kLanes) {
-                const int x = from + i;
-                const Floats localReach = m_reach + slowSwing * loadFloats(slow + x)
-                    + fastSwing * loadFloats(fast + x);
-                const Floats depth = loadFloats(depthRow + x);
-                const Floats edge = minimum(maximum(localReach - depth + 0.5f, zero), one);
-                const Ints pieceCover = __builtin_convertvector(
-                    loadFloats(coverRow + x) * edge + 0.5f, Ints);
-                const Floats share = depth / maximum(localReach, half);
-                const Ints atFront = localReach - depth < frontBand;
-                const Ints pieceShade = __builtin_convertvector(
-                                            minimum(maximum(share, zero), zero + kShadeRange)
-                                                    * (kShades / kShadeRange)
-                                                + 0.5f,
-                                            Ints)
-                    + (atFront & kFrontShades);
-                std::memcpy(cover + i, &pieceCover, sizeof pieceCover);
-                std::memcpy(shade + i, &pieceShade, sizeof pieceShade);
-            }
-            layOver(target + from, colours, shade, cover, count);
-        };
         for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
-            const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);
-            const int to = std::min(area.right(), m_area.left() + m_runs[size_t(run)].to);
-            for (int x = from; x <= to; x += kPiece)
-                paintPiece(x, std::min(kPiece, to + 1 - x));
+            const Run &r = m_runs[size_t(run)];
+            const int from = std::max(area.left(), m_area.left() + r.from);
+            const int to = std::min(area.right(), m_area.left() + r.to);
+            if (from <= to)
+                blendOver(target + from,
+                          m_layer.data() + r.first + size_t(from - m_area.left() - r.from),
+                          to + 1 - from);
         }
     }
 }
