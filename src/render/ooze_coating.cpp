@@ -7,6 +7,15 @@
 
 #include <QPainter>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+// Elsewhere the same four-lane operations, with the same results, come from
+// SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -64,7 +73,8 @@ Floats loadFloats(const float *from)
 }
 
 // The lane-wise minimum and maximum, each one instruction where the target
-// has it; where either is NaN, a.
+// has it; where either is NaN, a. The same as std::min and std::max, and so
+// std::clamp, on each lane.
 Floats minimum(Floats a, Floats b)
 {
     return b < a ? b : a;
@@ -73,6 +83,26 @@ Floats minimum(Floats a, Floats b)
 Floats maximum(Floats a, Floats b)
 {
     return a < b ? b : a;
+}
+
+Floats unitClamped(Floats v)
+{
+    return minimum(maximum(v, Floats{}), Floats{} + 1.0f);
+}
+
+// Each lane's square root, rounded as std::sqrt rounds.
+Floats squareRoot(Floats v)
+{
+    __m128 m;
+    std::memcpy(&m, &v, sizeof m);
+    m = _mm_sqrt_ps(m);
+    std::memcpy(&v, &m, sizeof v);
+    return v;
+}
+
+Floats absolute(Floats v)
+{
+    return Floats(Ints(v) & 0x7fffffff);
 }
 
 // A group of premultiplied pixels scaled by a group of shares 0..255, the
@@ -206,11 +236,6 @@ struct ShadeTables
             drip[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
         }
     }
-    // The slime's colour (see slimeColour) at its full opacity.
-    QRgb dripShade(float towardsFront) const
-    {
-        return drip[int(unitClamped(towardsFront) * kDripShades + 0.5f)];
-    }
 };
 
 const ShadeTables &shadeTables()
@@ -297,21 +322,29 @@ void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colo
     fillOver(target + left, colour, right + 1 - left);
 }
 
-// std::floor to an int, in a few instructions where the target has no
-// rounding instruction.
+// std::floor to an int, of a number or each lane, in a few instructions
+// where the target has no rounding instruction.
 int floorToInt(float v)
 {
     const int truncated = int(v);
     return truncated - (v < float(truncated) ? 1 : 0);
 }
 
+Ints floorToInt(Floats v)
+{
+    const Ints truncated = __builtin_convertvector(v, Ints);
+    return truncated + (v < __builtin_convertvector(truncated, Floats));
+}
+
 // The first and the last pixel whose centre lies less than reach from x.
-int firstWithin(float x, float reach)
+template <typename V>
+auto firstWithin(float x, V reach)
 {
     return floorToInt(x - reach - 0.5f) + 1;
 }
 
-int lastWithin(float x, float reach)
+template <typename V>
+auto lastWithin(float x, V reach)
 {
     return -floorToInt(-(x + reach - 0.5f)) - 1;
 }
@@ -683,31 +716,46 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
     const float dropWidth = 0.92f * s.drop;
     const float dropHeight = 1.12f * s.drop;
     const pixel::Ellipse dropShape = pixel::Ellipse::of(dropWidth, dropHeight);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb *target = canvas.row(y);
-        const float py = float(y) + 0.5f;
-        // The hanging part and the falling drop each keep to their own rows.
-        if (py < s.tip + 2) {
-            // A drawn-out neck that narrows towards the drop, as a cubic would.
-            const float h = std::clamp((py - s.top) / neckLength, 0.0f, 1.0f);
-            const float taper = (1 - h) * (1 - h);
-            const float neckRadius = 0.5f * (s.neck + (s.width - s.neck) * taper);
-            const float outside = std::max(0.0f, s.top - py) + std::max(0.0f, py - s.bulbY);
-            const QRgb shade = shadeTables().dripShade(0.1f + 0.7f * (py - s.top) / span);
-            const float by = py - s.bulbY;
-            // A pixel is touched where the rounded union of neck and bulb
-            // comes within half a pixel of its centre, and that union lies
-            // at most a quarter of the join inside the nearer of the two.
-            const float touch = 0.5f + 0.25f * join + kSpanSlack;
-            const float bulbReach = s.bulb + touch;
-            const float bulbHalf = std::abs(by) < bulbReach
-                ? std::sqrt(bulbReach * bulbReach - by * by)
-                : 0.0f;
-            const float reach = std::max(neckRadius + touch, bulbHalf);
-            // Where the bulb lies farther than the join beyond the neck on
-            // every pixel of the row, the union is the neck alone.
-            const bool neckAlone = std::abs(by) - s.bulb - (reach + 1 + outside - neckRadius)
-                >= join;
+    // A pixel is touched where the rounded union of neck and bulb comes
+    // within half a pixel of its centre, and that union lies at most a
+    // quarter of the join inside the nearer of the two.
+    const float touch = 0.5f + 0.25f * join + kSpanSlack;
+    const float bulbReach = s.bulb + touch;
+    // The hanging part and the falling drop each keep to their own rows. The
+    // hanging part's rows are worked out a group at a time, the same on
+    // each lane as on its own.
+    int hangingEnd = area.top();
+    while (hangingEnd <= area.bottom() && float(hangingEnd) + 0.5f < s.tip + 2)
+        ++hangingEnd;
+    const QRgb *dripShades = shadeTables().drip;
+    for (int first = area.top(); first < hangingEnd; first += kLanes) {
+        const Floats py = __builtin_convertvector(Ints{0, 1, 2, 3} + first, Floats) + 0.5f;
+        // A drawn-out neck that narrows towards the drop, as a cubic would.
+        const Floats h = unitClamped((py - s.top) / neckLength);
+        const Floats taper = (1 - h) * (1 - h);
+        const Floats neckRadii = 0.5f * (s.neck + (s.width - s.neck) * taper);
+        const Floats outsides = maximum(Floats{}, s.top - py) + maximum(Floats{}, py - s.bulbY);
+        // The slime's colour (see slimeColour) along the drip.
+        const Ints shades = __builtin_convertvector(
+            unitClamped(0.1f + 0.7f * (py - s.top) / span) * float(kDripShades) + 0.5f, Ints);
+        const Floats bys = py - s.bulbY;
+        const Floats bulbHalves = absolute(bys) < bulbReach
+            ? squareRoot(bulbReach * bulbReach - bys * bys)
+            : Floats{};
+        const Floats reaches = maximum(neckRadii + touch, bulbHalves);
+        // Where the bulb lies farther than the join beyond the neck on every
+        // pixel of the row, the union is the neck alone.
+        const Ints neckAlones = absolute(bys) - s.bulb - (reaches + 1 + outsides - neckRadii)
+            >= join;
+        const Ints firsts = firstWithin(s.x, reaches);
+        const Ints lasts = lastWithin(s.x, reaches);
+        for (int lane = 0; lane < kLanes && first + lane < hangingEnd; ++lane) {
+            const int y = first + lane;
+            QRgb *target = canvas.row(y);
+            const float neckRadius = neckRadii[lane];
+            const float outside = outsides[lane];
+            const float by = bys[lane];
+            const bool neckAlone = neckAlones[lane];
             auto coverAt = [&](int x) {
                 const float dx = float(x) + 0.5f - s.x;
                 const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
@@ -716,11 +764,15 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
                 const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
                 return pixel::coverage(smoothUnion(neck, bulb, join));
             };
-            const int from = std::max(area.left(), firstWithin(s.x, reach));
-            const int to = std::min(area.right(), lastWithin(s.x, reach));
-            paintSpan(target, from, to, coverAt, shade);
-            paintGlint(target, from, to, py, bulbGlint, coverAt);
+            const int from = std::max(area.left(), int(firsts[lane]));
+            const int to = std::min(area.right(), int(lasts[lane]));
+            paintSpan(target, from, to, coverAt, dripShades[shades[lane]]);
+            paintGlint(target, from, to, py[lane], bulbGlint, coverAt);
         }
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb *target = canvas.row(y);
+        const float py = float(y) + 0.5f;
         const float dy = py - s.dropY;
         if (s.drop <= 0 || std::abs(dy) >= 1.2f * s.drop + 2)
             continue;
