@@ -90,6 +90,11 @@ Floats unitClamped(Floats v)
     return minimum(maximum(v, Floats{}), Floats{} + 1.0f);
 }
 
+float squareRoot(float v)
+{
+    return std::sqrt(v);
+}
+
 // Each lane's square root, rounded as std::sqrt rounds.
 Floats squareRoot(Floats v)
 {
@@ -282,10 +287,12 @@ float easeInOut(float t)
     return t * t * (3 - 2 * t);
 }
 
-// The union of two shapes given by signed distances, rounded where they meet.
-float smoothUnion(float a, float b, float k)
+// The union of two shapes given by signed distances, rounded where they
+// meet: of one pixel, or of a group.
+template <typename V>
+V smoothUnion(V a, V b, float k)
 {
-    const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
+    const V h = unitClamped(0.5f + 0.5f * (b - a) / k);
     return b + (a - b) * h - k * h * (1 - h);
 }
 
@@ -300,25 +307,91 @@ uint byteOf(float share)
     return uint(unitClamped(share) * 255 + 0.5f);
 }
 
-// Lays colour at coverage coverAt(x) (0..255) over the pixels from..to of a
-// row. The coverage of a drip's shapes falls off away from their middle, so
-// only the pixels at either end need it worked out: between the first full
-// pixel from each end the colour goes on as it is.
-template <typename CoverAt>
-void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colour)
+// pixel::coverage of each lane's distance.
+Ints coverages(Floats distance)
 {
-    auto paintEdge = [&](int x) {
-        const uint c = coverAt(x);
-        if (c > 0 && c < 255)
-            target[x] = pixel::over(pixel::scaled(colour, c), target[x]);
-        return c >= 255;
+    return __builtin_convertvector(unitClamped(0.5f - distance) * 255.0f + 0.5f, Ints);
+}
+
+// The centres of a group of pixels from x on, less origin.
+Floats centresFrom(int x, float origin)
+{
+    return __builtin_convertvector(Ints{0, 1, 2, 3} + x, Floats) + 0.5f - origin;
+}
+
+// Bit i set where lane i is.
+int lanesWhere(Ints set)
+{
+    __m128 m;
+    std::memcpy(&m, &set, sizeof m);
+    return _mm_movemask_ps(m);
+}
+
+// pixel::over(pixel::scaled(colour, share), target), with the channels of
+// both pixels in the 16-bit lanes of one register.
+QRgb overScaled(QRgb colour, uint share, QRgb target)
+{
+    auto scale = [](__m128i channels, __m128i factor) {
+        const __m128i t = _mm_mullo_epi16(channels, factor);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
     };
-    int left = from;
-    while (left <= to && !paintEdge(left))
-        ++left;
-    int right = to;
-    while (right > left && !paintEdge(right))
-        --right;
+    // The colour's channels in the low half, the target's in the high.
+    const __m128i both = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colour)), _mm_cvtsi32_si128(int(target))),
+        _mm_setzero_si128());
+    const __m128i source = scale(both, _mm_set1_epi16(short(share)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255),
+                                       _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i laid = _mm_add_epi16(source, scale(_mm_unpackhi_epi64(both, both), keep));
+    return QRgb(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
+}
+
+// Lays colour over the pixels from..to of a row at their coverages (0..255),
+// which coversFrom(x) gives for a group from x on. The coverage of a drip's
+// shapes falls off away from their middle, so only the pixels at either end
+// need it worked out: between the first full pixel from each end the colour
+// goes on as it is.
+template <typename CoversFrom>
+void paintSpan(QRgb *target, int from, int to, const CoversFrom &coversFrom, QRgb colour)
+{
+    constexpr int kAll = (1 << kLanes) - 1;
+    // Lays the given lanes of the group from x at their coverages c; those
+    // with none are left as they are.
+    auto layEdges = [&](int x, Ints c, int lanes) {
+        for (lanes &= lanesWhere(c > 0); lanes != 0; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(uint(lanes));
+            target[x + lane] = overScaled(colour, uint(c[lane]), target[x + lane]);
+        }
+    };
+    int left = to + 1;
+    for (int x = from; x <= to; x += kLanes) {
+        const Ints c = coversFrom(x);
+        const int inside = to - x >= kLanes - 1 ? kAll : (1 << (to + 1 - x)) - 1;
+        const int full = lanesWhere(c >= 255) & inside;
+        if (full != 0) {
+            const int first = __builtin_ctz(uint(full));
+            layEdges(x, c, (1 << first) - 1);
+            left = x + first;
+            break;
+        }
+        layEdges(x, c, inside);
+    }
+    if (left > to)
+        return;
+    int right = left;
+    for (int x = to - (kLanes - 1); x + (kLanes - 1) > left; x -= kLanes) {
+        const Ints c = coversFrom(x);
+        const int after = left - x < 0 ? kAll : (kAll << (left - x + 1)) & kAll;
+        const int full = lanesWhere(c >= 255) & after;
+        if (full != 0) {
+            const int last = 31 - __builtin_clz(uint(full));
+            layEdges(x, c, kAll & ~((2 << last) - 1));
+            right = x + last;
+            break;
+        }
+        layEdges(x, c, after);
+    }
     fillOver(target + left, colour, right + 1 - left);
 }
 
@@ -756,17 +829,21 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             const float outside = outsides[lane];
             const float by = bys[lane];
             const bool neckAlone = neckAlones[lane];
-            auto coverAt = [&](int x) {
-                const float dx = float(x) + 0.5f - s.x;
-                const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
+            // The distance of pixels dx from the middle, one or a group.
+            auto distanceAt = [&](auto dx) {
+                const auto neck = squareRoot(dx * dx + outside * outside) - neckRadius;
                 if (neckAlone)
-                    return pixel::coverage(neck);
-                const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
-                return pixel::coverage(smoothUnion(neck, bulb, join));
+                    return neck;
+                const auto bulb = squareRoot(dx * dx + by * by) - s.bulb;
+                return smoothUnion(neck, bulb, join);
             };
+            auto coverAt = [&](int x) {
+                return pixel::coverage(distanceAt(float(x) + 0.5f - s.x));
+            };
+            auto coversFrom = [&](int x) { return coverages(distanceAt(centresFrom(x, s.x))); };
             const int from = std::max(area.left(), int(firsts[lane]));
             const int to = std::min(area.right(), int(lasts[lane]));
-            paintSpan(target, from, to, coverAt, dripShades[shades[lane]]);
+            paintSpan(target, from, to, coversFrom, dripShades[shades[lane]]);
             paintGlint(target, from, to, py[lane], bulbGlint, coverAt);
         }
     }
@@ -779,13 +856,22 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
         auto coverAt = [&](int x) {
             return pixel::coverage(dropShape.distance(float(x) + 0.5f - s.x, dy));
         };
+        // The same a group at a time, as dropShape.distance on each lane.
+        const float down2 = dy * dy * dropShape.b2;
+        const float down4 = dy * dy * dropShape.b4;
+        auto coversFrom = [&](int x) {
+            const Floats u = centresFrom(x, s.x);
+            const Floats k0 = squareRoot(u * u * dropShape.a2 + down2);
+            const Floats k1 = squareRoot(u * u * dropShape.a4 + down4);
+            return coverages(k1 <= 1e-12f ? Floats{} - dropShape.inner : k0 * (k0 - 1) / k1);
+        };
         // Within the ellipse grown by a pixel, which holds every pixel its
         // edge touches.
         const float rise = dy / (dropHeight + 1);
         const float across = (dropWidth + 1) * std::sqrt(std::max(0.0f, 1 - rise * rise));
         const int from = std::max(area.left(), firstWithin(s.x, across));
         const int to = std::min(area.right(), lastWithin(s.x, across));
-        paintSpan(target, from, to, coverAt, dropColour);
+        paintSpan(target, from, to, coversFrom, dropColour);
         paintGlint(target, from, to, py, dropGlint, coverAt);
     }
 }
