@@ -72,17 +72,31 @@ Floats loadFloats(const float *from)
     return v;
 }
 
-// The lane-wise minimum and maximum, each one instruction where the target
-// has it; where either is NaN, a. The same as std::min and std::max, and so
-// std::clamp, on each lane.
+// A group as SSE's register and back, for its instructions.
+__m128 sseOf(Floats v)
+{
+    __m128 m;
+    std::memcpy(&m, &v, sizeof m);
+    return m;
+}
+
+Floats floatsOf(__m128 m)
+{
+    Floats v;
+    std::memcpy(&v, &m, sizeof v);
+    return v;
+}
+
+// The lane-wise minimum and maximum, one instruction each; where either is
+// NaN, a. The same as std::min and std::max, and so std::clamp, on each lane.
 Floats minimum(Floats a, Floats b)
 {
-    return b < a ? b : a;
+    return floatsOf(_mm_min_ps(sseOf(b), sseOf(a))); // b < a ? b : a
 }
 
 Floats maximum(Floats a, Floats b)
 {
-    return a < b ? b : a;
+    return floatsOf(_mm_max_ps(sseOf(b), sseOf(a))); // b > a ? b : a
 }
 
 Floats unitClamped(Floats v)
@@ -98,11 +112,7 @@ float squareRoot(float v)
 // Each lane's square root, rounded as std::sqrt rounds.
 Floats squareRoot(Floats v)
 {
-    __m128 m;
-    std::memcpy(&m, &v, sizeof m);
-    m = _mm_sqrt_ps(m);
-    std::memcpy(&v, &m, sizeof v);
-    return v;
+    return floatsOf(_mm_sqrt_ps(sseOf(v)));
 }
 
 Floats absolute(Floats v)
@@ -322,10 +332,10 @@ Floats centresFrom(int x, float origin)
 // Bit i set where lane i is.
 int lanesWhere(Ints set)
 {
-    __m128 m;
-    std::memcpy(&m, &set, sizeof m);
-    return _mm_movemask_ps(m);
+    return _mm_movemask_ps(sseOf(Floats(set)));
 }
+
+constexpr int kAllLanes = (1 << kLanes) - 1;
 
 // pixel::over(pixel::scaled(colour, share), target), with the channels of
 // both pixels in the 16-bit lanes of one register.
@@ -355,7 +365,6 @@ QRgb overScaled(QRgb colour, uint share, QRgb target)
 template <typename CoversFrom>
 void paintSpan(QRgb *target, int from, int to, const CoversFrom &coversFrom, QRgb colour)
 {
-    constexpr int kAll = (1 << kLanes) - 1;
     // Lays the given lanes of the group from x at their coverages c; those
     // with none are left as they are.
     auto layEdges = [&](int x, Ints c, int lanes) {
@@ -364,30 +373,40 @@ void paintSpan(QRgb *target, int from, int to, const CoversFrom &coversFrom, QRg
             target[x + lane] = overScaled(colour, uint(c[lane]), target[x + lane]);
         }
     };
-    int left = to + 1;
-    for (int x = from; x <= to; x += kLanes) {
-        const Ints c = coversFrom(x);
-        const int inside = to - x >= kLanes - 1 ? kAll : (1 << (to + 1 - x)) - 1;
-        const int full = lanesWhere(c >= 255) & inside;
-        if (full != 0) {
-            const int first = __builtin_ctz(uint(full));
-            layEdges(x, c, (1 << first) - 1);
-            left = x + first;
+    // The lanes, within the group from x, that hold a full pixel.
+    auto fullLanes = [](Ints c, int lanes) { return lanesWhere(c >= 255) & lanes; };
+    auto highestLane = [](int lanes) { return 31 - __builtin_clz(uint(lanes)); };
+    int x = from;
+    Ints c{};
+    int inside = 0;
+    for (; x <= to; x += kLanes) {
+        c = coversFrom(x);
+        inside = to - x >= kLanes - 1 ? kAllLanes : (1 << (to + 1 - x)) - 1;
+        if (fullLanes(c, inside) != 0)
             break;
-        }
         layEdges(x, c, inside);
     }
-    if (left > to)
+    if (x > to)
         return;
+    const int full = fullLanes(c, inside);
+    const int first = __builtin_ctz(uint(full));
+    layEdges(x, c, (1 << first) - 1);
+    const int left = x + first;
+    // Where the row ends in the same group, so does the scan from the right.
+    if (to - x < kLanes) {
+        const int last = highestLane(full);
+        layEdges(x, c, inside & ~((2 << last) - 1));
+        fillOver(target + left, colour, last + 1 - first);
+        return;
+    }
     int right = left;
-    for (int x = to - (kLanes - 1); x + (kLanes - 1) > left; x -= kLanes) {
-        const Ints c = coversFrom(x);
-        const int after = left - x < 0 ? kAll : (kAll << (left - x + 1)) & kAll;
-        const int full = lanesWhere(c >= 255) & after;
-        if (full != 0) {
-            const int last = 31 - __builtin_clz(uint(full));
-            layEdges(x, c, kAll & ~((2 << last) - 1));
-            right = x + last;
+    for (x = to - (kLanes - 1); x + (kLanes - 1) > left; x -= kLanes) {
+        c = coversFrom(x);
+        const int after = left - x < 0 ? kAllLanes : (kAllLanes << (left - x + 1)) & kAllLanes;
+        const int last = fullLanes(c, after);
+        if (last != 0) {
+            layEdges(x, c, kAllLanes & ~((2 << highestLane(last)) - 1));
+            right = x + highestLane(last);
             break;
         }
         layEdges(x, c, after);
@@ -738,7 +757,7 @@ void OozeCoating::layLayer()
                 const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
                                        colours[shade[3]]};
                 // Inside the layer a whole group is fully covered.
-                const bool full = (cover[0] & cover[1] & cover[2] & cover[3]) == 255;
+                const bool full = lanesWhere(cover == 255) == kAllLanes;
                 const Pixels source = full ? colour : scaledPixels(colour, Pixels(cover));
                 std::memcpy(laid + x, &source, sizeof source);
             }
@@ -797,8 +816,11 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
     // The hanging part and the falling drop each keep to their own rows. The
     // hanging part's rows are worked out a group at a time, the same on
     // each lane as on its own.
-    int hangingEnd = area.top();
-    while (hangingEnd <= area.bottom() && float(hangingEnd) + 0.5f < s.tip + 2)
+    auto hanging = [&](int y) { return float(y) + 0.5f < s.tip + 2; };
+    int hangingEnd = std::clamp(int(std::ceil(s.tip + 1.5f)), area.top(), area.bottom() + 1);
+    while (hangingEnd > area.top() && !hanging(hangingEnd - 1))
+        --hangingEnd;
+    while (hangingEnd <= area.bottom() && hanging(hangingEnd))
         ++hangingEnd;
     const QRgb *dripShades = shadeTables().drip;
     for (int first = area.top(); first < hangingEnd; first += kLanes) {
