@@ -358,12 +358,12 @@ QRgb overScaled(QRgb colour, uint share, QRgb target)
 }
 
 // Lays colour over the pixels from..to of a row at their coverages (0..255),
-// which coversFrom(x) gives for a group from x on. The coverage of a drip's
-// shapes falls off away from their middle, so only the pixels at either end
-// need it worked out: between the first full pixel from each end the colour
-// goes on as it is.
+// which coversFrom(x) gives for a group from x on; the canvas may be
+// written up to pixel end. The coverage of a drip's shapes falls off away
+// from their middle, so only the pixels at either end need it worked out:
+// between the first full pixel from each end the colour goes on as it is.
 template <typename CoversFrom>
-void paintSpan(QRgb *target, int from, int to, const CoversFrom &coversFrom, QRgb colour)
+void paintSpan(QRgb *target, int from, int to, int end, const CoversFrom &coversFrom, QRgb colour)
 {
     // Lays the given lanes of the group from x at their coverages c; those
     // with none are left as they are.
@@ -390,15 +390,25 @@ void paintSpan(QRgb *target, int from, int to, const CoversFrom &coversFrom, QRg
         return;
     const int full = fullLanes(c, inside);
     const int first = __builtin_ctz(uint(full));
-    layEdges(x, c, (1 << first) - 1);
     const int left = x + first;
     // Where the row ends in the same group, so does the scan from the right.
     if (to - x < kLanes) {
         const int last = highestLane(full);
-        layEdges(x, c, inside & ~((2 << last) - 1));
+        if (x + kLanes - 1 <= end) {
+            // The group's pixels laid at once, those past the row at none.
+            const Ints lane = {0, 1, 2, 3};
+            const Ints shares = lane >= first && lane <= last ? 255 : (lane <= to - x ? c : 0);
+            const Pixels source = scaledPixels(Pixels{} + colour, Pixels(shares));
+            const Pixels laid = overPixels(source, loadPixels(target + x));
+            std::memcpy(target + x, &laid, sizeof laid);
+            return;
+        }
+        const int middle = ((2 << last) - 1) & ~((1 << first) - 1);
+        layEdges(x, c, inside & ~middle);
         fillOver(target + left, colour, last + 1 - first);
         return;
     }
+    layEdges(x, c, (1 << first) - 1);
     int right = left;
     for (x = to - (kLanes - 1); x + (kLanes - 1) > left; x -= kLanes) {
         c = coversFrom(x);
@@ -865,7 +875,7 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
             auto coversFrom = [&](int x) { return coverages(distanceAt(centresFrom(x, s.x))); };
             const int from = std::max(area.left(), int(firsts[lane]));
             const int to = std::min(area.right(), int(lasts[lane]));
-            paintSpan(target, from, to, coversFrom, dripShades[shades[lane]]);
+            paintSpan(target, from, to, area.right(), coversFrom, dripShades[shades[lane]]);
             paintGlint(target, from, to, py[lane], bulbGlint, coverAt);
         }
     }
@@ -893,7 +903,7 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
         const float across = (dropWidth + 1) * std::sqrt(std::max(0.0f, 1 - rise * rise));
         const int from = std::max(area.left(), firstWithin(s.x, across));
         const int to = std::min(area.right(), lastWithin(s.x, across));
-        paintSpan(target, from, to, coversFrom, dropColour);
+        paintSpan(target, from, to, area.right(), coversFrom, dropColour);
         paintGlint(target, from, to, py, dropGlint, coverAt);
     }
 }
