@@ -146,11 +146,18 @@ Pixels overPixels(Pixels source, Pixels target)
 // Works count pixels a group at a time, group(start, kept) for the group
 // from start, and lays the lanes set in kept as they were: the last pixels
 // go as a group that ends at the last one, keeping those it shares with the
-// group before, already laid. Fewer pixels than a group go one by one.
+// group before, already laid. Fewer pixels than a group, but more than one,
+// go as one group where the room to work in (pixels from the first) holds a
+// group; else one by one.
 template <typename Group, typename Single>
-void inGroups(int count, const Group &group, const Single &single)
+void inGroups(int count, int room, const Group &group, const Single &single)
 {
+    const Pixels lane = {0, 1, 2, 3};
     if (count < kLanes) {
+        if (count > 1 && room >= kLanes) {
+            group(0, Pixels(lane >= quint32(count)));
+            return;
+        }
         for (int i = 0; i < count; ++i)
             single(i);
         return;
@@ -159,7 +166,6 @@ void inGroups(int count, const Group &group, const Single &single)
     for (; i + kLanes <= count; i += kLanes)
         group(i, Pixels{});
     if (i < count) {
-        const Pixels lane = {0, 1, 2, 3};
         const int start = count - kLanes;
         group(start, Pixels(lane < quint32(i - start)));
     }
@@ -179,11 +185,12 @@ void storeKept(QRgb *to, Pixels laid, Pixels kept)
     std::memcpy(to, &laid, sizeof laid);
 }
 
-// The premultiplied pixels from laid over count pixels at to.
-void blendOver(QRgb *to, const QRgb *from, int count)
+// The premultiplied pixels from laid over count pixels at to, with room
+// pixels from either to work in.
+void blendOver(QRgb *to, const QRgb *from, int count, int room)
 {
     inGroups(
-        count,
+        count, room,
         [&](int start, Pixels kept) {
             storeKept(to + start, overPixels(loadPixels(from + start), loadPixels(to + start)),
                       kept);
@@ -191,12 +198,12 @@ void blendOver(QRgb *to, const QRgb *from, int count)
         [&](int i) { to[i] = pixel::over(from[i], to[i]); });
 }
 
-// One colour laid over count pixels at to.
-void fillOver(QRgb *to, QRgb colour, int count)
+// One colour laid over count pixels at to, with room pixels to work in.
+void fillOver(QRgb *to, QRgb colour, int count, int room)
 {
     const Pixels source = Pixels{} + colour;
     inGroups(
-        count,
+        count, room,
         [&](int start, Pixels kept) {
             storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
         },
@@ -405,7 +412,7 @@ void paintSpan(QRgb *target, int from, int to, int end, const CoversFrom &covers
         }
         const int middle = ((2 << last) - 1) & ~((1 << first) - 1);
         layEdges(x, c, inside & ~middle);
-        fillOver(target + left, colour, last + 1 - first);
+        fillOver(target + left, colour, last + 1 - first, end + 1 - left);
         return;
     }
     layEdges(x, c, (1 << first) - 1);
@@ -421,7 +428,7 @@ void paintSpan(QRgb *target, int from, int to, int end, const CoversFrom &covers
         }
         layEdges(x, c, after);
     }
-    fillOver(target + left, colour, right + 1 - left);
+    fillOver(target + left, colour, right + 1 - left, end + 1 - left);
 }
 
 // std::floor to an int, of a number or each lane, in a few instructions
@@ -546,13 +553,6 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     m_rowRuns.reserve(size_t(m_area.height()) + 1);
     for (int y = 0; y < m_area.height(); ++y) {
         m_rowRuns.push_back(int(m_runs.size()));
-        size_t laid = 0;
-        for (Run &run : m_runs) {
-            run.first = laid;
-            laid += size_t(run.to - run.from + 1);
-        }
-        // The layer is laid a whole group at a time, the last a little past the end.
-        m_layer.resize(laid + kLanes - 1);
         bool inRun = false;
         for (int x = 0; x < m_area.width(); ++x) {
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
@@ -790,7 +790,7 @@ void OozeCoating::paintLayer(const PixelCanvas &canvas) const
             if (from <= to)
                 blendOver(target + from,
                           m_layer.data() + r.first + size_t(from - m_area.left() - r.from),
-                          to + 1 - from);
+                          to + 1 - from, area.right() + 1 - from);
         }
     }
 }
