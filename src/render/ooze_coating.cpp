@@ -115,6 +115,7 @@ Floats squareRoot(Floats v)
     return floatsOf(_mm_sqrt_ps(sseOf(v)));
 }
 
+// std::abs of each lane.
 Floats absolute(Floats v)
 {
     return Floats(Ints(v) & 0x7fffffff);
@@ -420,10 +421,11 @@ void paintSpan(QRgb *target, int from, int to, int end, const CoversFrom &covers
     for (x = to - (kLanes - 1); x + (kLanes - 1) > left; x -= kLanes) {
         c = coversFrom(x);
         const int after = left - x < 0 ? kAllLanes : (kAllLanes << (left - x + 1)) & kAllLanes;
-        const int last = fullLanes(c, after);
-        if (last != 0) {
-            layEdges(x, c, kAllLanes & ~((2 << highestLane(last)) - 1));
-            right = x + highestLane(last);
+        const int fullAfter = fullLanes(c, after);
+        if (fullAfter != 0) {
+            const int last = highestLane(fullAfter);
+            layEdges(x, c, kAllLanes & ~((2 << last) - 1));
+            right = x + last;
             break;
         }
         layEdges(x, c, after);
