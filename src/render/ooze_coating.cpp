@@ -7,6 +7,15 @@
 
 #include <QPainter>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+// Elsewhere the same four-lane operations, with the same results, come from
+// SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -63,16 +72,53 @@ Floats loadFloats(const float *from)
     return v;
 }
 
-// The lane-wise minimum and maximum, each one instruction where the target
-// has it; where either is NaN, a.
+// A group as SSE's register and back, for its instructions.
+__m128 sseOf(Floats v)
+{
+    __m128 m;
+    std::memcpy(&m, &v, sizeof m);
+    return m;
+}
+
+Floats floatsOf(__m128 m)
+{
+    Floats v;
+    std::memcpy(&v, &m, sizeof v);
+    return v;
+}
+
+// The lane-wise minimum and maximum, one instruction each; where either is
+// NaN, a. The same as std::min and std::max, and so std::clamp, on each lane.
 Floats minimum(Floats a, Floats b)
 {
-    return b < a ? b : a;
+    return floatsOf(_mm_min_ps(sseOf(b), sseOf(a))); // b < a ? b : a
 }
 
 Floats maximum(Floats a, Floats b)
 {
-    return a < b ? b : a;
+    return floatsOf(_mm_max_ps(sseOf(b), sseOf(a))); // b > a ? b : a
+}
+
+Floats unitClamped(Floats v)
+{
+    return minimum(maximum(v, Floats{}), Floats{} + 1.0f);
+}
+
+float squareRoot(float v)
+{
+    return std::sqrt(v);
+}
+
+// Each lane's square root, rounded as std::sqrt rounds.
+Floats squareRoot(Floats v)
+{
+    return floatsOf(_mm_sqrt_ps(sseOf(v)));
+}
+
+// std::abs of each lane.
+Floats absolute(Floats v)
+{
+    return Floats(Ints(v) & 0x7fffffff);
 }
 
 // A group of premultiplied pixels scaled by a group of shares 0..255, the
@@ -101,11 +147,18 @@ Pixels overPixels(Pixels source, Pixels target)
 // Works count pixels a group at a time, group(start, kept) for the group
 // from start, and lays the lanes set in kept as they were: the last pixels
 // go as a group that ends at the last one, keeping those it shares with the
-// group before, already laid. Fewer pixels than a group go one by one.
+// group before, already laid. Fewer pixels than a group, but more than one,
+// go as one group where the room to work in (pixels from the first) holds a
+// group; else one by one.
 template <typename Group, typename Single>
-void inGroups(int count, const Group &group, const Single &single)
+void inGroups(int count, int room, const Group &group, const Single &single)
 {
+    const Pixels lane = {0, 1, 2, 3};
     if (count < kLanes) {
+        if (count > 1 && room >= kLanes) {
+            group(0, Pixels(lane >= quint32(count)));
+            return;
+        }
         for (int i = 0; i < count; ++i)
             single(i);
         return;
@@ -114,7 +167,6 @@ void inGroups(int count, const Group &group, const Single &single)
     for (; i + kLanes <= count; i += kLanes)
         group(i, Pixels{});
     if (i < count) {
-        const Pixels lane = {0, 1, 2, 3};
         const int start = count - kLanes;
         group(start, Pixels(lane < quint32(i - start)));
     }
@@ -134,35 +186,25 @@ void storeKept(QRgb *to, Pixels laid, Pixels kept)
     std::memcpy(to, &laid, sizeof laid);
 }
 
-// The colours of the given shades at the given coverages laid over the
-// pixels at to, as pixel::over(pixel::scaled(colour, cover), to) does pixel
-// by pixel.
-void layOver(QRgb *to, const QRgb *colours, const int *shades, const int *covers, int count)
+// The premultiplied pixels from laid over count pixels at to, with room
+// pixels from either to work in.
+void blendOver(QRgb *to, const QRgb *from, int count, int room)
 {
     inGroups(
-        count,
+        count, room,
         [&](int start, Pixels kept) {
-            const int *shade = shades + start;
-            const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
-                                   colours[shade[3]]};
-            // Inside the layer a whole group is fully covered.
-            const bool full = (covers[start] & covers[start + 1] & covers[start + 2]
-                               & covers[start + 3])
-                == 255;
-            const Pixels source = full ? colour : scaledPixels(colour, loadPixels(covers + start));
-            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+            storeKept(to + start, overPixels(loadPixels(from + start), loadPixels(to + start)),
+                      kept);
         },
-        [&](int i) {
-            to[i] = pixel::over(pixel::scaled(colours[shades[i]], uint(covers[i])), to[i]);
-        });
+        [&](int i) { to[i] = pixel::over(from[i], to[i]); });
 }
 
-// One colour laid over count pixels at to.
-void fillOver(QRgb *to, QRgb colour, int count)
+// One colour laid over count pixels at to, with room pixels to work in.
+void fillOver(QRgb *to, QRgb colour, int count, int room)
 {
     const Pixels source = Pixels{} + colour;
     inGroups(
-        count,
+        count, room,
         [&](int start, Pixels kept) {
             storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
         },
@@ -217,11 +259,6 @@ struct ShadeTables
             drip[i] = pixel::premultiplied(c.red, c.green, c.blue, kCoatingOpacity);
         }
     }
-    // The slime's colour (see slimeColour) at its full opacity.
-    QRgb dripShade(float towardsFront) const
-    {
-        return drip[int(unitClamped(towardsFront) * kDripShades + 0.5f)];
-    }
 };
 
 const ShadeTables &shadeTables()
@@ -268,10 +305,12 @@ float easeInOut(float t)
     return t * t * (3 - 2 * t);
 }
 
-// The union of two shapes given by signed distances, rounded where they meet.
-float smoothUnion(float a, float b, float k)
+// The union of two shapes given by signed distances, rounded where they
+// meet: of one pixel, or of a group.
+template <typename V>
+V smoothUnion(V a, V b, float k)
 {
-    const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
+    const V h = unitClamped(0.5f + 0.5f * (b - a) / k);
     return b + (a - b) * h - k * h * (1 - h);
 }
 
@@ -286,43 +325,137 @@ uint byteOf(float share)
     return uint(unitClamped(share) * 255 + 0.5f);
 }
 
-// Lays colour at coverage coverAt(x) (0..255) over the pixels from..to of a
-// row. The coverage of a drip's shapes falls off away from their middle, so
-// only the pixels at either end need it worked out: between the first full
-// pixel from each end the colour goes on as it is.
-template <typename CoverAt>
-void paintSpan(QRgb *target, int from, int to, const CoverAt &coverAt, QRgb colour)
+// pixel::coverage of each lane's distance.
+Ints coverages(Floats distance)
 {
-    auto paintEdge = [&](int x) {
-        const uint c = coverAt(x);
-        if (c > 0 && c < 255)
-            target[x] = pixel::over(pixel::scaled(colour, c), target[x]);
-        return c >= 255;
-    };
-    int left = from;
-    while (left <= to && !paintEdge(left))
-        ++left;
-    int right = to;
-    while (right > left && !paintEdge(right))
-        --right;
-    fillOver(target + left, colour, right + 1 - left);
+    return __builtin_convertvector(unitClamped(0.5f - distance) * 255.0f + 0.5f, Ints);
 }
 
-// std::floor to an int, in a few instructions where the target has no
-// rounding instruction.
+// The centres of a group of pixels from x on, less origin.
+Floats centresFrom(int x, float origin)
+{
+    return __builtin_convertvector(Ints{0, 1, 2, 3} + x, Floats) + 0.5f - origin;
+}
+
+// Bit i set where lane i is.
+int lanesWhere(Ints set)
+{
+    return _mm_movemask_ps(sseOf(Floats(set)));
+}
+
+constexpr int kAllLanes = (1 << kLanes) - 1;
+
+// pixel::over(pixel::scaled(colour, share), target), with the channels of
+// both pixels in the 16-bit lanes of one register.
+QRgb overScaled(QRgb colour, uint share, QRgb target)
+{
+    auto scale = [](__m128i channels, __m128i factor) {
+        const __m128i t = _mm_mullo_epi16(channels, factor);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+    };
+    // The colour's channels in the low half, the target's in the high.
+    const __m128i both = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colour)), _mm_cvtsi32_si128(int(target))),
+        _mm_setzero_si128());
+    const __m128i source = scale(both, _mm_set1_epi16(short(share)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255),
+                                       _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i laid = _mm_add_epi16(source, scale(_mm_unpackhi_epi64(both, both), keep));
+    return QRgb(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
+}
+
+// Lays colour over the pixels from..to of a row at their coverages (0..255),
+// which coversFrom(x) gives for a group from x on; the canvas may be
+// written up to pixel end. The coverage of a drip's shapes falls off away
+// from their middle, so only the pixels at either end need it worked out:
+// between the first full pixel from each end the colour goes on as it is.
+template <typename CoversFrom>
+void paintSpan(QRgb *target, int from, int to, int end, const CoversFrom &coversFrom, QRgb colour)
+{
+    // Lays the given lanes of the group from x at their coverages c; those
+    // with none are left as they are.
+    auto layEdges = [&](int x, Ints c, int lanes) {
+        for (lanes &= lanesWhere(c > 0); lanes != 0; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(uint(lanes));
+            target[x + lane] = overScaled(colour, uint(c[lane]), target[x + lane]);
+        }
+    };
+    // The lanes, within the group from x, that hold a full pixel.
+    auto fullLanes = [](Ints c, int lanes) { return lanesWhere(c >= 255) & lanes; };
+    auto highestLane = [](int lanes) { return 31 - __builtin_clz(uint(lanes)); };
+    int x = from;
+    Ints c{};
+    int inside = 0;
+    for (; x <= to; x += kLanes) {
+        c = coversFrom(x);
+        inside = to - x >= kLanes - 1 ? kAllLanes : (1 << (to + 1 - x)) - 1;
+        if (fullLanes(c, inside) != 0)
+            break;
+        layEdges(x, c, inside);
+    }
+    if (x > to)
+        return;
+    const int full = fullLanes(c, inside);
+    const int first = __builtin_ctz(uint(full));
+    const int left = x + first;
+    // Where the row ends in the same group, so does the scan from the right.
+    if (to - x < kLanes) {
+        const int last = highestLane(full);
+        if (x + kLanes - 1 <= end) {
+            // The group's pixels laid at once, those past the row at none.
+            const Ints lane = {0, 1, 2, 3};
+            const Ints shares = lane >= first && lane <= last ? 255 : (lane <= to - x ? c : 0);
+            const Pixels source = scaledPixels(Pixels{} + colour, Pixels(shares));
+            const Pixels laid = overPixels(source, loadPixels(target + x));
+            std::memcpy(target + x, &laid, sizeof laid);
+            return;
+        }
+        const int middle = ((2 << last) - 1) & ~((1 << first) - 1);
+        layEdges(x, c, inside & ~middle);
+        fillOver(target + left, colour, last + 1 - first, end + 1 - left);
+        return;
+    }
+    layEdges(x, c, (1 << first) - 1);
+    int right = left;
+    for (x = to - (kLanes - 1); x + (kLanes - 1) > left; x -= kLanes) {
+        c = coversFrom(x);
+        const int after = left - x < 0 ? kAllLanes : (kAllLanes << (left - x + 1)) & kAllLanes;
+        const int fullAfter = fullLanes(c, after);
+        if (fullAfter != 0) {
+            const int last = highestLane(fullAfter);
+            layEdges(x, c, kAllLanes & ~((2 << last) - 1));
+            right = x + last;
+            break;
+        }
+        layEdges(x, c, after);
+    }
+    fillOver(target + left, colour, right + 1 - left, end + 1 - left);
+}
+
+// std::floor to an int, of a number or each lane, in a few instructions
+// where the target has no rounding instruction.
 int floorToInt(float v)
 {
     const int truncated = int(v);
     return truncated - (v < float(truncated) ? 1 : 0);
 }
 
+Ints floorToInt(Floats v)
+{
+    const Ints truncated = __builtin_convertvector(v, Ints);
+    return truncated + (v < __builtin_convertvector(truncated, Floats));
+}
+
 // The first and the last pixel whose centre lies less than reach from x.
-int firstWithin(float x, float reach)
+template <typename V>
+auto firstWithin(float x, V reach)
 {
     return floorToInt(x - reach - 0.5f) + 1;
 }
 
-int lastWithin(float x, float reach)
+template <typename V>
+auto lastWithin(float x, V reach)
 {
     return -floorToInt(-(x + reach - 0.5f)) - 1;
 }
@@ -427,13 +560,20 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
             const size_t i = size_t(y) * size_t(m_area.width()) + size_t(x);
             const bool reachable = m_coverage[i] > 0 && m_depth[i] < farthest;
             if (reachable && !inRun)
-                m_runs.push_back({x, x});
+                m_runs.push_back({x, x, 0});
             if (reachable)
                 m_runs.back().to = x;
             inRun = reachable;
         }
     }
     m_rowRuns.push_back(int(m_runs.size()));
+    size_t laid = 0;
+    for (Run &run : m_runs) {
+        run.first = laid;
+        laid += size_t(run.to - run.from + 1);
+    }
+    // The layer is laid a whole group at a time, the last a little past the end.
+    m_layer.resize(laid + kLanes - 1);
 
     // The ripple's waves in frame pixels, so a sharper screen shows the same
     // ripple.
@@ -480,7 +620,28 @@ void OozeCoating::prepare(float level, float clock)
     m_rippleClock = float(std::floor(double(clock) * kRippleStepsPerSecond)
                           / kRippleStepsPerSecond);
 
-    // The waves turned to the clock from the tables: a few sines a frame
+    // The ripple moves in steps: most frames keep the waves of the one before.
+    if (m_rippleClock != m_turnedTo)
+        turnRipple();
+    if (!(layerLook() == m_laidLook))
+        layLayer();
+
+    for (size_t j = 0; j < m_drips.size(); ++j) {
+        m_shapes[j] = shapeOf(m_drips[j], level, clock);
+        const DripShape &s = m_shapes[j];
+        const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
+        const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
+        const int floor = int(std::floor(m_dripFloor * m_ratio));
+        m_dripBoxes[j] = QRect(
+            QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
+            QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
+    }
+}
+
+void OozeCoating::turnRipple()
+{
+    m_turnedTo = m_rippleClock;
+    // The waves turned to the clock from the tables: a few sines a step
     // instead of one per column and row. Across, sines; down, cosines.
     for (int w = 0; w < kWaves; ++w) {
         const Wave &wave = m_waves[size_t(w)];
@@ -494,17 +655,6 @@ void OozeCoating::prepare(float level, float clock)
             out[i] = amplitude
                 * (across ? wave.sines[i] * c + wave.cosines[i] * s
                           : wave.cosines[i] * c - wave.sines[i] * s);
-    }
-
-    for (size_t j = 0; j < m_drips.size(); ++j) {
-        m_shapes[j] = shapeOf(m_drips[j], level, clock);
-        const DripShape &s = m_shapes[j];
-        const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
-        const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
-        const int floor = int(std::floor(m_dripFloor * m_ratio));
-        m_dripBoxes[j] = QRect(
-            QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
-            QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
     }
 }
 
@@ -581,61 +731,68 @@ void OozeCoating::paintDrips(const PixelCanvas &canvas) const
         paintDrip(dripCanvas, m_shapes[j]);
 }
 
+void OozeCoating::layLayer()
+{
+    m_laidLook = layerLook();
+    const QRgb *colours = shadeTables().colours;
+    const float frontBand = 1.2f * m_unit;
+    const size_t width = size_t(m_area.width());
+    const Floats zero = Floats{} + 0.0f;
+    const Floats one = zero + 1.0f;
+    const Floats half = zero + 0.5f;
+    const float *slow = m_ripple[SlowAcross].data();
+    const float *fast = m_ripple[FastAcross].data();
+    for (int row = 0; row < m_area.height(); ++row) {
+        const float *depthRow = m_depth.data() + size_t(row) * width;
+        const float *coverRow = m_coverage.data() + size_t(row) * width;
+        // The reach's swing along this row, by the waves down it.
+        const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
+        const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
+        for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
+            const Run &r = m_runs[size_t(run)];
+            QRgb *laid = m_layer.data() + r.first - r.from;
+            for (int x = r.from; x <= r.to; x += kLanes) {
+                const Floats localReach = m_reach + slowSwing * loadFloats(slow + x)
+                    + fastSwing * loadFloats(fast + x);
+                const Floats depth = loadFloats(depthRow + x);
+                const Floats edge = minimum(maximum(localReach - depth + 0.5f, zero), one);
+                const Ints cover = __builtin_convertvector(loadFloats(coverRow + x) * edge + 0.5f,
+                                                           Ints);
+                const Floats share = depth / maximum(localReach, half);
+                const Ints atFront = localReach - depth < frontBand;
+                const Ints shade = __builtin_convertvector(
+                                       minimum(maximum(share, zero), zero + kShadeRange)
+                                               * (kShades / kShadeRange)
+                                           + 0.5f,
+                                       Ints)
+                    + (atFront & kFrontShades);
+                const Pixels colour = {colours[shade[0]], colours[shade[1]], colours[shade[2]],
+                                       colours[shade[3]]};
+                // Inside the layer a whole group is fully covered.
+                const bool full = lanesWhere(cover == 255) == kAllLanes;
+                const Pixels source = full ? colour : scaledPixels(colour, Pixels(cover));
+                std::memcpy(laid + x, &source, sizeof source);
+            }
+        }
+    }
+}
+
 void OozeCoating::paintLayer(const PixelCanvas &canvas) const
 {
     if (!m_showing)
         return;
     const QRect area = canvas.clip & m_area;
-    const QRgb *colours = shadeTables().colours;
-    const float frontBand = 1.2f * m_unit;
-    const int width = m_area.width();
-    // A run is worked out in pieces: first every pixel's shade and coverage
-    // in a loop of plain arithmetic the compiler vectorises, then their
-    // colours laid over the canvas.
-    constexpr int kPiece = 128;
-    static_assert(kPiece % kLanes == 0, "a piece is whole groups");
-    int shade[kPiece];
-    int cover[kPiece];
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const int row = y - m_area.top();
         QRgb *target = canvas.row(y);
-        const float *depthRow = m_depth.data() + size_t(row) * size_t(width) - m_area.left();
-        const float *coverRow = m_coverage.data() + size_t(row) * size_t(width) - m_area.left();
-        const float *slow = m_ripple[SlowAcross].data() - m_area.left();
-        const float *fast = m_ripple[FastAcross].data() - m_area.left();
-        // The reach's swing along this row, by the waves down it.
-        const float slowSwing = m_reach * m_ripple[SlowDown][size_t(row)];
-        const float fastSwing = m_reach * m_ripple[FastDown][size_t(row)];
-        auto paintPiece = [&](int from, int count) {
-            const Floats zero = Floats{} + 0.0f;
-            const Floats one = zero + 1.0f;
-            const Floats half = zero + 0.5f;
-            for (int i = 0; i < count; i += kLanes) {
-                const int x = from + i;
-                const Floats localReach = m_reach + slowSwing * loadFloats(slow + x)
-                    + fastSwing * loadFloats(fast + x);
-                const Floats depth = loadFloats(depthRow + x);
-                const Floats edge = minimum(maximum(localReach - depth + 0.5f, zero), one);
-                const Ints pieceCover = __builtin_convertvector(
-                    loadFloats(coverRow + x) * edge + 0.5f, Ints);
-                const Floats share = depth / maximum(localReach, half);
-                const Ints atFront = localReach - depth < frontBand;
-                const Ints pieceShade = __builtin_convertvector(
-                                            minimum(maximum(share, zero), zero + kShadeRange)
-                                                    * (kShades / kShadeRange)
-                                                + 0.5f,
-                                            Ints)
-                    + (atFront & kFrontShades);
-                std::memcpy(cover + i, &pieceCover, sizeof pieceCover);
-                std::memcpy(shade + i, &pieceShade, sizeof pieceShade);
-            }
-            layOver(target + from, colours, shade, cover, count);
-        };
         for (int run = m_rowRuns[size_t(row)]; run < m_rowRuns[size_t(row) + 1]; ++run) {
-            const int from = std::max(area.left(), m_area.left() + m_runs[size_t(run)].from);
-            const int to = std::min(area.right(), m_area.left() + m_runs[size_t(run)].to);
-            for (int x = from; x <= to; x += kPiece)
-                paintPiece(x, std::min(kPiece, to + 1 - x));
+            const Run &r = m_runs[size_t(run)];
+            const int from = std::max(area.left(), m_area.left() + r.from);
+            const int to = std::min(area.right(), m_area.left() + r.to);
+            if (from <= to)
+                blendOver(target + from,
+                          m_layer.data() + r.first + size_t(from - m_area.left() - r.from),
+                          to + 1 - from, area.right() + 1 - from);
         }
     }
 }
@@ -663,49 +820,84 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
     const float dropWidth = 0.92f * s.drop;
     const float dropHeight = 1.12f * s.drop;
     const pixel::Ellipse dropShape = pixel::Ellipse::of(dropWidth, dropHeight);
+    // A pixel is touched where the rounded union of neck and bulb comes
+    // within half a pixel of its centre, and that union lies at most a
+    // quarter of the join inside the nearer of the two.
+    const float touch = 0.5f + 0.25f * join + kSpanSlack;
+    const float bulbReach = s.bulb + touch;
+    // The hanging part and the falling drop each keep to their own rows. The
+    // hanging part's rows are worked out a group at a time, the same on
+    // each lane as on its own.
+    auto hanging = [&](int y) { return float(y) + 0.5f < s.tip + 2; };
+    int hangingEnd = std::clamp(int(std::ceil(s.tip + 1.5f)), area.top(), area.bottom() + 1);
+    while (hangingEnd > area.top() && !hanging(hangingEnd - 1))
+        --hangingEnd;
+    while (hangingEnd <= area.bottom() && hanging(hangingEnd))
+        ++hangingEnd;
+    const QRgb *dripShades = shadeTables().drip;
+    for (int first = area.top(); first < hangingEnd; first += kLanes) {
+        const Floats py = __builtin_convertvector(Ints{0, 1, 2, 3} + first, Floats) + 0.5f;
+        // A drawn-out neck that narrows towards the drop, as a cubic would.
+        const Floats h = unitClamped((py - s.top) / neckLength);
+        const Floats taper = (1 - h) * (1 - h);
+        const Floats neckRadii = 0.5f * (s.neck + (s.width - s.neck) * taper);
+        const Floats outsides = maximum(Floats{}, s.top - py) + maximum(Floats{}, py - s.bulbY);
+        // The slime's colour (see slimeColour) along the drip.
+        const Ints shades = __builtin_convertvector(
+            unitClamped(0.1f + 0.7f * (py - s.top) / span) * float(kDripShades) + 0.5f, Ints);
+        const Floats bys = py - s.bulbY;
+        const Floats bulbHalves = absolute(bys) < bulbReach
+            ? squareRoot(bulbReach * bulbReach - bys * bys)
+            : Floats{};
+        const Floats reaches = maximum(neckRadii + touch, bulbHalves);
+        // Where the bulb lies farther than the join beyond the neck on every
+        // pixel of the row, the union is the neck alone.
+        const Ints neckAlones = absolute(bys) - s.bulb - (reaches + 1 + outsides - neckRadii)
+            >= join;
+        const Ints firsts = firstWithin(s.x, reaches);
+        const Ints lasts = lastWithin(s.x, reaches);
+        for (int lane = 0; lane < kLanes && first + lane < hangingEnd; ++lane) {
+            const int y = first + lane;
+            QRgb *target = canvas.row(y);
+            const float neckRadius = neckRadii[lane];
+            const float outside = outsides[lane];
+            const float by = bys[lane];
+            const bool neckAlone = neckAlones[lane];
+            // The distance of pixels dx from the middle, one or a group.
+            auto distanceAt = [&](auto dx) {
+                const auto neck = squareRoot(dx * dx + outside * outside) - neckRadius;
+                if (neckAlone)
+                    return neck;
+                const auto bulb = squareRoot(dx * dx + by * by) - s.bulb;
+                return smoothUnion(neck, bulb, join);
+            };
+            auto coverAt = [&](int x) {
+                return pixel::coverage(distanceAt(float(x) + 0.5f - s.x));
+            };
+            auto coversFrom = [&](int x) { return coverages(distanceAt(centresFrom(x, s.x))); };
+            const int from = std::max(area.left(), int(firsts[lane]));
+            const int to = std::min(area.right(), int(lasts[lane]));
+            paintSpan(target, from, to, area.right(), coversFrom, dripShades[shades[lane]]);
+            paintGlint(target, from, to, py[lane], bulbGlint, coverAt);
+        }
+    }
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb *target = canvas.row(y);
         const float py = float(y) + 0.5f;
-        // The hanging part and the falling drop each keep to their own rows.
-        if (py < s.tip + 2) {
-            // A drawn-out neck that narrows towards the drop, as a cubic would.
-            const float h = std::clamp((py - s.top) / neckLength, 0.0f, 1.0f);
-            const float taper = (1 - h) * (1 - h);
-            const float neckRadius = 0.5f * (s.neck + (s.width - s.neck) * taper);
-            const float outside = std::max(0.0f, s.top - py) + std::max(0.0f, py - s.bulbY);
-            const QRgb shade = shadeTables().dripShade(0.1f + 0.7f * (py - s.top) / span);
-            const float by = py - s.bulbY;
-            // A pixel is touched where the rounded union of neck and bulb
-            // comes within half a pixel of its centre, and that union lies
-            // at most a quarter of the join inside the nearer of the two.
-            const float touch = 0.5f + 0.25f * join + kSpanSlack;
-            const float bulbReach = s.bulb + touch;
-            const float bulbHalf = std::abs(by) < bulbReach
-                ? std::sqrt(bulbReach * bulbReach - by * by)
-                : 0.0f;
-            const float reach = std::max(neckRadius + touch, bulbHalf);
-            // Where the bulb lies farther than the join beyond the neck on
-            // every pixel of the row, the union is the neck alone.
-            const bool neckAlone = std::abs(by) - s.bulb - (reach + 1 + outside - neckRadius)
-                >= join;
-            auto coverAt = [&](int x) {
-                const float dx = float(x) + 0.5f - s.x;
-                const float neck = std::sqrt(dx * dx + outside * outside) - neckRadius;
-                if (neckAlone)
-                    return pixel::coverage(neck);
-                const float bulb = std::sqrt(dx * dx + by * by) - s.bulb;
-                return pixel::coverage(smoothUnion(neck, bulb, join));
-            };
-            const int from = std::max(area.left(), firstWithin(s.x, reach));
-            const int to = std::min(area.right(), lastWithin(s.x, reach));
-            paintSpan(target, from, to, coverAt, shade);
-            paintGlint(target, from, to, py, bulbGlint, coverAt);
-        }
         const float dy = py - s.dropY;
         if (s.drop <= 0 || std::abs(dy) >= 1.2f * s.drop + 2)
             continue;
         auto coverAt = [&](int x) {
             return pixel::coverage(dropShape.distance(float(x) + 0.5f - s.x, dy));
+        };
+        // The same a group at a time, as dropShape.distance on each lane.
+        const float down2 = dy * dy * dropShape.b2;
+        const float down4 = dy * dy * dropShape.b4;
+        auto coversFrom = [&](int x) {
+            const Floats u = centresFrom(x, s.x);
+            const Floats k0 = squareRoot(u * u * dropShape.a2 + down2);
+            const Floats k1 = squareRoot(u * u * dropShape.a4 + down4);
+            return coverages(k1 <= 1e-12f ? Floats{} - dropShape.inner : k0 * (k0 - 1) / k1);
         };
         // Within the ellipse grown by a pixel, which holds every pixel its
         // edge touches.
@@ -713,7 +905,7 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
         const float across = (dropWidth + 1) * std::sqrt(std::max(0.0f, 1 - rise * rise));
         const int from = std::max(area.left(), firstWithin(s.x, across));
         const int to = std::min(area.right(), lastWithin(s.x, across));
-        paintSpan(target, from, to, coverAt, dropColour);
+        paintSpan(target, from, to, area.right(), coversFrom, dropColour);
         paintGlint(target, from, to, py, dropGlint, coverAt);
     }
 }

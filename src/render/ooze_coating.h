@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 class BinGeometry;
@@ -91,6 +92,10 @@ private:
         float tip; // lowest point, for the shading
     };
 
+    // m_ripple turned to m_rippleClock.
+    void turnRipple();
+    // m_layer laid for the prepared look.
+    void layLayer();
     void paintDrip(const PixelCanvas &canvas, const DripShape &drip) const;
     DripShape shapeOf(const Drip &drip, float level, float clock) const;
 
@@ -108,6 +113,7 @@ private:
     struct Run
     {
         int from, to;
+        size_t first; // where its pixels start in m_layer
     };
     std::vector<Run> m_runs;
     std::vector<int> m_rowRuns;
@@ -128,7 +134,12 @@ private:
     float m_reach = 0;
     float m_rippleClock = 0;
     float m_unit = 1;
-    std::array<std::vector<float>, kWaves> m_ripple; // the waves at the frame's clock
+    std::array<std::vector<float>, kWaves> m_ripple;            // the waves at m_turnedTo
+    float m_turnedTo = std::numeric_limits<float>::quiet_NaN(); // none yet
+    // The prepared layer's premultiplied pixels, run by run, and a few past
+    // the end; and the look they show.
+    std::vector<QRgb> m_layer;
+    LayerLook m_laidLook;
     std::array<DripShape, kMostDrips> m_shapes{};
     std::array<QRect, kMostDrips> m_dripBoxes{};
 };
