@@ -35,6 +35,8 @@ constexpr float kReach = kClearOff + 1 / 64.0f;
 // The cup is no wider than its radius, and its distance estimate stays above
 // kClearOff from this far past it.
 constexpr float kCupClear = 0.75f;
+// Far more than the rounding of that test can move a pixel in or out.
+constexpr float kChordSlack = 1 / 16.0f;
 // Pieces of the tube per joint-to-joint stretch, at most; each is about this
 // many device pixels long.
 constexpr int kMostPieces = 6;
@@ -99,11 +101,6 @@ struct RowUncovered
 {
     const uchar *cover = nullptr; // from column first
     int first = 0, last = -1;
-
-    float at(int x) const
-    {
-        return x >= first && x <= last ? (255 - cover[x - first]) / 255.0f : 1.0f;
-    }
 };
 
 [[gnu::always_inline]] inline RowUncovered uncoveredRow(const PlacedImage *wallCover, int y)
@@ -114,28 +111,6 @@ struct RowUncovered
     if (y < rect.top() || y > rect.bottom())
         return {};
     return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
-}
-
-// std::clamp(v, 0, 1) by value.
-float toUnit(float v)
-{
-    return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
-}
-
-Rgb mix(const Rgb &a, const Rgb &b, float t)
-{
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
-            a.blue + (b.blue - a.blue) * t};
-}
-
-// Called at every pixel of a sucker: inlined, as for the flies. Opaque paint
-// replaces the target outright, which is what blending it would give.
-[[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
-{
-    if (alpha <= 0)
-        return target;
-    const QRgb source = pixel::premultiplied(colour.red, colour.green, colour.blue, alpha);
-    return qAlpha(source) == 255 ? source : pixel::over(source, target);
 }
 
 // Farther than any pixel a piece reaches from its surface.
@@ -254,6 +229,22 @@ struct Colour
     _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
 }
 
+// pixel::ellipseDistance for four points, with the half-axes a and b the
+// same for all; where the estimate fails (at the centre) -min(a, b).
+[[gnu::always_inline]] inline __m128 ellipseDistance(__m128 u, __m128 v, float a, float b)
+{
+    const __m128 a2 = _mm_set1_ps(a * a);
+    const __m128 b2 = _mm_set1_ps(b * b);
+    const __m128 a4 = _mm_set1_ps(a * a * a * a);
+    const __m128 b4 = _mm_set1_ps(b * b * b * b);
+    const __m128 u2 = _mm_mul_ps(u, u);
+    const __m128 v2 = _mm_mul_ps(v, v);
+    const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a2), _mm_div_ps(v2, b2)));
+    const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a4), _mm_div_ps(v2, b4)));
+    const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
+    return select(_mm_cmple_ps(k1, _mm_set1_ps(1e-12f)), _mm_set1_ps(-std::min(a, b)), estimate);
+}
+
 // Calls group(x, values, cover, target) for each four columns from first to
 // last, with values (a row of the field, or none), cover (of the wall, or
 // none) and target at column x; the last few through copies, so that nothing
@@ -284,6 +275,59 @@ template <typename Group>
         if (i < rest)
             target[x + i] = targetLeft[i];
 }
+
+// A sucker's cup, an ellipse turned along the arm, pale inside a darker
+// ring, drawn four pixels at a time.
+struct Cup
+{
+    float centreX, centreY;
+    float outside;       // the square of the radius of the circle round it
+    float length, width; // half-axes along and across the arm
+    __m128 cosTurn, sinTurn;
+    __m128 opacity, facing;
+
+    Cup(const QPointF &centre, float radius, float squash, float cosTurnValue, float sinTurnValue,
+        float opacityValue, float facingValue)
+        : centreX(float(centre.x()))
+        , centreY(float(centre.y()))
+        , outside((radius + kCupClear) * (radius + kCupClear))
+        , length(radius * squash)
+        , width(radius)
+        , cosTurn(_mm_set1_ps(cosTurnValue))
+        , sinTurn(_mm_set1_ps(sinTurnValue))
+        , opacity(_mm_set1_ps(opacityValue))
+        , facing(_mm_set1_ps(facingValue))
+    {}
+
+    // The columns first..last of the row fromY below the centre, with the
+    // wall's cover (by column, or none).
+    void paint(float fromY, int first, int last, const uchar *cover, QRgb *target) const
+    {
+        const __m128 dy = _mm_set1_ps(fromY);
+        const __m128 rowAlong = _mm_mul_ps(dy, sinTurn);
+        const __m128 rowAcross = _mm_mul_ps(dy, cosTurn);
+        const __m128 rowDistance = _mm_mul_ps(dy, dy);
+        const __m128 x0 = _mm_set1_ps(centreX);
+        inFours(first, last, nullptr, cover, target,
+                [&](int x, const float *, const uchar *covered, QRgb *pixels) {
+                    const __m128 dx = fromColumn(x, x0);
+                    const __m128 onCircle = _mm_cmpngt_ps(
+                        _mm_add_ps(_mm_mul_ps(dx, dx), rowDistance), _mm_set1_ps(outside));
+                    const __m128 along = _mm_add_ps(_mm_mul_ps(dx, cosTurn), rowAlong);
+                    const __m128 across = _mm_sub_ps(rowAcross, _mm_mul_ps(dx, sinTurn));
+                    const __m128 d = ellipseDistance(along, across, length, width);
+                    const __m128 coverage = unit(_mm_sub_ps(kHalf, d));
+                    const __m128 shown = _mm_and_ps(onCircle, _mm_cmpgt_ps(coverage, kZero));
+                    // A darker ring round a pale cup reads at a few pixels.
+                    const __m128 ring = _mm_and_ps(shown, unit(_mm_add_ps(d, _mm_set1_ps(0.9f))));
+                    blend(mix(Colour::of(kSucker), kSuckerRim, _mm_mul_ps(kHalf, ring)),
+                          _mm_and_ps(shown,
+                                     _mm_mul_ps(_mm_mul_ps(uncovered(opacity, covered), facing),
+                                                coverage)),
+                          pixels);
+                });
+    }
+};
 
 } // namespace lanes
 
@@ -452,10 +496,9 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
             const QPointF direction = centre[std::min(i + 1, kJoints - 1)] - centre[i - 1];
             const double directionLength = std::max(1e-6, length(direction));
             const float r = 0.34f * (radius[i] + (radius[next] - radius[i]) * half);
-            m_passes[stretch].suckers.push_back({where, r, 0.5f + 0.5f * face, face,
-                                                 float(direction.x() / directionLength),
-                                                 float(direction.y() / directionLength)});
-            reach(stretch, where, where, r + 1.0);
+            m_passes[stretch].suckers.push_back(
+                {where, r, 0.5f + 0.5f * face, face, float(direction.x() / directionLength),
+                 float(direction.y() / directionLength), reach(stretch, where, where, r + 1.0)});
         }
     }
     for (const Stretch stretch : {Inside, Outside}) {
@@ -682,33 +725,31 @@ void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, 
                                    const PlacedImage *wallCover) const
 {
     for (const Sucker &sucker : pass.suckers) {
-        const double reach = sucker.radius + 1.0;
-        const int left = std::max(area.left(), floorToInt(sucker.centre.x() - reach));
-        const int top = std::max(area.top(), floorToInt(sucker.centre.y() - reach));
-        const int right = std::min(area.right(), ceilToInt(sucker.centre.x() + reach));
-        const int bottom = std::min(area.bottom(), ceilToInt(sucker.centre.y() + reach));
-        const float outside = (sucker.radius + kCupClear) * (sucker.radius + kCupClear);
+        const int left = std::max(area.left(), sucker.box.left);
+        const int top = std::max(area.top(), sucker.box.top);
+        const int right = std::min(area.right(), sucker.box.right);
+        const int bottom = std::min(area.bottom(), sucker.box.bottom);
+        if (left > right || top > bottom)
+            continue;
+        const lanes::Cup cup(sucker.centre, sucker.radius, sucker.squash, sucker.cosTurn,
+                             sucker.sinTurn, m_opacity, sucker.facing);
         for (int y = top; y <= bottom; ++y) {
+            // Off the circle round the cup is off the cup: a row the circle
+            // misses is skipped, and of the rest only the columns near its
+            // chord are tried.
+            const float fromY = float(y) + 0.5f - cup.centreY;
+            if (fromY * fromY > cup.outside)
+                continue;
+            const float halfChord = std::sqrt(cup.outside - fromY * fromY);
+            const int first = std::max(left,
+                                       ceilToInt(cup.centreX - 0.5f - halfChord - kChordSlack));
+            const int last = std::min(right,
+                                      floorToInt(cup.centreX - 0.5f + halfChord + kChordSlack));
             QRgb *target = canvas.row(y);
-            const RowUncovered uncovered = uncoveredRow(wallCover, y);
-            const float dy = float(y) + 0.5f - float(sucker.centre.y());
-            for (int x = left; x <= right; ++x) {
-                const float dx = float(x) + 0.5f - float(sucker.centre.x());
-                // Off the circle round the cup is off the cup.
-                if (dx * dx + dy * dy > outside)
-                    continue;
-                const float along = dx * sucker.cosTurn + dy * sucker.sinTurn;
-                const float across = -dx * sucker.sinTurn + dy * sucker.cosTurn;
-                const float d = pixel::ellipseDistance(along, across, sucker.radius * sucker.squash,
-                                                       sucker.radius);
-                const float cover = toUnit(0.5f - d);
-                if (cover <= 0)
-                    continue;
-                // A darker ring round a pale cup reads at a few pixels.
-                const float ring = toUnit(d + 0.9f);
-                const float alpha = m_opacity * uncovered.at(x) * sucker.facing * cover;
-                target[x] = put(target[x], mix(kSucker, kSuckerRim, 0.5f * ring), alpha);
-            }
+            byCover(uncoveredRow(wallCover, y), first, last,
+                    [&](int partFirst, int partLast, const uchar *cover) {
+                        cup.paint(fromY, partFirst, partLast, cover, target);
+                    });
         }
     }
 }

@@ -74,6 +74,7 @@ private:
         QPointF centre;
         float radius, squash, facing;
         float cosTurn, sinTurn;
+        PixelBox box; // every pixel the cup can reach
     };
     struct Pass
     {
