@@ -245,24 +245,34 @@ struct Colour
     return select(_mm_cmple_ps(k1, _mm_set1_ps(1e-12f)), _mm_set1_ps(-std::min(a, b)), estimate);
 }
 
+// Whether four bytes of the wall's cover hide their pixels whole.
+[[gnu::always_inline]] inline bool hiddenWhole(const uchar *cover)
+{
+    uint32_t bytes;
+    std::memcpy(&bytes, cover, sizeof bytes);
+    return bytes == 0xffffffffu;
+}
+
 // Calls group(x, values, cover, target) for each four columns from first to
 // last, with values (a row of the field, or none), cover (of the wall, or
 // none) and target at column x; the last few through copies, so that nothing
-// past last is read or written; a value past last reads as kUnreached.
+// past last is read or written; a value past last reads as kUnreached. Four
+// columns the wall hides whole are passed over: nothing drawn there shows.
 template <typename Group>
 [[gnu::always_inline]] inline void inFours(int first, int last, const float *values,
                                            const uchar *cover, QRgb *target, Group &&group)
 {
     int x = first;
     for (; x + kLanes - 1 <= last; x += kLanes)
-        group(x, values ? values + x : nullptr, cover ? cover + x : nullptr, target + x);
+        if (!(cover && hiddenWhole(cover + x)))
+            group(x, values ? values + x : nullptr, cover ? cover + x : nullptr, target + x);
     if (x > last)
         return;
     // Lane by lane rather than by a library copy, which costs more than
     // three pixels are worth.
     const int rest = last - x + 1;
     float valuesLeft[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
-    uchar coverLeft[kLanes] = {};
+    uchar coverLeft[kLanes] = {255, 255, 255, 255};
     QRgb targetLeft[kLanes] = {};
     for (int i = 0; i < kLanes; ++i)
         if (i < rest) {
@@ -270,6 +280,8 @@ template <typename Group>
             coverLeft[i] = cover ? cover[x + i] : 0;
             targetLeft[i] = target[x + i];
         }
+    if (cover && hiddenWhole(coverLeft))
+        return;
     group(x, values ? valuesLeft : nullptr, cover ? coverLeft : nullptr, targetLeft);
     for (int i = 0; i < kLanes; ++i)
         if (i < rest)
@@ -584,7 +596,8 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box, 
                 _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h)));
             const __m128 stamped = _mm_loadu_ps(surface + i);
             const __m128 nearer = _mm_cmplt_ps(distance, stamped);
-            _mm_storeu_ps(surface + i, lanes::select(nearer, distance, stamped));
+            // MINPS keeps what was stamped unless the piece is nearer.
+            _mm_storeu_ps(surface + i, _mm_min_ps(distance, stamped));
             const __m128i nearerMask = _mm_castps_si128(nearer);
             __m128i *ownerGroup = reinterpret_cast<__m128i *>(owners + i);
             _mm_storeu_si128(
