@@ -384,13 +384,22 @@ void TentacleDrawing::clear()
     for (Field &field : m_fields)
         field.ready = false;
     m_opacity = 0;
+    m_laidOut = false;
 }
 
 void TentacleDrawing::prepare(const TentacleChain &arm, float opacity)
 {
-    clear();
-    if (!(opacity > 0) || m_geometry.modelScale() <= 0)
+    if (!(opacity > 0) || m_geometry.modelScale() <= 0) {
+        clear();
         return;
+    }
+    // Compared bit for bit: the layout of equal numbers of other signs
+    // might differ.
+    if (m_laidOut && m_opacity == std::min(1.0f, opacity)
+        && std::memcmp(&m_joints, &arm.jointPositions(), sizeof m_joints) == 0
+        && std::memcmp(&m_normals, &arm.frameNormals(), sizeof m_normals) == 0)
+        return;
+    clear();
     for (int i = 0; i < kJoints; ++i) {
         const Vec3 &p = arm.jointPositions()[i];
         const Vec3 &n = arm.frameNormals()[i];
@@ -400,6 +409,9 @@ void TentacleDrawing::prepare(const TentacleChain &arm, float opacity)
     }
     m_opacity = std::min(1.0f, opacity);
     layOut(arm);
+    m_laidOut = true;
+    m_joints = arm.jointPositions();
+    m_normals = arm.frameNormals();
 }
 
 void TentacleDrawing::layOut(const TentacleChain &arm)
