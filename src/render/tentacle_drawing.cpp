@@ -103,15 +103,32 @@ struct RowUncovered
     int first = 0, last = -1;
 };
 
-[[gnu::always_inline]] inline RowUncovered uncoveredRow(const PlacedImage *wallCover, int y)
+// The wall's cover row by row, without a call into the image for each.
+class CoverRows
 {
-    if (!wallCover)
-        return {};
-    const QRect rect = wallCover->rect();
-    if (y < rect.top() || y > rect.bottom())
-        return {};
-    return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
-}
+public:
+    // None without a cover.
+    explicit CoverRows(const PlacedImage *wallCover)
+    {
+        if (!wallCover || wallCover->image.isNull())
+            return;
+        m_bits = wallCover->image.constBits();
+        m_bytesPerLine = size_t(wallCover->image.bytesPerLine());
+        m_rect = wallCover->rect();
+    }
+
+    [[gnu::always_inline]] RowUncovered at(int y) const
+    {
+        if (!m_bits || y < m_rect.top() || y > m_rect.bottom())
+            return {};
+        return {m_bits + size_t(y - m_rect.top()) * m_bytesPerLine, m_rect.left(), m_rect.right()};
+    }
+
+private:
+    const uchar *m_bits = nullptr;
+    size_t m_bytesPerLine = 0;
+    QRect m_rect;
+};
 
 // Farther than any pixel a piece reaches from its surface.
 constexpr float kUnreached = 1e9f;
@@ -274,18 +291,28 @@ template <typename Group>
     float valuesLeft[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
     uchar coverLeft[kLanes] = {255, 255, 255, 255};
     QRgb targetLeft[kLanes] = {};
-    for (int i = 0; i < kLanes; ++i)
-        if (i < rest) {
-            valuesLeft[i] = values ? values[x + i] : kUnreached;
-            coverLeft[i] = cover ? cover[x + i] : 0;
-            targetLeft[i] = target[x + i];
+    auto copy = [rest](auto *to, const auto *from) {
+        switch (rest) {
+        case 3:
+            to[2] = from[2];
+            [[fallthrough]];
+        case 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        default:
+            to[0] = from[0];
         }
-    if (cover && hiddenWhole(coverLeft))
-        return;
+    };
+    if (values)
+        copy(valuesLeft, values + x);
+    if (cover) {
+        copy(coverLeft, cover + x);
+        if (hiddenWhole(coverLeft))
+            return;
+    }
+    copy(targetLeft, target + x);
     group(x, values ? valuesLeft : nullptr, cover ? coverLeft : nullptr, targetLeft);
-    for (int i = 0; i < kLanes; ++i)
-        if (i < rest)
-            target[x + i] = targetLeft[i];
+    copy(target + x, targetLeft);
 }
 
 // A sucker's cup, an ellipse turned along the arm, pale inside a darker
@@ -639,6 +666,7 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
     const QRect box = pass.box;
     const Field &field = m_fields[&pass - m_passes.data()];
     const size_t stride = fieldStride(box);
+    const CoverRows coverRows(wallCover);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const Span &span = field.rows[size_t(y - box.top())];
         const int first = std::max(span.first, area.left());
@@ -649,7 +677,7 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
         const size_t rowStart = size_t(y - box.top()) * stride;
         const float *surface = field.surface.data() + rowStart - box.left();
         const int *owner = field.piece.data() + rowStart - box.left();
-        const RowUncovered uncovered = uncoveredRow(wallCover, y);
+        const RowUncovered uncovered = coverRows.at(y);
         TubeRow row{canvas.row(y), surface, float(y) + 0.5f, m_opacity};
         // Where the tube shows, runs of pixels of one piece, and of those
         // the parts on and off the wall's cover.
@@ -749,6 +777,7 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
 void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
                                    const PlacedImage *wallCover) const
 {
+    const CoverRows coverRows(wallCover);
     for (const Sucker &sucker : pass.suckers) {
         const int left = std::max(area.left(), sucker.box.left);
         const int top = std::max(area.top(), sucker.box.top);
@@ -771,7 +800,7 @@ void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, 
             const int last = std::min(right,
                                       floorToInt(cup.centreX - 0.5f + halfChord + kChordSlack));
             QRgb *target = canvas.row(y);
-            byCover(uncoveredRow(wallCover, y), first, last,
+            byCover(coverRows.at(y), first, last,
                     [&](int partFirst, int partLast, const uchar *cover) {
                         cup.paint(fromY, partFirst, partLast, cover, target);
                     });
