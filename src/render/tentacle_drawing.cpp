@@ -181,20 +181,38 @@ struct Colour
 {
     __m128 red, green, blue;
 
-    [[gnu::always_inline]] static Colour of(const Rgb &c)
+    static Colour of(const Rgb &c)
     {
         return {_mm_set1_ps(c.red), _mm_set1_ps(c.green), _mm_set1_ps(c.blue)};
     }
 };
 
 // a + (b - a) * t, channel by channel.
-[[gnu::always_inline]] inline Colour mix(const Colour &a, const Rgb &b, __m128 t)
+[[gnu::always_inline]] inline Colour mix(const Colour &a, const Colour &b, __m128 t)
 {
-    auto channel = [&](__m128 from, float to) {
-        return _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(to), from), t));
+    auto channel = [&](__m128 from, __m128 to) {
+        return _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), t));
     };
     return {channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue)};
 }
+
+// The constants of the pixel work in all four lanes, kept in memory, where
+// an operation takes them as they are, rather than spread anew each time.
+const __m128 kClearOff4 = _mm_set1_ps(kClearOff);
+const __m128 kLevels4 = _mm_set1_ps(255.0f);
+const __m128 kThinnest4 = _mm_set1_ps(1e-3f);
+const __m128 kRounding4 = _mm_set1_ps(0.22f);
+const __m128 kRimStart4 = _mm_set1_ps(kRimStart);
+const __m128 kSheenHalfWidth4 = _mm_set1_ps(kSheenHalfWidth);
+const __m128 kSheenAlpha4 = _mm_set1_ps(kSheenAlpha);
+const __m128 kRingStart4 = _mm_set1_ps(0.9f);
+const __m128 kNoCurve4 = _mm_set1_ps(1e-12f);
+const Colour kSkinEdge4 = Colour::of(kSkinEdge);
+const Colour kSkinDark4 = Colour::of(kSkinDark);
+const Colour kSkinLit4 = Colour::of(kSkinLit);
+const Colour kSheen4 = Colour::of(kSheen);
+const Colour kSucker4 = Colour::of(kSucker);
+const Colour kSuckerRim4 = Colour::of(kSuckerRim);
 
 // opacity times what four bytes of the wall's cover (0..255) leave of their
 // pixels; opacity alone off the cover.
@@ -208,7 +226,7 @@ struct Colour
     const __m128i cover32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes),
                                                zeroes);
     const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
-    return _mm_mul_ps(opacity, _mm_div_ps(left, _mm_set1_ps(255.0f)));
+    return _mm_mul_ps(opacity, _mm_div_ps(left, kLevels4));
 }
 
 // x * a / 255 for each 16-bit channel, rounded as pixel::scaled rounds.
@@ -224,12 +242,11 @@ struct Colour
 // replaces it.
 [[gnu::always_inline]] inline void blend(const Colour &colour, __m128 coverage, QRgb *target)
 {
-    const __m128 scale = _mm_mul_ps(_mm_set1_ps(255.0f), coverage);
+    const __m128 scale = _mm_mul_ps(kLevels4, coverage);
     auto level = [&](__m128 c) {
         return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), kHalf));
     };
-    const __m128i alpha = _mm_cvttps_epi32(
-        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(255.0f), unit(coverage)), kHalf));
+    const __m128i alpha = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(kLevels4, unit(coverage)), kHalf));
     const __m128i source = _mm_or_si128(
         _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(level(colour.red), 16)),
         _mm_or_si128(_mm_slli_epi32(level(colour.green), 8), level(colour.blue)));
@@ -259,7 +276,7 @@ struct Colour
     const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a2), _mm_div_ps(v2, b2)));
     const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a4), _mm_div_ps(v2, b4)));
     const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-    return select(_mm_cmple_ps(k1, _mm_set1_ps(1e-12f)), _mm_set1_ps(-std::min(a, b)), estimate);
+    return select(_mm_cmple_ps(k1, kNoCurve4), _mm_set1_ps(-std::min(a, b)), estimate);
 }
 
 // Whether four bytes of the wall's cover hide their pixels whole.
@@ -358,8 +375,8 @@ struct Cup
                     const __m128 coverage = unit(_mm_sub_ps(kHalf, d));
                     const __m128 shown = _mm_and_ps(onCircle, _mm_cmpgt_ps(coverage, kZero));
                     // A darker ring round a pale cup reads at a few pixels.
-                    const __m128 ring = _mm_and_ps(shown, unit(_mm_add_ps(d, _mm_set1_ps(0.9f))));
-                    blend(mix(Colour::of(kSucker), kSuckerRim, _mm_mul_ps(kHalf, ring)),
+                    const __m128 ring = _mm_and_ps(shown, unit(_mm_add_ps(d, kRingStart4)));
+                    blend(mix(kSucker4, kSuckerRim4, _mm_mul_ps(kHalf, ring)),
                           _mm_and_ps(shown,
                                      _mm_mul_ps(_mm_mul_ps(uncovered(opacity, covered), facing),
                                                 coverage)),
@@ -727,51 +744,51 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
     const __m128 endsArm = piece.endsArm ? all : kZero;
     const __m128 startsArm = piece.startsArm ? all : kZero;
 
-    inFours(
-        first, last, row.surface, cover, row.target,
-        [&](int x, const float *surface, const uchar *covered, QRgb *target) {
-            const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
-            const __m128 alpha = uncovered(opacity, covered);
-            // The nearest piece's point, as it was found.
-            const __m128 fromX = fromColumn(x, ax);
-            const __m128 h = unit(
-                _mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
-            const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
-            // Across the tube square to its axis, so that where one piece's
-            // round end lies inside the next no outline shows.
-            __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)), sideLength);
-            if constexpr (RoundEnds) {
-                const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
-                const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
-                const __m128 distance = _mm_sqrt_ps(
-                    _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
-                const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
-                                                _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
-                const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
-                                                     _mm_sub_ps(kZero, distance));
-                across = select(capped, signedDistance, across);
-            }
-            across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
-            const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
-            const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
+    inFours(first, last, row.surface, cover, row.target,
+            [&](int x, const float *surface, const uchar *covered, QRgb *target) {
+                const __m128 tube = unit(_mm_sub_ps(kClearOff4, _mm_loadu_ps(surface)));
+                const __m128 alpha = uncovered(opacity, covered);
+                // The nearest piece's point, as it was found.
+                const __m128 fromX = fromColumn(x, ax);
+                const __m128 h = unit(
+                    _mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
+                const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
+                // Across the tube square to its axis, so that where one piece's
+                // round end lies inside the next no outline shows.
+                __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)),
+                                           sideLength);
+                if constexpr (RoundEnds) {
+                    const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+                    const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+                    const __m128 distance = _mm_sqrt_ps(
+                        _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+                    const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
+                                                    _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
+                    const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
+                                                         _mm_sub_ps(kZero, distance));
+                    across = select(capped, signedDistance, across);
+                }
+                across = _mm_div_ps(across, _mm_max_ps(radius, kThinnest4));
+                const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
+                const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
 
-            // Lit skin, rounder for a little shade towards the rim, inside a
-            // dark outline; a sheen runs along the lit side. A mix by nothing
-            // changes nothing.
-            const __m128 a = magnitude(across);
-            Colour colour = mix(Colour::of(kSkinDark), kSkinLit, lit);
-            const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
-            colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
-                      _mm_mul_ps(colour.blue, round)};
-            const __m128 rim = unit(
-                _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), kHalf));
-            colour = mix(colour, kSkinEdge, rim);
-            const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
-            const __m128 sheen = unit(_mm_add_ps(
-                _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), offSheen), radius), kHalf));
-            colour = mix(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
-            blend(colour, _mm_mul_ps(alpha, tube), target);
-        });
+                // Lit skin, rounder for a little shade towards the rim, inside a
+                // dark outline; a sheen runs along the lit side. A mix by nothing
+                // changes nothing.
+                const __m128 a = magnitude(across);
+                Colour colour = mix(kSkinDark4, kSkinLit4, lit);
+                const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(kRounding4, a), a));
+                colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
+                          _mm_mul_ps(colour.blue, round)};
+                const __m128 rim = unit(
+                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, kRimStart4), radius), kHalf));
+                colour = mix(colour, kSkinEdge4, rim);
+                const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
+                const __m128 sheen = unit(
+                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(kSheenHalfWidth4, offSheen), radius), kHalf));
+                colour = mix(colour, kSheen4, _mm_mul_ps(kSheenAlpha4, sheen));
+                blend(colour, _mm_mul_ps(alpha, tube), target);
+            });
 }
 
 void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
