@@ -185,6 +185,11 @@ struct Colour
     {
         return {_mm_set1_ps(c.red), _mm_set1_ps(c.green), _mm_set1_ps(c.blue)};
     }
+    // to - from, channel by channel.
+    static Colour step(const Rgb &from, const Rgb &to)
+    {
+        return of({to.red - from.red, to.green - from.green, to.blue - from.blue});
+    }
 };
 
 // a + (b - a) * t, channel by channel.
@@ -209,10 +214,19 @@ const __m128 kRingStart4 = _mm_set1_ps(0.9f);
 const __m128 kNoCurve4 = _mm_set1_ps(1e-12f);
 const Colour kSkinEdge4 = Colour::of(kSkinEdge);
 const Colour kSkinDark4 = Colour::of(kSkinDark);
-const Colour kSkinLit4 = Colour::of(kSkinLit);
+const Colour kSkinRise4 = Colour::step(kSkinDark, kSkinLit);
 const Colour kSheen4 = Colour::of(kSheen);
 const Colour kSucker4 = Colour::of(kSucker);
-const Colour kSuckerRim4 = Colour::of(kSuckerRim);
+const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
+
+// mix(a, b, t) for constant colours, with rise Colour::step(a, b) worked out
+// once.
+[[gnu::always_inline]] inline Colour mixOn(const Colour &a, const Colour &rise, __m128 t)
+{
+    return {_mm_add_ps(a.red, _mm_mul_ps(rise.red, t)),
+            _mm_add_ps(a.green, _mm_mul_ps(rise.green, t)),
+            _mm_add_ps(a.blue, _mm_mul_ps(rise.blue, t))};
+}
 
 // opacity times what four bytes of the wall's cover (0..255) leave of their
 // pixels; opacity alone off the cover.
@@ -376,7 +390,7 @@ struct Cup
                     const __m128 shown = _mm_and_ps(onCircle, _mm_cmpgt_ps(coverage, kZero));
                     // A darker ring round a pale cup reads at a few pixels.
                     const __m128 ring = _mm_and_ps(shown, unit(_mm_add_ps(d, kRingStart4)));
-                    blend(mix(kSucker4, kSuckerRim4, _mm_mul_ps(kHalf, ring)),
+                    blend(mixOn(kSucker4, kSuckerRise4, _mm_mul_ps(kHalf, ring)),
                           _mm_and_ps(shown,
                                      _mm_mul_ps(_mm_mul_ps(uncovered(opacity, covered), facing),
                                                 coverage)),
@@ -776,7 +790,7 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
                 // dark outline; a sheen runs along the lit side. A mix by nothing
                 // changes nothing.
                 const __m128 a = magnitude(across);
-                Colour colour = mix(kSkinDark4, kSkinLit4, lit);
+                Colour colour = mixOn(kSkinDark4, kSkinRise4, lit);
                 const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(kRounding4, a), a));
                 colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
                           _mm_mul_ps(colour.blue, round)};
