@@ -277,21 +277,32 @@ const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
     _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
 }
 
-// pixel::ellipseDistance for four points, with the half-axes a and b the
-// same for all; where the estimate fails (at the centre) -min(a, b).
-[[gnu::always_inline]] inline __m128 ellipseDistance(__m128 u, __m128 v, float a, float b)
+// pixel::ellipseDistance for four points at a time, the half-axes' powers
+// worked out once: where the estimate fails (at the centre) -min(a, b).
+class Ellipse
 {
-    const __m128 a2 = _mm_set1_ps(a * a);
-    const __m128 b2 = _mm_set1_ps(b * b);
-    const __m128 a4 = _mm_set1_ps(a * a * a * a);
-    const __m128 b4 = _mm_set1_ps(b * b * b * b);
-    const __m128 u2 = _mm_mul_ps(u, u);
-    const __m128 v2 = _mm_mul_ps(v, v);
-    const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a2), _mm_div_ps(v2, b2)));
-    const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a4), _mm_div_ps(v2, b4)));
-    const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-    return select(_mm_cmple_ps(k1, kNoCurve4), _mm_set1_ps(-std::min(a, b)), estimate);
-}
+public:
+    Ellipse(float a, float b)
+        : m_a2(_mm_set1_ps(a * a))
+        , m_b2(_mm_set1_ps(b * b))
+        , m_a4(_mm_set1_ps(a * a * a * a))
+        , m_b4(_mm_set1_ps(b * b * b * b))
+        , m_inside(_mm_set1_ps(-std::min(a, b)))
+    {}
+
+    [[gnu::always_inline]] __m128 distance(__m128 u, __m128 v) const
+    {
+        const __m128 u2 = _mm_mul_ps(u, u);
+        const __m128 v2 = _mm_mul_ps(v, v);
+        const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, m_a2), _mm_div_ps(v2, m_b2)));
+        const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, m_a4), _mm_div_ps(v2, m_b4)));
+        const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
+        return select(_mm_cmple_ps(k1, kNoCurve4), m_inside, estimate);
+    }
+
+private:
+    __m128 m_a2, m_b2, m_a4, m_b4, m_inside;
+};
 
 // Whether four bytes of the wall's cover hide their pixels whole.
 [[gnu::always_inline]] inline bool hiddenWhole(const uchar *cover)
@@ -351,8 +362,9 @@ template <typename Group>
 struct Cup
 {
     float centreX, centreY;
-    float outside;       // the square of the radius of the circle round it
-    float length, width; // half-axes along and across the arm
+    float outside; // the square of the radius of the circle round it
+    __m128 outside4;
+    Ellipse shape; // half-axes along and across the arm
     __m128 cosTurn, sinTurn;
     __m128 opacity, facing;
 
@@ -361,8 +373,8 @@ struct Cup
         : centreX(float(centre.x()))
         , centreY(float(centre.y()))
         , outside((radius + kCupClear) * (radius + kCupClear))
-        , length(radius * squash)
-        , width(radius)
+        , outside4(_mm_set1_ps(outside))
+        , shape(radius * squash, radius)
         , cosTurn(_mm_set1_ps(cosTurnValue))
         , sinTurn(_mm_set1_ps(sinTurnValue))
         , opacity(_mm_set1_ps(opacityValue))
@@ -382,10 +394,10 @@ struct Cup
                 [&](int x, const float *, const uchar *covered, QRgb *pixels) {
                     const __m128 dx = fromColumn(x, x0);
                     const __m128 onCircle = _mm_cmpngt_ps(
-                        _mm_add_ps(_mm_mul_ps(dx, dx), rowDistance), _mm_set1_ps(outside));
+                        _mm_add_ps(_mm_mul_ps(dx, dx), rowDistance), outside4);
                     const __m128 along = _mm_add_ps(_mm_mul_ps(dx, cosTurn), rowAlong);
                     const __m128 across = _mm_sub_ps(rowAcross, _mm_mul_ps(dx, sinTurn));
-                    const __m128 d = ellipseDistance(along, across, length, width);
+                    const __m128 d = shape.distance(along, across);
                     const __m128 coverage = unit(_mm_sub_ps(kHalf, d));
                     const __m128 shown = _mm_and_ps(onCircle, _mm_cmpgt_ps(coverage, kZero));
                     // A darker ring round a pale cup reads at a few pixels.
