@@ -35,6 +35,8 @@ constexpr float kReach = kClearOff + 1 / 64.0f;
 // The cup is no wider than its radius, and its distance estimate stays above
 // kClearOff from this far past it.
 constexpr float kCupClear = 0.75f;
+// Far more than the rounding of that test can move a pixel in or out.
+constexpr float kChordSlack = 1 / 16.0f;
 // Pieces of the tube per joint-to-joint stretch, at most; each is about this
 // many device pixels long.
 constexpr int kMostPieces = 6;
@@ -99,44 +101,34 @@ struct RowUncovered
 {
     const uchar *cover = nullptr; // from column first
     int first = 0, last = -1;
-
-    float at(int x) const
-    {
-        return x >= first && x <= last ? (255 - cover[x - first]) / 255.0f : 1.0f;
-    }
 };
 
-[[gnu::always_inline]] inline RowUncovered uncoveredRow(const PlacedImage *wallCover, int y)
+// The wall's cover row by row, without a call into the image for each.
+class CoverRows
 {
-    if (!wallCover)
-        return {};
-    const QRect rect = wallCover->rect();
-    if (y < rect.top() || y > rect.bottom())
-        return {};
-    return {wallCover->image.constScanLine(y - rect.top()), rect.left(), rect.right()};
-}
+public:
+    // None without a cover.
+    explicit CoverRows(const PlacedImage *wallCover)
+    {
+        if (!wallCover || wallCover->image.isNull())
+            return;
+        m_bits = wallCover->image.constBits();
+        m_bytesPerLine = size_t(wallCover->image.bytesPerLine());
+        m_rect = wallCover->rect();
+    }
 
-// std::clamp(v, 0, 1) by value.
-float toUnit(float v)
-{
-    return v < 0 ? 0.0f : v > 1 ? 1.0f : v;
-}
+    [[gnu::always_inline]] RowUncovered at(int y) const
+    {
+        if (!m_bits || y < m_rect.top() || y > m_rect.bottom())
+            return {};
+        return {m_bits + size_t(y - m_rect.top()) * m_bytesPerLine, m_rect.left(), m_rect.right()};
+    }
 
-Rgb mix(const Rgb &a, const Rgb &b, float t)
-{
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
-            a.blue + (b.blue - a.blue) * t};
-}
-
-// Called at every pixel of a sucker: inlined, as for the flies. Opaque paint
-// replaces the target outright, which is what blending it would give.
-[[gnu::always_inline]] inline QRgb put(QRgb target, const Rgb &colour, float alpha)
-{
-    if (alpha <= 0)
-        return target;
-    const QRgb source = pixel::premultiplied(colour.red, colour.green, colour.blue, alpha);
-    return qAlpha(source) == 255 ? source : pixel::over(source, target);
-}
+private:
+    const uchar *m_bits = nullptr;
+    size_t m_bytesPerLine = 0;
+    QRect m_rect;
+};
 
 // Farther than any pixel a piece reaches from its surface.
 constexpr float kUnreached = 1e9f;
@@ -189,19 +181,51 @@ struct Colour
 {
     __m128 red, green, blue;
 
-    [[gnu::always_inline]] static Colour of(const Rgb &c)
+    static Colour of(const Rgb &c)
     {
         return {_mm_set1_ps(c.red), _mm_set1_ps(c.green), _mm_set1_ps(c.blue)};
+    }
+    // to - from, channel by channel.
+    static Colour step(const Rgb &from, const Rgb &to)
+    {
+        return of({to.red - from.red, to.green - from.green, to.blue - from.blue});
     }
 };
 
 // a + (b - a) * t, channel by channel.
-[[gnu::always_inline]] inline Colour mix(const Colour &a, const Rgb &b, __m128 t)
+[[gnu::always_inline]] inline Colour mix(const Colour &a, const Colour &b, __m128 t)
 {
-    auto channel = [&](__m128 from, float to) {
-        return _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(to), from), t));
+    auto channel = [&](__m128 from, __m128 to) {
+        return _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), t));
     };
     return {channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue)};
+}
+
+// The constants of the pixel work in all four lanes, kept in memory, where
+// an operation takes them as they are, rather than spread anew each time.
+const __m128 kClearOff4 = _mm_set1_ps(kClearOff);
+const __m128 kLevels4 = _mm_set1_ps(255.0f);
+const __m128 kThinnest4 = _mm_set1_ps(1e-3f);
+const __m128 kRounding4 = _mm_set1_ps(0.22f);
+const __m128 kRimStart4 = _mm_set1_ps(kRimStart);
+const __m128 kSheenHalfWidth4 = _mm_set1_ps(kSheenHalfWidth);
+const __m128 kSheenAlpha4 = _mm_set1_ps(kSheenAlpha);
+const __m128 kRingStart4 = _mm_set1_ps(0.9f);
+const __m128 kNoCurve4 = _mm_set1_ps(1e-12f);
+const Colour kSkinEdge4 = Colour::of(kSkinEdge);
+const Colour kSkinDark4 = Colour::of(kSkinDark);
+const Colour kSkinRise4 = Colour::step(kSkinDark, kSkinLit);
+const Colour kSheen4 = Colour::of(kSheen);
+const Colour kSucker4 = Colour::of(kSucker);
+const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
+
+// mix(a, b, t) for constant colours, with rise Colour::step(a, b) worked out
+// once.
+[[gnu::always_inline]] inline Colour mixOn(const Colour &a, const Colour &rise, __m128 t)
+{
+    return {_mm_add_ps(a.red, _mm_mul_ps(rise.red, t)),
+            _mm_add_ps(a.green, _mm_mul_ps(rise.green, t)),
+            _mm_add_ps(a.blue, _mm_mul_ps(rise.blue, t))};
 }
 
 // opacity times what four bytes of the wall's cover (0..255) leave of their
@@ -216,7 +240,7 @@ struct Colour
     const __m128i cover32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes),
                                                zeroes);
     const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
-    return _mm_mul_ps(opacity, _mm_div_ps(left, _mm_set1_ps(255.0f)));
+    return _mm_mul_ps(opacity, _mm_div_ps(left, kLevels4));
 }
 
 // x * a / 255 for each 16-bit channel, rounded as pixel::scaled rounds.
@@ -232,12 +256,11 @@ struct Colour
 // replaces it.
 [[gnu::always_inline]] inline void blend(const Colour &colour, __m128 coverage, QRgb *target)
 {
-    const __m128 scale = _mm_mul_ps(_mm_set1_ps(255.0f), coverage);
+    const __m128 scale = _mm_mul_ps(kLevels4, coverage);
     auto level = [&](__m128 c) {
         return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), kHalf));
     };
-    const __m128i alpha = _mm_cvttps_epi32(
-        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(255.0f), unit(coverage)), kHalf));
+    const __m128i alpha = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(kLevels4, unit(coverage)), kHalf));
     const __m128i source = _mm_or_si128(
         _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(level(colour.red), 16)),
         _mm_or_si128(_mm_slli_epi32(level(colour.green), 8), level(colour.blue)));
@@ -254,36 +277,139 @@ struct Colour
     _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
 }
 
+// pixel::ellipseDistance for four points at a time, the half-axes' powers
+// worked out once: where the estimate fails (at the centre) -min(a, b).
+class Ellipse
+{
+public:
+    Ellipse(float a, float b)
+        : m_a2(_mm_set1_ps(a * a))
+        , m_b2(_mm_set1_ps(b * b))
+        , m_a4(_mm_set1_ps(a * a * a * a))
+        , m_b4(_mm_set1_ps(b * b * b * b))
+        , m_inside(_mm_set1_ps(-std::min(a, b)))
+    {}
+
+    [[gnu::always_inline]] __m128 distance(__m128 u, __m128 v) const
+    {
+        const __m128 u2 = _mm_mul_ps(u, u);
+        const __m128 v2 = _mm_mul_ps(v, v);
+        const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, m_a2), _mm_div_ps(v2, m_b2)));
+        const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, m_a4), _mm_div_ps(v2, m_b4)));
+        const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
+        return select(_mm_cmple_ps(k1, kNoCurve4), m_inside, estimate);
+    }
+
+private:
+    __m128 m_a2, m_b2, m_a4, m_b4, m_inside;
+};
+
+// Whether four bytes of the wall's cover hide their pixels whole.
+[[gnu::always_inline]] inline bool hiddenWhole(const uchar *cover)
+{
+    uint32_t bytes;
+    std::memcpy(&bytes, cover, sizeof bytes);
+    return bytes == 0xffffffffu;
+}
+
 // Calls group(x, values, cover, target) for each four columns from first to
 // last, with values (a row of the field, or none), cover (of the wall, or
 // none) and target at column x; the last few through copies, so that nothing
-// past last is read or written; a value past last reads as kUnreached.
+// past last is read or written; a value past last reads as kUnreached. Four
+// columns the wall hides whole are passed over: nothing drawn there shows.
 template <typename Group>
 [[gnu::always_inline]] inline void inFours(int first, int last, const float *values,
                                            const uchar *cover, QRgb *target, Group &&group)
 {
     int x = first;
     for (; x + kLanes - 1 <= last; x += kLanes)
-        group(x, values ? values + x : nullptr, cover ? cover + x : nullptr, target + x);
+        if (!(cover && hiddenWhole(cover + x)))
+            group(x, values ? values + x : nullptr, cover ? cover + x : nullptr, target + x);
     if (x > last)
         return;
     // Lane by lane rather than by a library copy, which costs more than
     // three pixels are worth.
     const int rest = last - x + 1;
     float valuesLeft[kLanes] = {kUnreached, kUnreached, kUnreached, kUnreached};
-    uchar coverLeft[kLanes] = {};
+    uchar coverLeft[kLanes] = {255, 255, 255, 255};
     QRgb targetLeft[kLanes] = {};
-    for (int i = 0; i < kLanes; ++i)
-        if (i < rest) {
-            valuesLeft[i] = values ? values[x + i] : kUnreached;
-            coverLeft[i] = cover ? cover[x + i] : 0;
-            targetLeft[i] = target[x + i];
+    auto copy = [rest](auto *to, const auto *from) {
+        switch (rest) {
+        case 3:
+            to[2] = from[2];
+            [[fallthrough]];
+        case 2:
+            to[1] = from[1];
+            [[fallthrough]];
+        default:
+            to[0] = from[0];
         }
+    };
+    if (values)
+        copy(valuesLeft, values + x);
+    if (cover) {
+        copy(coverLeft, cover + x);
+        if (hiddenWhole(coverLeft))
+            return;
+    }
+    copy(targetLeft, target + x);
     group(x, values ? valuesLeft : nullptr, cover ? coverLeft : nullptr, targetLeft);
-    for (int i = 0; i < kLanes; ++i)
-        if (i < rest)
-            target[x + i] = targetLeft[i];
+    copy(target + x, targetLeft);
 }
+
+// A sucker's cup, an ellipse turned along the arm, pale inside a darker
+// ring, drawn four pixels at a time.
+struct Cup
+{
+    float centreX, centreY;
+    float outside; // the square of the radius of the circle round it
+    __m128 outside4;
+    Ellipse shape; // half-axes along and across the arm
+    __m128 cosTurn, sinTurn;
+    __m128 opacity, facing;
+
+    Cup(const QPointF &centre, float radius, float squash, float cosTurnValue, float sinTurnValue,
+        float opacityValue, float facingValue)
+        : centreX(float(centre.x()))
+        , centreY(float(centre.y()))
+        , outside((radius + kCupClear) * (radius + kCupClear))
+        , outside4(_mm_set1_ps(outside))
+        , shape(radius * squash, radius)
+        , cosTurn(_mm_set1_ps(cosTurnValue))
+        , sinTurn(_mm_set1_ps(sinTurnValue))
+        , opacity(_mm_set1_ps(opacityValue))
+        , facing(_mm_set1_ps(facingValue))
+    {}
+
+    // The columns first..last of the row fromY below the centre, with the
+    // wall's cover (by column, or none).
+    void paint(float fromY, int first, int last, const uchar *cover, QRgb *target) const
+    {
+        const __m128 dy = _mm_set1_ps(fromY);
+        const __m128 rowAlong = _mm_mul_ps(dy, sinTurn);
+        const __m128 rowAcross = _mm_mul_ps(dy, cosTurn);
+        const __m128 rowDistance = _mm_mul_ps(dy, dy);
+        const __m128 x0 = _mm_set1_ps(centreX);
+        inFours(first, last, nullptr, cover, target,
+                [&](int x, const float *, const uchar *covered, QRgb *pixels) {
+                    const __m128 dx = fromColumn(x, x0);
+                    const __m128 onCircle = _mm_cmpngt_ps(
+                        _mm_add_ps(_mm_mul_ps(dx, dx), rowDistance), outside4);
+                    const __m128 along = _mm_add_ps(_mm_mul_ps(dx, cosTurn), rowAlong);
+                    const __m128 across = _mm_sub_ps(rowAcross, _mm_mul_ps(dx, sinTurn));
+                    const __m128 d = shape.distance(along, across);
+                    const __m128 coverage = unit(_mm_sub_ps(kHalf, d));
+                    const __m128 shown = _mm_and_ps(onCircle, _mm_cmpgt_ps(coverage, kZero));
+                    // A darker ring round a pale cup reads at a few pixels.
+                    const __m128 ring = _mm_and_ps(shown, unit(_mm_add_ps(d, kRingStart4)));
+                    blend(mixOn(kSucker4, kSuckerRise4, _mm_mul_ps(kHalf, ring)),
+                          _mm_and_ps(shown,
+                                     _mm_mul_ps(_mm_mul_ps(uncovered(opacity, covered), facing),
+                                                coverage)),
+                          pixels);
+                });
+    }
+};
 
 } // namespace lanes
 
@@ -328,13 +454,22 @@ void TentacleDrawing::clear()
     for (Field &field : m_fields)
         field.ready = false;
     m_opacity = 0;
+    m_laidOut = false;
 }
 
 void TentacleDrawing::prepare(const TentacleChain &arm, float opacity)
 {
-    clear();
-    if (!(opacity > 0) || m_geometry.modelScale() <= 0)
+    if (!(opacity > 0) || m_geometry.modelScale() <= 0) {
+        clear();
         return;
+    }
+    // Compared bit for bit: the layout of equal numbers of other signs
+    // might differ.
+    if (m_laidOut && m_opacity == std::min(1.0f, opacity)
+        && std::memcmp(&m_joints, &arm.jointPositions(), sizeof m_joints) == 0
+        && std::memcmp(&m_normals, &arm.frameNormals(), sizeof m_normals) == 0)
+        return;
+    clear();
     for (int i = 0; i < kJoints; ++i) {
         const Vec3 &p = arm.jointPositions()[i];
         const Vec3 &n = arm.frameNormals()[i];
@@ -344,6 +479,9 @@ void TentacleDrawing::prepare(const TentacleChain &arm, float opacity)
     }
     m_opacity = std::min(1.0f, opacity);
     layOut(arm);
+    m_laidOut = true;
+    m_joints = arm.jointPositions();
+    m_normals = arm.frameNormals();
 }
 
 void TentacleDrawing::layOut(const TentacleChain &arm)
@@ -452,10 +590,9 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
             const QPointF direction = centre[std::min(i + 1, kJoints - 1)] - centre[i - 1];
             const double directionLength = std::max(1e-6, length(direction));
             const float r = 0.34f * (radius[i] + (radius[next] - radius[i]) * half);
-            m_passes[stretch].suckers.push_back({where, r, 0.5f + 0.5f * face, face,
-                                                 float(direction.x() / directionLength),
-                                                 float(direction.y() / directionLength)});
-            reach(stretch, where, where, r + 1.0);
+            m_passes[stretch].suckers.push_back(
+                {where, r, 0.5f + 0.5f * face, face, float(direction.x() / directionLength),
+                 float(direction.y() / directionLength), reach(stretch, where, where, r + 1.0)});
         }
     }
     for (const Stretch stretch : {Inside, Outside}) {
@@ -541,7 +678,8 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box, 
                 _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h)));
             const __m128 stamped = _mm_loadu_ps(surface + i);
             const __m128 nearer = _mm_cmplt_ps(distance, stamped);
-            _mm_storeu_ps(surface + i, lanes::select(nearer, distance, stamped));
+            // MINPS keeps what was stamped unless the piece is nearer.
+            _mm_storeu_ps(surface + i, _mm_min_ps(distance, stamped));
             const __m128i nearerMask = _mm_castps_si128(nearer);
             __m128i *ownerGroup = reinterpret_cast<__m128i *>(owners + i);
             _mm_storeu_si128(
@@ -571,6 +709,7 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
     const QRect box = pass.box;
     const Field &field = m_fields[&pass - m_passes.data()];
     const size_t stride = fieldStride(box);
+    const CoverRows coverRows(wallCover);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const Span &span = field.rows[size_t(y - box.top())];
         const int first = std::max(span.first, area.left());
@@ -581,7 +720,7 @@ void TentacleDrawing::paintTube(const PixelCanvas &canvas, const Pass &pass, con
         const size_t rowStart = size_t(y - box.top()) * stride;
         const float *surface = field.surface.data() + rowStart - box.left();
         const int *owner = field.piece.data() + rowStart - box.left();
-        const RowUncovered uncovered = uncoveredRow(wallCover, y);
+        const RowUncovered uncovered = coverRows.at(y);
         TubeRow row{canvas.row(y), surface, float(y) + 0.5f, m_opacity};
         // Where the tube shows, runs of pixels of one piece, and of those
         // the parts on and off the wall's cover.
@@ -631,84 +770,83 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
     const __m128 endsArm = piece.endsArm ? all : kZero;
     const __m128 startsArm = piece.startsArm ? all : kZero;
 
-    inFours(
-        first, last, row.surface, cover, row.target,
-        [&](int x, const float *surface, const uchar *covered, QRgb *target) {
-            const __m128 tube = unit(_mm_sub_ps(_mm_set1_ps(kClearOff), _mm_loadu_ps(surface)));
-            const __m128 alpha = uncovered(opacity, covered);
-            // The nearest piece's point, as it was found.
-            const __m128 fromX = fromColumn(x, ax);
-            const __m128 h = unit(
-                _mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
-            const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
-            // Across the tube square to its axis, so that where one piece's
-            // round end lies inside the next no outline shows.
-            __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)), sideLength);
-            if constexpr (RoundEnds) {
-                const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
-                const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
-                const __m128 distance = _mm_sqrt_ps(
-                    _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
-                const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
-                                                _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
-                const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
-                                                     _mm_sub_ps(kZero, distance));
-                across = select(capped, signedDistance, across);
-            }
-            across = _mm_div_ps(across, _mm_max_ps(radius, _mm_set1_ps(1e-3f)));
-            const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
-            const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
+    inFours(first, last, row.surface, cover, row.target,
+            [&](int x, const float *surface, const uchar *covered, QRgb *target) {
+                const __m128 tube = unit(_mm_sub_ps(kClearOff4, _mm_loadu_ps(surface)));
+                const __m128 alpha = uncovered(opacity, covered);
+                // The nearest piece's point, as it was found.
+                const __m128 fromX = fromColumn(x, ax);
+                const __m128 h = unit(
+                    _mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
+                const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
+                // Across the tube square to its axis, so that where one piece's
+                // round end lies inside the next no outline shows.
+                __m128 across = _mm_div_ps(_mm_sub_ps(rowAcross, _mm_mul_ps(dy, fromX)),
+                                           sideLength);
+                if constexpr (RoundEnds) {
+                    const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
+                    const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
+                    const __m128 distance = _mm_sqrt_ps(
+                        _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+                    const __m128 capped = _mm_or_ps(_mm_and_ps(_mm_cmpge_ps(h, kOne), endsArm),
+                                                    _mm_and_ps(_mm_cmple_ps(h, kZero), startsArm));
+                    const __m128 signedDistance = select(_mm_cmpge_ps(across, kZero), distance,
+                                                         _mm_sub_ps(kZero, distance));
+                    across = select(capped, signedDistance, across);
+                }
+                across = _mm_div_ps(across, _mm_max_ps(radius, kThinnest4));
+                const __m128 lit = _mm_add_ps(litA, _mm_mul_ps(litRise, h));
+                const __m128 sheenAt = _mm_add_ps(sheenA, _mm_mul_ps(sheenRise, h));
 
-            // Lit skin, rounder for a little shade towards the rim, inside a
-            // dark outline; a sheen runs along the lit side. A mix by nothing
-            // changes nothing.
-            const __m128 a = magnitude(across);
-            Colour colour = mix(Colour::of(kSkinDark), kSkinLit, lit);
-            const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.22f), a), a));
-            colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
-                      _mm_mul_ps(colour.blue, round)};
-            const __m128 rim = unit(
-                _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, _mm_set1_ps(kRimStart)), radius), kHalf));
-            colour = mix(colour, kSkinEdge, rim);
-            const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
-            const __m128 sheen = unit(_mm_add_ps(
-                _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(kSheenHalfWidth), offSheen), radius), kHalf));
-            colour = mix(colour, kSheen, _mm_mul_ps(_mm_set1_ps(kSheenAlpha), sheen));
-            blend(colour, _mm_mul_ps(alpha, tube), target);
-        });
+                // Lit skin, rounder for a little shade towards the rim, inside a
+                // dark outline; a sheen runs along the lit side. A mix by nothing
+                // changes nothing.
+                const __m128 a = magnitude(across);
+                Colour colour = mixOn(kSkinDark4, kSkinRise4, lit);
+                const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(kRounding4, a), a));
+                colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
+                          _mm_mul_ps(colour.blue, round)};
+                const __m128 rim = unit(
+                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, kRimStart4), radius), kHalf));
+                colour = mix(colour, kSkinEdge4, rim);
+                const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
+                const __m128 sheen = unit(
+                    _mm_add_ps(_mm_mul_ps(_mm_sub_ps(kSheenHalfWidth4, offSheen), radius), kHalf));
+                colour = mix(colour, kSheen4, _mm_mul_ps(kSheenAlpha4, sheen));
+                blend(colour, _mm_mul_ps(alpha, tube), target);
+            });
 }
 
 void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, const QRect &area,
                                    const PlacedImage *wallCover) const
 {
+    const CoverRows coverRows(wallCover);
     for (const Sucker &sucker : pass.suckers) {
-        const double reach = sucker.radius + 1.0;
-        const int left = std::max(area.left(), floorToInt(sucker.centre.x() - reach));
-        const int top = std::max(area.top(), floorToInt(sucker.centre.y() - reach));
-        const int right = std::min(area.right(), ceilToInt(sucker.centre.x() + reach));
-        const int bottom = std::min(area.bottom(), ceilToInt(sucker.centre.y() + reach));
-        const float outside = (sucker.radius + kCupClear) * (sucker.radius + kCupClear);
+        const int left = std::max(area.left(), sucker.box.left);
+        const int top = std::max(area.top(), sucker.box.top);
+        const int right = std::min(area.right(), sucker.box.right);
+        const int bottom = std::min(area.bottom(), sucker.box.bottom);
+        if (left > right || top > bottom)
+            continue;
+        const lanes::Cup cup(sucker.centre, sucker.radius, sucker.squash, sucker.cosTurn,
+                             sucker.sinTurn, m_opacity, sucker.facing);
         for (int y = top; y <= bottom; ++y) {
+            // Off the circle round the cup is off the cup: a row the circle
+            // misses is skipped, and of the rest only the columns near its
+            // chord are tried.
+            const float fromY = float(y) + 0.5f - cup.centreY;
+            if (fromY * fromY > cup.outside)
+                continue;
+            const float halfChord = std::sqrt(cup.outside - fromY * fromY);
+            const int first = std::max(left,
+                                       ceilToInt(cup.centreX - 0.5f - halfChord - kChordSlack));
+            const int last = std::min(right,
+                                      floorToInt(cup.centreX - 0.5f + halfChord + kChordSlack));
             QRgb *target = canvas.row(y);
-            const RowUncovered uncovered = uncoveredRow(wallCover, y);
-            const float dy = float(y) + 0.5f - float(sucker.centre.y());
-            for (int x = left; x <= right; ++x) {
-                const float dx = float(x) + 0.5f - float(sucker.centre.x());
-                // Off the circle round the cup is off the cup.
-                if (dx * dx + dy * dy > outside)
-                    continue;
-                const float along = dx * sucker.cosTurn + dy * sucker.sinTurn;
-                const float across = -dx * sucker.sinTurn + dy * sucker.cosTurn;
-                const float d = pixel::ellipseDistance(along, across, sucker.radius * sucker.squash,
-                                                       sucker.radius);
-                const float cover = toUnit(0.5f - d);
-                if (cover <= 0)
-                    continue;
-                // A darker ring round a pale cup reads at a few pixels.
-                const float ring = toUnit(d + 0.9f);
-                const float alpha = m_opacity * uncovered.at(x) * sucker.facing * cover;
-                target[x] = put(target[x], mix(kSucker, kSuckerRim, 0.5f * ring), alpha);
-            }
+            byCover(coverRows.at(y), first, last,
+                    [&](int partFirst, int partLast, const uchar *cover) {
+                        cup.paint(fromY, partFirst, partLast, cover, target);
+                    });
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include "pixel_canvas.h"
 
+#include <tentacle_chain.h>
+
 #include <QPointF>
 #include <QRect>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 class BinGeometry;
-class TentacleChain;
 
 // Draws a tentacle arm over the bin: a round tube along a smooth curve
 // through the projected joints, tapering evenly from root to tip, shaded by
@@ -22,8 +23,10 @@ class TentacleChain;
 // and the stretch outside the body, over the wall. prepare() lays a frame's
 // arm out; the passes then paint any part of it, in device pixels at the
 // given ratio to frame pixels, and give the same pixels however the frame is
-// cut into parts. All on the calling thread; once the working buffers have
-// grown to the arm's size a frame allocates nothing.
+// cut into parts. An arm laid out as the one before it, bit for bit, keeps
+// the layout and the work done for its passes. All on the calling thread;
+// once the working buffers have grown to the arm's size a frame allocates
+// nothing.
 class TentacleDrawing
 {
 public:
@@ -74,6 +77,7 @@ private:
         QPointF centre;
         float radius, squash, facing;
         float cosTurn, sinTurn;
+        PixelBox box; // every pixel the cup can reach
     };
     struct Pass
     {
@@ -132,6 +136,9 @@ private:
     const BinGeometry &m_geometry;
     double m_ratio;
     float m_opacity = 0;
+    // What the passes were laid out from, while they hold it.
+    bool m_laidOut = false;
+    TentacleChain::Joints m_joints, m_normals;
     std::array<Pass, 2> m_passes;
     mutable std::array<Field, 2> m_fields;
 };

@@ -100,6 +100,8 @@ private slots:
     void clipToBin_leavesNoPixelOffTheSilhouette();
     void badValues_drawTheBareBin_data();
     void badValues_drawTheBareBin();
+    void arm_drawnAfterAnother_asOnItsOwn_data();
+    void arm_drawnAfterAnother_asOnItsOwn();
 };
 
 void TstOverlayRenderer::artwork_opaqueAreaIsTheMask()
@@ -434,4 +436,34 @@ void TstOverlayRenderer::badValues_drawTheBareBin()
 }
 
 QTEST_APPLESS_MAIN(TstOverlayRenderer)
+void TstOverlayRenderer::arm_drawnAfterAnother_asOnItsOwn_data()
+{
+    QTest::addColumn<float>("opacity");
+    QTest::addColumn<float>("curl"); // 0 leaves the arm as it is
+    QTest::newRow("the same arm") << 1.0f << 0.0f;
+    QTest::newRow("the same arm fainter") << 0.5f << 0.0f;
+    QTest::newRow("the arm curled a little") << 1.0f << 0.3f;
+}
+
+// The arm of one frame is changed in place for the next, as the scene does.
+void TstOverlayRenderer::arm_drawnAfterAnother_asOnItsOwn()
+{
+    QFETCH(float, opacity);
+    QFETCH(float, curl);
+    TentacleChain arm = straightArm();
+    OverlayFrame frame;
+    frame.arm = &arm;
+    frame.armOpacity = 1;
+    const OverlayRenderer renderer(40);
+    const QImage before = renderer.render(frame);
+    if (curl > 0) {
+        arm.coil(standardArm::kRoot, standardArm::kHole, curl, 1.0f);
+        arm.settle(standardArm::kRoot, standardArm::kHole, 1.0f);
+    }
+    frame.armOpacity = opacity;
+    const QImage after = renderer.render(frame);
+    QCOMPARE(after, OverlayRenderer(40).render(frame));
+    QCOMPARE(after == before, opacity == 1 && curl == 0);
+}
+
 #include "tst_overlay_renderer.moc"
