@@ -72,19 +72,8 @@ inline QRgb premultiplied(float red, float green, float blue, float alpha)
                  int(255.0f * std::clamp(alpha, 0.0f, 1.0f) + 0.5f));
 }
 
-// Signed distance to an ellipse with half-axes a and b round the origin; a
-// close estimate near the edge, which is where coverage needs it.
-inline float ellipseDistance(float u, float v, float a, float b)
-{
-    const float k0 = std::sqrt((u * u) / (a * a) + (v * v) / (b * b));
-    const float k1 = std::sqrt((u * u) / (a * a * a * a) + (v * v) / (b * b * b * b));
-    if (k1 <= 1e-12f)
-        return -std::min(a, b);
-    return k0 * (k0 - 1) / k1;
-}
-
-// The same with the half-axes' powers worked out once, for a shape drawn
-// over many pixels.
+// An ellipse with half-axes a and b round the origin, its powers worked out
+// once for a shape drawn over many pixels.
 struct Ellipse
 {
     float a2, b2, a4, b4; // reciprocal squares and fourth powers of the half-axes
@@ -94,6 +83,9 @@ struct Ellipse
     {
         return {1 / (a * a), 1 / (b * b), 1 / (a * a * a * a), 1 / (b * b * b * b), std::min(a, b)};
     }
+    // Signed distance of (u, v) from the edge, negative inside; a close
+    // estimate near the edge, which is where coverage needs it, and -inner
+    // at the centre, where the estimate fails.
     float distance(float u, float v) const
     {
         const float k0 = std::sqrt(u * u * a2 + v * v * b2);
@@ -103,22 +95,6 @@ struct Ellipse
         return k0 * (k0 - 1) / k1;
     }
 };
-
-// Where along the segment from (ax, ay) by (dx, dy) the point (px, py) lies
-// nearest, 0..1.
-inline float nearestAlong(float px, float py, float ax, float ay, float dx, float dy)
-{
-    const float lengthSquared = dx * dx + dy * dy;
-    if (lengthSquared <= 1e-12f)
-        return 0;
-    return std::clamp(((px - ax) * dx + (py - ay) * dy) / lengthSquared, 0.0f, 1.0f);
-}
-
-// The pixels of box that lie on the canvas.
-inline QRect clipped(const PixelCanvas &canvas, const QRect &box)
-{
-    return canvas.clip & box;
-}
 
 // Source-over of the image onto the canvas where both lie.
 void blendImage(const PixelCanvas &canvas, const PlacedImage &image);

@@ -277,8 +277,9 @@ const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
     _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
 }
 
-// pixel::ellipseDistance for four points at a time, the half-axes' powers
-// worked out once: where the estimate fails (at the centre) -min(a, b).
+// The signed distance of pixel::Ellipse for four points at a time, divided
+// by the half-axes' powers rather than multiplied by their reciprocals, as
+// the cups have been drawn from the start.
 class Ellipse
 {
 public:
