@@ -343,7 +343,8 @@ bool DirectPainter::prepareShared(xcb_connection_t *c, QSize size)
     if (m_shared && size == m_sharedSize)
         return true;
     releaseShared(c);
-    constexpr int kMaxSide = std::numeric_limits<quint16>::max();
+    // Sizes travel as 16-bit counts and places as signed 16-bit offsets.
+    constexpr int kMaxSide = std::numeric_limits<qint16>::max();
     if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         return false;
     if (!sharesMemory(c)) {
