@@ -8,6 +8,7 @@
 #include <overlay_scene.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include <poll.h>
@@ -117,8 +118,6 @@ void AnimationThread::run()
     std::unique_lock<std::mutex> held(m_mutex);
     m_direct = direct;
     while (!m_stopping) {
-        if (m_direct)
-            m_window.takeExposures(m_exposed);
         if (m_restaged)
             sendWhole();
         const qint64 now = monotonicNow();
@@ -130,29 +129,39 @@ void AnimationThread::run()
             m_window.askPointer();
             m_window.flush();
         }
-        if (m_animating && now >= m_deadline)
+        if (m_animating && now >= m_deadline) {
             frame(now);
-        else if (!m_exposed.empty())
-            present({});
+            continue;
+        }
+        // Between frames only what is read already; at rest the server woke it.
+        if (m_animating)
+            m_window.takeQueuedExposures(m_exposed);
         else
+            m_window.takeExposures(m_exposed);
+        if (m_exposed.empty())
             waitForWork(held);
+        else
+            present({});
     }
 }
 
-// While animating only the clock and a poke wake it: what the server sends
-// meanwhile (answers, exposures) waits for the next frame.
+// While animating it sleeps until the next frame is due, and only then sees
+// what the GUI thread asked and the server sent meanwhile (answers,
+// exposures): a frame costs one wake-up. At rest a poke or the server wakes it.
 void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
 {
-    pollfd watched[] = {{m_wakeDescriptor, POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
-    timespec timeout{};
-    const bool timed = m_animating;
-    if (timed) {
-        const qint64 left = std::max<qint64>(0, m_deadline - monotonicNow());
-        timeout.tv_sec = time_t(left / kNanosecondsPerSecond);
-        timeout.tv_nsec = long(left % kNanosecondsPerSecond);
+    if (m_animating) {
+        const timespec deadline{time_t(m_deadline / kNanosecondsPerSecond),
+                                long(m_deadline % kNanosecondsPerSecond)};
+        held.unlock();
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        }
+        held.lock();
+        return;
     }
+    pollfd watched[] = {{m_wakeDescriptor, POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
     held.unlock();
-    ppoll(watched, m_direct && !timed ? 2 : 1, timed ? &timeout : nullptr, nullptr);
+    ppoll(watched, m_direct ? 2 : 1, nullptr, nullptr);
     held.lock();
     if (watched[0].revents & POLLIN) {
         uint64_t count = 0;
@@ -177,6 +186,7 @@ void AnimationThread::frame(qint64 now)
     const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
     m_lastFrame = now;
     m_deadline = std::max(m_deadline + m_interval, now + 1);
+    m_window.takeExposures(m_exposed);
     checkCompositor();
     takePointer();
     m_stage.scene->step(dt);

@@ -152,9 +152,20 @@ void FrameWindow::put(const QImage &image, const std::vector<QRect> &rects)
 
 void FrameWindow::takeExposures(std::vector<QRect> &rects)
 {
+    takeEvents(true, rects);
+}
+
+void FrameWindow::takeQueuedExposures(std::vector<QRect> &rects)
+{
+    takeEvents(false, rects);
+}
+
+void FrameWindow::takeEvents(bool readSocket, std::vector<QRect> &rects)
+{
     if (!m_connection)
         return;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+    const auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
+    while (xcb_generic_event_t *event = next(m_connection)) {
         if ((event->response_type & ~0x80) == XCB_EXPOSE) {
             const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
             const QRect exposed(expose->x, expose->y, expose->width, expose->height);

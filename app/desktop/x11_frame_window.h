@@ -64,6 +64,9 @@ public:
     // exposed before the last put and within one of its rects: what has to be
     // put again. Reads what the server sent and drops every other event.
     void takeExposures(std::vector<QRect> &rects);
+    // The same from what the connection has read already (while waiting for
+    // an answer), without a call into the kernel.
+    void takeQueuedExposures(std::vector<QRect> &rects);
 
     // Cuts the parent down to runs (device pixels, sorted and banded as
     // opaqueRuns gives them), so that transparent pixels do not show black
@@ -94,6 +97,7 @@ public:
 
 private:
     bool makeChild(quint32 parent);
+    void takeEvents(bool readSocket, std::vector<QRect> &rects);
     bool prepareShared(QSize size);
     void putShared(const QImage &image, const std::vector<QRect> &rects);
     void putInRequests(const QImage &image, const std::vector<QRect> &rects);
