@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "x11_desktop.h"
+#include "animation_thread.h"
 
 #include <overlay_frame.h>
 
-#include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QRegion>
@@ -27,8 +25,9 @@ class OverlayScene;
 // compositor the window is cut to its drawn pixels.
 //
 // It animates at the display's refresh rate (or a lower cap) while anything
-// moves, and stops its timer as soon as the scene is idle: a still bin costs
-// no wake-ups. Everything runs on the GUI thread.
+// moves, on a thread of its own (AnimationThread), which rests as soon as the
+// scene is idle: a still bin costs no wake-ups. Every call runs on the GUI
+// thread.
 class BinWindow : public QWidget
 {
     Q_OBJECT
@@ -84,21 +83,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     void rebuild(int side);
     void takeNextArtwork();
     void wake();
-    void tick();
-    void advance(float dt);
-    void takePointer();
-    void present();
-    void updateShapes();
-    void checkCompositor();
-    void updateBoundingShape();
-    int frameInterval() const;
+    double frameRate() const;
 
     OverlayElements m_elements;
     quint32 m_seed;
@@ -107,29 +97,15 @@ private:
     QImage m_artwork;
     std::optional<QImage> m_nextArtwork;
     double m_rateCap = 0;
-    std::unique_ptr<OverlayRenderer> m_renderer;
-    std::unique_ptr<OverlayScene> m_scene;
+    // Replaced only on this thread, so read here without the lock; changed
+    // and drawn from only with it.
+    AnimationStage m_stage;
     QRegion m_binRegion;
-    // The frame timer: its events come straight to the window, past the
-    // signal a QTimer would emit each frame.
-    QBasicTimer m_timer;
-    QElapsedTimer m_clock;
-    int m_framesSinceCheck = 0;
-    int m_framesSincePointer = 0;
-    x11::PointerQuery m_pointer;
-    x11::DirectPainter m_painter;
-    // Bounds what frames put straight onto the window and the backing store
-    // lacks (a box: cheaper to keep than a region of every frame's parts).
-    QRect m_behindBackingStore;
-    bool m_pointerNear = true;
-    bool m_composited = true;
-    // Reused each frame by updateBoundingShape.
-    QList<QRect> m_shapeAreas;
-    QList<QRect> m_shapeRuns;
-    bool m_firstFrameShown = false;
     bool m_watchingScreen = false;
     QPoint m_pressOffset;
     QPoint m_pressGlobal;
     bool m_dragging = false;
     QList<QUrl> m_draggedUrls;
+    // Last: it stops before the stage it reads goes.
+    AnimationThread m_animation{m_stage};
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <autostart_entry.h>
 #include <x11_desktop.h>
+#include <x11_frame_window.h>
 
 #include <QDir>
 #include <QFile>
@@ -305,7 +306,8 @@ private slots:
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
     void startAtLogin_writesTheAutostartEntry();
-    void directPainter_putsOnlyTheBoxesAsked();
+    void frameWindow_putsOnlyTheBoxesAsked();
+    void frameWindow_reportsOnlyWhatItLost();
 
 private:
     std::unique_ptr<Backdrop> m_backdrop;
@@ -685,47 +687,106 @@ int pixelsOtherThan(const QWindow &window, const QImage &expected)
     return other;
 }
 
-void DesktopTest::directPainter_putsOnlyTheBoxesAsked()
+void DesktopTest::frameWindow_putsOnlyTheBoxesAsked()
 {
     QWindow window;
     window.setFlags(Qt::FramelessWindowHint);
     window.setGeometry(40, 30, 64, 48);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    x11::DirectPainter painter;
+    x11::FrameWindow frames;
+    QVERIFY(frames.open(quint32(window.winId())));
     QImage expected;
     const auto put = [&](const QImage &image, const std::vector<QRect> &boxes) {
-        if (!painter.put(&window, image, boxes))
-            return false;
-        putOver(expected, image, boxes);
-        QGuiApplication::sync();
-        return true;
+        frames.put(image, boxes);
+        if (image.format() == QImage::Format_ARGB32_Premultiplied)
+            putOver(expected, image, boxes);
+        frames.sync();
     };
 
     expected = pattern(window.size(), 1);
-    QVERIFY(put(expected, {expected.rect()}));
+    put(expected, {expected.rect()});
     QCOMPARE(pixelsOtherThan(window, expected), 0);
     // Frames that put a few boxes each, one reaching past the image, one
     // put again after a frame of other boxes: the rest stays as it was.
-    QVERIFY(put(pattern(window.size(), 2), {QRect(3, 5, 11, 7), QRect(50, 40, 30, 30)}));
+    put(pattern(window.size(), 2), {QRect(3, 5, 11, 7), QRect(50, 40, 30, 30)});
     QCOMPARE(pixelsOtherThan(window, expected), 0);
-    QVERIFY(put(pattern(window.size(), 3), {QRect(20, 20, 9, 9)}));
-    QVERIFY(put(pattern(window.size(), 4), {QRect(3, 5, 11, 7), QRect(0, 47, 64, 1)}));
+    put(pattern(window.size(), 3), {QRect(20, 20, 9, 9)});
+    put(pattern(window.size(), 4), {QRect(3, 5, 11, 7), QRect(0, 47, 64, 1)});
     QCOMPARE(pixelsOtherThan(window, expected), 0);
 
     // A larger window takes larger frames.
     window.resize(90, 70);
     QTRY_COMPARE(window.size(), QSize(90, 70));
     expected = pattern(window.size(), 5);
-    QVERIFY(put(expected, {expected.rect()}));
-    QVERIFY(put(pattern(window.size(), 6), {QRect(70, 60, 20, 10)}));
+    put(expected, {expected.rect()});
+    put(pattern(window.size(), 6), {QRect(70, 60, 20, 10)});
     QCOMPARE(pixelsOtherThan(window, expected), 0);
 
     // What it cannot draw it leaves alone.
-    QVERIFY(!put(expected.convertToFormat(QImage::Format_RGB888), {expected.rect()}));
-    QVERIFY(!put(QImage(), {expected.rect()}));
-    QVERIFY(!painter.put(nullptr, expected, {expected.rect()}));
+    put(expected.convertToFormat(QImage::Format_RGB888), {expected.rect()});
+    put(QImage(), {expected.rect()});
     QCOMPARE(pixelsOtherThan(window, expected), 0);
+}
+
+void DesktopTest::frameWindow_reportsOnlyWhatItLost()
+{
+    QWindow window;
+    window.setFlags(Qt::FramelessWindowHint);
+    window.setGeometry(200, 150, 80, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    x11::FrameWindow frames;
+    QVERIFY(frames.open(quint32(window.winId())));
+    const QImage image = pattern(window.size(), 1);
+    // What the server reported lost since the last check (gathered, since
+    // the checks that wait ask again and again).
+    QRegion lost;
+    const auto gathered = [&] {
+        frames.sync();
+        std::vector<QRect> exposed;
+        frames.takeExposures(exposed);
+        for (const QRect &rect : exposed)
+            lost += rect;
+        return lost;
+    };
+    const auto taken = [&] {
+        const QRegion region = gathered();
+        lost = QRegion();
+        return region;
+    };
+    QTRY_COMPARE(gathered(), QRegion(image.rect())); // shown for the first time
+    lost = QRegion();
+    frames.put(image, {image.rect()});
+    QCOMPARE(taken(), QRegion());
+
+    // A window laid over it and taken away: those pixels are lost.
+    const QRect covered(20, 10, 30, 25);
+    {
+        QWindow cover;
+        cover.setFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+        cover.setGeometry(QRect(window.position() + covered.topLeft(), covered.size()));
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    }
+    QGuiApplication::sync();
+    QTRY_COMPARE(gathered(), QRegion(covered));
+    lost = QRegion();
+
+    // The shape cut and restored: what the restoring exposed and the next
+    // put covered is not lost; what no put covered is.
+    frames.setShape({QRect(0, 0, 80, 30)});
+    frames.put(image, {});
+    QCOMPARE(taken(), QRegion());
+    frames.reshape({QRect(0, 30, 80, 30)}, {QRect(0, 30, 80, 30)});
+    frames.put(image, {QRect(0, 30, 80, 30)});
+    QCOMPARE(taken(), QRegion());
+    frames.setShape({QRect(0, 0, 80, 30)});
+    frames.reshape({QRect(0, 30, 80, 30)}, {QRect(0, 30, 80, 30)});
+    frames.put(image, {QRect(0, 30, 40, 30)});
+    const QRegion uncovered = taken();
+    QVERIFY((QRegion(40, 30, 40, 30) - uncovered).isEmpty());
+    QVERIFY((uncovered - QRegion(0, 30, 80, 30)).isEmpty());
 }
 
 // The tests need an X server of their own: one Xvfb for the whole run,

@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "animation_thread.h"
+
+#include "process_clock.h"
+#include "x11_desktop.h"
+
+#include <overlay_renderer.h>
+#include <overlay_scene.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
+constexpr double kDefaultRate = 60.0;
+// Without a compositor, pixels at least this opaque stay in the window's shape.
+constexpr int kShapeMinAlpha = 128;
+// While animating, how often (in frames) to look whether a compositor came or went.
+constexpr int kCompositorCheckFrames = 60;
+// How often (in frames) to look for a pointer more than a window's size away.
+constexpr int kFarPointerFrames = 6;
+
+qint64 monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+} // namespace
+
+AnimationThread::AnimationThread(const AnimationStage &stage)
+    : m_stage(stage)
+    , m_interval(std::llround(kNanosecondsPerSecond / kDefaultRate))
+    , m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{}
+
+AnimationThread::~AnimationThread()
+{
+    if (m_thread.joinable()) {
+        {
+            const std::lock_guard<std::mutex> held(m_mutex);
+            m_stopping = true;
+            poke();
+        }
+        m_thread.join();
+    }
+    if (m_wakeDescriptor >= 0)
+        close(m_wakeDescriptor);
+}
+
+void AnimationThread::start(quint32 window)
+{
+    if (m_thread.joinable())
+        return;
+    if (m_wakeDescriptor < 0) {
+        qWarning("dregwell: no descriptor to wake the animation with; the bin stays still");
+        return;
+    }
+    m_parent = window;
+    m_thread = std::thread([this] { run(); });
+}
+
+std::unique_lock<std::mutex> AnimationThread::lock()
+{
+    return std::unique_lock<std::mutex>(m_mutex);
+}
+
+void AnimationThread::restage(const std::unique_lock<std::mutex> &)
+{
+    m_restaged = true;
+    poke();
+}
+
+bool AnimationThread::wake()
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    if (m_animating)
+        return false;
+    m_animating = true;
+    m_justWoke = true;
+    poke();
+    return true;
+}
+
+void AnimationThread::setRate(double fps)
+{
+    const double rate = std::isnan(fps) ? 1.0 : std::max(1.0, fps);
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_interval = std::llround(kNanosecondsPerSecond / rate);
+}
+
+bool AnimationThread::isAnimating() const
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    return m_animating;
+}
+
+void AnimationThread::poke()
+{
+    const uint64_t one = 1;
+    // A full counter wakes the thread as well as one more would.
+    [[maybe_unused]] const ssize_t written = write(m_wakeDescriptor, &one, sizeof(one));
+}
+
+// The thread's loop: whatever is due, then sleep until a frame is due, the
+// GUI thread pokes or the X server sends something.
+void AnimationThread::run()
+{
+    const bool direct = m_parent && m_window.open(m_parent);
+    std::unique_lock<std::mutex> held(m_mutex);
+    m_direct = direct;
+    while (!m_stopping) {
+        if (m_restaged)
+            sendWhole();
+        const qint64 now = monotonicNow();
+        if (m_justWoke) {
+            m_justWoke = false;
+            m_lastFrame = now;
+            m_deadline = now + m_interval;
+            m_pointerNear = true;
+            m_window.askPointer();
+            m_window.flush();
+        }
+        if (m_animating && now >= m_deadline) {
+            frame(now);
+            continue;
+        }
+        // Between frames only what is read already; at rest the server woke it.
+        if (m_animating)
+            m_window.takeQueuedExposures(m_exposed);
+        else
+            m_window.takeExposures(m_exposed);
+        if (m_exposed.empty())
+            waitForWork(held);
+        else
+            present({});
+    }
+}
+
+// While animating it sleeps until the next frame is due, and only then sees
+// what the GUI thread asked and the server sent meanwhile (answers,
+// exposures): a frame costs one wake-up. At rest a poke or the server wakes it.
+void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
+{
+    if (m_animating) {
+        const timespec deadline{time_t(m_deadline / kNanosecondsPerSecond),
+                                long(m_deadline % kNanosecondsPerSecond)};
+        held.unlock();
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        }
+        held.lock();
+        return;
+    }
+    pollfd watched[] = {{m_wakeDescriptor, POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
+    held.unlock();
+    ppoll(watched, m_direct ? 2 : 1, nullptr, nullptr);
+    held.lock();
+    if (watched[0].revents & POLLIN) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t taken = read(m_wakeDescriptor, &count, sizeof(count));
+    }
+}
+
+// A new stage: its whole frame, and the shape that goes with it.
+void AnimationThread::sendWhole()
+{
+    m_restaged = false;
+    const QImage &image = m_stage.renderer->image();
+    if (m_direct)
+        m_window.setShape(m_window.isComposited() ? QList<QRect>()
+                                                  : x11::opaqueRuns(image, kShapeMinAlpha));
+    m_exposed.push_back(image.rect());
+}
+
+// One frame, stage by stage.
+void AnimationThread::frame(qint64 now)
+{
+    const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
+    m_lastFrame = now;
+    m_deadline = std::max(m_deadline + m_interval, now + 1);
+    m_window.takeExposures(m_exposed);
+    checkCompositor();
+    takePointer();
+    m_stage.scene->step(dt);
+    m_stage.renderer->update(m_stage.scene->frame());
+    cutShape();
+    present(m_stage.renderer->changedRects());
+    if (m_stage.scene->isIdle())
+        rest();
+}
+
+// The answer comes a check later, so that no frame waits for the server.
+void AnimationThread::checkCompositor()
+{
+    if (++m_framesSinceCheck < kCompositorCheckFrames)
+        return;
+    m_framesSinceCheck = 0;
+    if (m_window.takeCompositor())
+        m_restaged = true;
+    m_window.askCompositor();
+}
+
+// The pointer is asked for a frame before it is taken, so that no frame
+// waits for the X server: each frame while it is within a window's size of
+// the overlay, every few frames while it is further away.
+void AnimationThread::takePointer()
+{
+    if (m_pointerNear || ++m_framesSincePointer >= kFarPointerFrames) {
+        m_framesSincePointer = 0;
+        if (const std::optional<QPoint> device = m_window.takePointer()) {
+            const OverlayRenderer &renderer = *m_stage.renderer;
+            const QPoint local = (QPointF(*device) / renderer.devicePixelRatio()).toPoint();
+            const QRect window(QPoint(), renderer.frameSize());
+            m_pointerNear = window
+                                .adjusted(-window.width(), -window.height(), window.width(),
+                                          window.height())
+                                .contains(local);
+            m_stage.scene->setPointer(local, window.contains(local));
+        }
+    }
+    if (m_pointerNear || m_framesSincePointer == kFarPointerFrames - 1)
+        m_window.askPointer();
+}
+
+// Without a compositor the window is cut to the frame's opaque pixels: each
+// frame changes the cut where the frame was repainted, and nowhere else.
+void AnimationThread::cutShape()
+{
+    if (!m_direct || m_window.isComposited())
+        return;
+    m_shapeAreas.clear();
+    m_shapeRuns.clear();
+    for (const QRect &area : m_stage.renderer->changedRects()) {
+        m_shapeAreas.append(area);
+        x11::appendOpaqueRuns(m_stage.renderer->image(), kShapeMinAlpha, area, m_shapeRuns);
+    }
+    m_window.reshape(m_shapeAreas, m_shapeRuns);
+}
+
+// Puts what changed and what the server lost; it also sends the questions
+// asked meanwhile.
+void AnimationThread::present(const std::vector<QRect> &changed)
+{
+    m_putRects.assign(changed.begin(), changed.end());
+    m_putRects.insert(m_putRects.end(), m_exposed.begin(), m_exposed.end());
+    m_exposed.clear();
+    const QImage &image = m_stage.renderer->image();
+    if (m_direct) {
+        m_window.put(image, m_putRects);
+    } else if (!m_putRects.empty()) {
+        QRegion region;
+        const qreal ratio = image.devicePixelRatio();
+        for (const QRect &rect : m_putRects)
+            region += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio)
+                          .toAlignedRect();
+        emit framePainted(region);
+    }
+    if (!m_shown) {
+        m_shown = true;
+        emit shown(millisecondsSinceProcessStart());
+    }
+}
+
+void AnimationThread::rest()
+{
+    m_animating = false;
+    emit rested();
+}

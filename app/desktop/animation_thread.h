@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "x11_frame_window.h"
+
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QRegion>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class OverlayRenderer;
+class OverlayScene;
+
+// What the animation shows: the GUI thread makes and replaces both, holding
+// AnimationThread::lock(); the animation thread steps and draws them.
+struct AnimationStage
+{
+    std::unique_ptr<OverlayRenderer> renderer;
+    std::unique_ptr<OverlayScene> scene;
+};
+
+// Steps and draws the overlay's frames on a thread of its own, at a steady
+// rate while anything moves, and puts them into an X window of its own over
+// the overlay's, on an X connection of its own: a frame wakes neither Qt's
+// event loop nor its X event reader. The frame's stages, in order: take the
+// pointer, step the scene, draw what changed, cut the window's shape where it
+// changed (without a compositor), put the changed pixels. Once the scene is
+// idle the thread sleeps until woken or until the X server exposes the
+// window: a still bin costs no wake-ups.
+//
+// Without an X window of its own (no X display, or one whose window takes no
+// 32-bit pixels), frames are announced by framePainted for the overlay to
+// repaint itself, and the pointer is not followed.
+//
+// Every call runs on the GUI thread; the signals come from the animation
+// thread and reach receivers of the GUI thread through their event loop.
+class AnimationThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The thread reads stage, which must outlive this object.
+    explicit AnimationThread(const AnimationStage &stage);
+    // Stops the thread and waits for it; its X window goes with it.
+    ~AnimationThread() override;
+
+    // Starts the thread, with its window over window (an X window id, or 0
+    // for none). Later calls do nothing.
+    void start(quint32 window);
+    // Held while the GUI thread changes the stage or reads its frame.
+    [[nodiscard]] std::unique_lock<std::mutex> lock();
+    // The stage changed as a whole (with lock() held): the next pass sends the
+    // whole frame and shape again.
+    void restage(const std::unique_lock<std::mutex> &held);
+    // Starts animating, unless it already does; true when it was resting.
+    bool wake();
+    // Frames per second from the next frame on; not a number or less than 1
+    // counts as 1.
+    void setRate(double fps);
+    bool isAnimating() const;
+
+signals:
+    // The scene fell idle and the thread rests.
+    void rested();
+    // The first frame was put, ms after the process started.
+    void shown(qint64 ms);
+    // Without a window of its own: the overlay has to repaint region (frame
+    // pixels) from the renderer's image.
+    void framePainted(const QRegion &region);
+
+private:
+    void run();
+    void waitForWork(std::unique_lock<std::mutex> &held);
+    void sendWhole();
+    void frame(qint64 now);
+    void takePointer();
+    void checkCompositor();
+    void cutShape();
+    void present(const std::vector<QRect> &changed);
+    void rest();
+    void poke();
+
+    const AnimationStage &m_stage;
+    // Guards the stage and every member below it.
+    mutable std::mutex m_mutex;
+    x11::FrameWindow m_window;
+    quint32 m_parent = 0;
+    bool m_direct = false;
+    bool m_stopping = false;
+    bool m_restaged = true;
+    bool m_animating = false;
+    bool m_justWoke = false;
+    bool m_shown = false;
+    qint64 m_interval = 0;
+    qint64 m_lastFrame = 0;
+    qint64 m_deadline = 0;
+    int m_framesSinceCheck = 0;
+    int m_framesSincePointer = 0;
+    bool m_pointerNear = true;
+    // Reused each frame.
+    std::vector<QRect> m_exposed;
+    std::vector<QRect> m_putRects;
+    QList<QRect> m_shapeAreas;
+    QList<QRect> m_shapeRuns;
+    // Written by the GUI thread to wake the animation thread.
+    int m_wakeDescriptor = -1;
+    std::thread m_thread;
+};

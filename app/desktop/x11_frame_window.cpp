@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "x11_frame_window.h"
+
+#include "x11_desktop_p.h"
+
+#include <xcb/shape.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace x11 {
+namespace {
+
+// Whether sequence a came before b, across the wrap of the 32-bit count.
+bool before(unsigned int a, unsigned int b)
+{
+    return qint32(a - b) < 0;
+}
+
+// Whether the server can map memory of this process: it listens on a local
+// socket, which also carries the memory's descriptor, and knows MIT-SHM 1.2.
+// Over any other socket a descriptor cannot pass, and trying would close
+// the connection.
+bool sharesMemory(xcb_connection_t *c)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    if (getsockname(xcb_get_file_descriptor(c), reinterpret_cast<sockaddr *>(&address), &length)
+            != 0
+        || address.ss_family != AF_UNIX)
+        return false;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_shm_query_version_reply_t *version = xcb_shm_query_version_reply(
+        c, xcb_shm_query_version(c), nullptr);
+    const bool takesDescriptors = version
+        && (version->major_version > 1
+            || (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    return takesDescriptors;
+}
+
+} // namespace
+
+FrameWindow::~FrameWindow()
+{
+    if (!m_connection)
+        return;
+    if (m_shared)
+        munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+    xcb_disconnect(m_connection);
+}
+
+bool FrameWindow::open(quint32 parent)
+{
+    if (m_connection)
+        return m_child != 0;
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection) || !makeChild(parent)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return false;
+    }
+    m_compositorSelection = detail::compositorSelection(m_connection);
+    askCompositor();
+    takeCompositor();
+    return true;
+}
+
+// The child takes the parent's visual, so that its pixels are the parent's
+// (translucent where the parent is), and the parent's size; it selects
+// exposures alone and takes no pointer input.
+bool FrameWindow::makeChild(quint32 parent)
+{
+    xcb_connection_t *c = m_connection;
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, parent),
+                                                                nullptr);
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, parent), nullptr);
+    // Depths 24 and 32 both take 32-bit pixels, the frames'.
+    const bool usable = geometry && attributes && (geometry->depth == 24 || geometry->depth == 32);
+    if (usable) {
+        m_parent = parent;
+        m_depth = geometry->depth;
+        m_size = QSize(geometry->width, geometry->height);
+        m_child = xcb_generate_id(c);
+        const quint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_EVENT_MASK_EXPOSURE,
+                                  attributes->colormap};
+        xcb_create_window(
+            c, m_depth, m_child, parent, 0, 0, quint16(m_size.width()), quint16(m_size.height()), 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, attributes->visual,
+            XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             m_child, 0, 0, 0, nullptr);
+        m_gc = xcb_generate_id(c);
+        const quint32 noExposures = 0;
+        xcb_create_gc(c, m_gc, m_child, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        xcb_map_window(c, m_child);
+        xcb_flush(c);
+    }
+    std::free(geometry);
+    std::free(attributes);
+    return usable;
+}
+
+int FrameWindow::descriptor() const
+{
+    return m_connection ? xcb_get_file_descriptor(m_connection) : -1;
+}
+
+void FrameWindow::flush()
+{
+    xcb_flush(m_connection);
+}
+
+void FrameWindow::resize(QSize size)
+{
+    if (size == m_size)
+        return;
+    m_size = size;
+    const quint32 values[] = {quint32(size.width()), quint32(size.height())};
+    xcb_configure_window(m_connection, m_child, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+}
+
+void FrameWindow::put(const QImage &image, const std::vector<QRect> &rects)
+{
+    if (!m_child || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    resize(image.size());
+    m_putRects.clear();
+    for (const QRect &rect : rects)
+        if (const QRect part = rect & image.rect(); !part.isEmpty())
+            m_putRects.push_back(part);
+    // Whatever the server exposes from here on comes after the put.
+    m_putSequence = xcb_no_operation(m_connection).sequence;
+    if (prepareShared(image.size()))
+        putShared(image, m_putRects);
+    else
+        putInRequests(image, m_putRects);
+    flush();
+}
+
+void FrameWindow::takeExposures(std::vector<QRect> &rects)
+{
+    takeEvents(true, rects);
+}
+
+void FrameWindow::takeQueuedExposures(std::vector<QRect> &rects)
+{
+    takeEvents(false, rects);
+}
+
+void FrameWindow::takeEvents(bool readSocket, std::vector<QRect> &rects)
+{
+    if (!m_connection)
+        return;
+    const auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
+    while (xcb_generic_event_t *event = next(m_connection)) {
+        if ((event->response_type & ~0x80) == XCB_EXPOSE) {
+            const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
+            const QRect exposed(expose->x, expose->y, expose->width, expose->height);
+            const bool putSince = before(event->full_sequence, m_putSequence)
+                && std::any_of(m_putRects.begin(), m_putRects.end(),
+                               [&](const QRect &put) { return put.contains(exposed); });
+            if (!putSince)
+                rects.push_back(exposed);
+        }
+        std::free(event);
+    }
+}
+
+void FrameWindow::setShape(const QList<QRect> &runs)
+{
+    if (!m_child)
+        return;
+    if (runs.isEmpty())
+        xcb_shape_mask(m_connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, m_parent, 0, 0,
+                       XCB_PIXMAP_NONE);
+    else
+        detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, runs,
+                            XCB_CLIP_ORDERING_YX_SORTED);
+}
+
+void FrameWindow::reshape(const QList<QRect> &areas, const QList<QRect> &runs)
+{
+    if (!m_child || areas.isEmpty())
+        return;
+    detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, areas,
+                        XCB_CLIP_ORDERING_UNSORTED);
+    if (!runs.isEmpty())
+        detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, runs,
+                            XCB_CLIP_ORDERING_UNSORTED);
+}
+
+void FrameWindow::dropQuestion(unsigned int &sequence)
+{
+    if (sequence)
+        xcb_discard_reply(m_connection, sequence);
+    sequence = 0;
+}
+
+void FrameWindow::askPointer()
+{
+    if (!m_child)
+        return;
+    dropQuestion(m_pointerQuestion);
+    m_pointerQuestion = xcb_query_pointer(m_connection, m_parent).sequence;
+}
+
+std::optional<QPoint> FrameWindow::takePointer()
+{
+    if (!m_pointerQuestion)
+        return std::nullopt;
+    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(m_connection, {m_pointerQuestion},
+                                                               nullptr);
+    m_pointerQuestion = 0;
+    std::optional<QPoint> local;
+    if (reply && reply->same_screen)
+        local = QPoint(reply->win_x, reply->win_y);
+    std::free(reply);
+    return local;
+}
+
+void FrameWindow::askCompositor()
+{
+    if (!m_child)
+        return;
+    dropQuestion(m_compositorQuestion);
+    m_compositorQuestion = xcb_get_selection_owner(m_connection, m_compositorSelection).sequence;
+}
+
+bool FrameWindow::takeCompositor()
+{
+    if (!m_compositorQuestion)
+        return false;
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        m_connection, {m_compositorQuestion}, nullptr);
+    m_compositorQuestion = 0;
+    const bool composited = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    const bool changed = composited != m_composited;
+    m_composited = composited;
+    return changed;
+}
+
+void FrameWindow::sync()
+{
+    if (m_connection)
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+// Shared memory for the pixels of an image of size, made when the size is
+// new; false when the server takes none.
+bool FrameWindow::prepareShared(QSize size)
+{
+    if (m_shared && size == m_sharedSize)
+        return true;
+    xcb_connection_t *c = m_connection;
+    if (m_shared) {
+        xcb_shm_detach(c, m_segment);
+        munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+        m_shared = nullptr;
+    }
+    // Sizes travel as 16-bit counts and places as signed 16-bit offsets.
+    constexpr int kMaxSide = std::numeric_limits<qint16>::max();
+    if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return false;
+    if (!sharesMemory(c)) {
+        m_sharedRefused = true;
+        return false;
+    }
+    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    const int fd = memfd_create("dregwell-frame", MFD_CLOEXEC);
+    void *mapped = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0
+        ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+        : MAP_FAILED;
+    if (mapped == MAP_FAILED) {
+        if (fd >= 0)
+            close(fd);
+        m_sharedRefused = true;
+        return false;
+    }
+    // The request passes the descriptor on and closes it here.
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    xcb_generic_error_t *error = xcb_request_check(c,
+                                                   xcb_shm_attach_fd_checked(c, segment, fd, true));
+    if (error) {
+        std::free(error);
+        munmap(mapped, bytes);
+        m_sharedRefused = true;
+        return false;
+    }
+    m_segment = segment;
+    m_shared = static_cast<uchar *>(mapped);
+    m_sharedSize = size;
+    return true;
+}
+
+void FrameWindow::putShared(const QImage &image, const std::vector<QRect> &rects)
+{
+    const size_t stride = size_t(m_sharedSize.width()) * 4;
+    for (const QRect &part : rects) {
+        const size_t rowBytes = size_t(part.width()) * 4;
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(m_shared + size_t(y) * stride + size_t(part.left()) * 4,
+                        image.constScanLine(y) + size_t(part.left()) * 4, rowBytes);
+        xcb_shm_put_image(m_connection, m_child, m_gc, quint16(m_sharedSize.width()),
+                          quint16(m_sharedSize.height()), quint16(part.left()), quint16(part.top()),
+                          quint16(part.width()), quint16(part.height()), qint16(part.left()),
+                          qint16(part.top()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, m_segment,
+                          0);
+    }
+}
+
+void FrameWindow::putInRequests(const QImage &image, const std::vector<QRect> &rects)
+{
+    // A request holds at most this many bytes of pixels (the length is in
+    // 4-byte units, less the request's own header).
+    const size_t maxBytes = size_t(xcb_get_maximum_request_length(m_connection)) * 4
+        - sizeof(xcb_put_image_request_t);
+    for (const QRect &part : rects) {
+        const int width = part.width();
+        const int rowsPerRequest = std::max<int>(1, int(maxBytes / (size_t(width) * 4)));
+        for (int top = part.top(); top <= part.bottom(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, part.bottom() + 1 - top);
+            const size_t pixels = size_t(width) * size_t(rows);
+            // Grown, never shrunk: what the rows leave beyond them goes unsent.
+            if (m_rows.size() < pixels)
+                m_rows.resize(pixels);
+            for (int y = 0; y < rows; ++y) {
+                const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(top + y));
+                std::copy_n(line + part.left(), width, m_rows.begin() + ptrdiff_t(y) * width);
+            }
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_child, m_gc, quint16(width),
+                          quint16(rows), qint16(part.left()), qint16(top), 0, m_depth,
+                          quint32(pixels * 4), reinterpret_cast<const uint8_t *>(m_rows.data()));
+        }
+    }
+}
+
+} // namespace x11
