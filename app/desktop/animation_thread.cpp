@@ -150,6 +150,13 @@ void AnimationThread::run()
 // exposures): a frame costs one wake-up. At rest a poke or the server wakes it.
 void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
 {
+    // A closed connection would wake it at once, again and again (and show nothing): from then on
+    // the overlay repaints itself.
+    if (m_direct && !m_window.isConnected()) {
+        m_direct = false;
+        m_restaged = true;
+        return;
+    }
     if (m_animating) {
         const timespec deadline{time_t(m_deadline / kNanosecondsPerSecond),
                                 long(m_deadline % kNanosecondsPerSecond)};

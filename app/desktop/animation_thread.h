@@ -33,9 +33,10 @@ struct AnimationStage
 // idle the thread sleeps until woken or until the X server exposes the
 // window: a still bin costs no wake-ups.
 //
-// Without an X window of its own (no X display, or one whose window takes no
-// 32-bit pixels), frames are announced by framePainted for the overlay to
-// repaint itself, and the pointer is not followed.
+// Without an X window of its own (no X display, a window that takes no 32-bit
+// pixels, or once the server closed the thread's connection), frames are
+// announced by framePainted for the overlay to repaint itself, and the
+// pointer is not followed.
 //
 // Every call runs on the GUI thread; the signals come from the animation
 // thread and reach receivers of the GUI thread through their event loop.

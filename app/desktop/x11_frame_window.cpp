@@ -117,6 +117,11 @@ int FrameWindow::descriptor() const
     return m_connection ? xcb_get_file_descriptor(m_connection) : -1;
 }
 
+bool FrameWindow::isConnected() const
+{
+    return m_connection && !xcb_connection_has_error(m_connection);
+}
+
 void FrameWindow::flush()
 {
     xcb_flush(m_connection);

@@ -49,6 +49,9 @@ public:
     // The connection's descriptor, readable when the server has sent
     // something (events, answers); -1 before open().
     int descriptor() const;
+    // Whether the connection is open and unbroken: the server may close it
+    // (a user's xkill on the window), which takes the child with it.
+    bool isConnected() const;
     // Whether a compositing manager owns the _NET_WM_CM_S<n> selection of the
     // default screen, so that translucent pixels show what lies below; asked
     // on open() and again by askCompositor() / takeCompositor().
