@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "x11_desktop.h"
 #include "x11_frame_window.h"
 
 #include <QList>
@@ -106,8 +107,9 @@ private:
     // Reused each frame.
     std::vector<QRect> m_exposed;
     std::vector<QRect> m_putRects;
-    QList<QRect> m_shapeAreas;
-    QList<QRect> m_shapeRuns;
+    x11::ShapeMask m_shape;
+    QList<QRect> m_shapeAdded;
+    QList<QRect> m_shapeRemoved;
     // Written by the GUI thread to wake the animation thread.
     int m_wakeDescriptor = -1;
     std::thread m_thread;
