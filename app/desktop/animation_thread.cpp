@@ -2,7 +2,6 @@
 #include "animation_thread.h"
 
 #include "process_clock.h"
-#include "x11_desktop.h"
 
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
@@ -150,6 +149,13 @@ void AnimationThread::run()
 // exposures): a frame costs one wake-up. At rest a poke or the server wakes it.
 void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
 {
+    // A closed connection would wake it at once, again and again (and show nothing): from then on
+    // the overlay repaints itself.
+    if (m_direct && !m_window.isConnected()) {
+        m_direct = false;
+        m_restaged = true;
+        return;
+    }
     if (m_animating) {
         const timespec deadline{time_t(m_deadline / kNanosecondsPerSecond),
                                 long(m_deadline % kNanosecondsPerSecond)};
@@ -176,7 +182,7 @@ void AnimationThread::sendWhole()
     const QImage &image = m_stage.renderer->image();
     if (m_direct)
         m_window.setShape(m_window.isComposited() ? QList<QRect>()
-                                                  : x11::opaqueRuns(image, kShapeMinAlpha));
+                                                  : m_shape.reset(image, kShapeMinAlpha));
     m_exposed.push_back(image.rect());
 }
 
@@ -231,18 +237,16 @@ void AnimationThread::takePointer()
 }
 
 // Without a compositor the window is cut to the frame's opaque pixels: each
-// frame changes the cut where the frame was repainted, and nowhere else.
+// frame changes the cut where pixels crossed the threshold, and nowhere else.
 void AnimationThread::cutShape()
 {
     if (!m_direct || m_window.isComposited())
         return;
-    m_shapeAreas.clear();
-    m_shapeRuns.clear();
-    for (const QRect &area : m_stage.renderer->changedRects()) {
-        m_shapeAreas.append(area);
-        x11::appendOpaqueRuns(m_stage.renderer->image(), kShapeMinAlpha, area, m_shapeRuns);
-    }
-    m_window.reshape(m_shapeAreas, m_shapeRuns);
+    m_shapeAdded.clear();
+    m_shapeRemoved.clear();
+    for (const QRect &area : m_stage.renderer->changedRects())
+        m_shape.update(m_stage.renderer->image(), area, m_shapeAdded, m_shapeRemoved);
+    m_window.reshape(m_shapeAdded, m_shapeRemoved);
 }
 
 // Puts what changed and what the server lost; it also sends the questions

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "x11_desktop.h"
 #include "x11_frame_window.h"
 
 #include <QList>
@@ -33,9 +34,10 @@ struct AnimationStage
 // idle the thread sleeps until woken or until the X server exposes the
 // window: a still bin costs no wake-ups.
 //
-// Without an X window of its own (no X display, or one whose window takes no
-// 32-bit pixels), frames are announced by framePainted for the overlay to
-// repaint itself, and the pointer is not followed.
+// Without an X window of its own (no X display, a window that takes no 32-bit
+// pixels, or once the server closed the thread's connection), frames are
+// announced by framePainted for the overlay to repaint itself, and the
+// pointer is not followed.
 //
 // Every call runs on the GUI thread; the signals come from the animation
 // thread and reach receivers of the GUI thread through their event loop.
@@ -105,8 +107,9 @@ private:
     // Reused each frame.
     std::vector<QRect> m_exposed;
     std::vector<QRect> m_putRects;
-    QList<QRect> m_shapeAreas;
-    QList<QRect> m_shapeRuns;
+    x11::ShapeMask m_shape;
+    QList<QRect> m_shapeAdded;
+    QList<QRect> m_shapeRemoved;
     // Written by the GUI thread to wake the animation thread.
     int m_wakeDescriptor = -1;
     std::thread m_thread;

@@ -69,33 +69,6 @@ void quitOnTerminate(QCoreApplication &app)
     sigaction(SIGINT, &action, nullptr);
 }
 
-// Qt's xcb backing store hands repainted pixels to the X server in shared
-// memory, and before the next repaint over the same pixels waits for the
-// server (a round trip, and two thread wake-ups) so as not to write where it
-// may still read: with an animation, that is every frame. Without shared
-// memory it sends the changed pixels in the request and never waits, which
-// for the overlay's few thousand pixels a frame costs less. Only this
-// process's connection goes without it; what it starts keeps the default.
-class WithoutSharedMemory
-{
-public:
-    WithoutSharedMemory() : m_set(!qEnvironmentVariableIsSet(kVariable))
-    {
-        if (m_set)
-            qputenv(kVariable, "1");
-    }
-    void connected()
-    {
-        if (m_set)
-            qunsetenv(kVariable);
-        m_set = false;
-    }
-
-private:
-    static constexpr const char *kVariable = "QT_XCB_NO_MITSHM";
-    bool m_set;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,9 +109,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "dregwell: " << why << "\n";
         return kNoDisplay;
     }
-    WithoutSharedMemory withoutSharedMemory;
     QApplication app(argc, argv);
-    withoutSharedMemory.connected();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(dregwell::kApplicationId));
     app.setQuitOnLastWindowClosed(false);
     quitOnTerminate(app);

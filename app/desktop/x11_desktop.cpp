@@ -178,30 +178,42 @@ void setInputShape(QWindow *window, const QRegion &region)
 
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
 {
+    return ShapeMask().reset(image, minAlpha);
+}
+
+QList<QRect> ShapeMask::reset(const QImage &image, int minAlpha)
+{
     const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_minAlpha = minAlpha;
+    m_size = argb.size();
+    m_inside.assign(size_t(m_size.width()) * size_t(m_size.height()), 0);
     QList<QRect> runs;
-    appendOpaqueRuns(argb, minAlpha, argb.rect(), runs);
+    QList<QRect> none;
+    update(argb, argb.rect(), runs, none);
     return runs;
 }
 
-void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs)
+void ShapeMask::update(const QImage &image, const QRect &area, QList<QRect> &added,
+                       QList<QRect> &removed)
 {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.size() != m_size)
         return;
     const QRect within = area & image.rect();
     for (int y = within.top(); y <= within.bottom(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *inside = m_inside.data() + size_t(y) * size_t(m_size.width());
         for (int x = within.left(); x <= within.right();) {
-            if (qAlpha(row[x]) < minAlpha) {
+            const uchar now = qAlpha(row[x]) >= m_minAlpha;
+            if (now == inside[x]) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x <= within.right() && qAlpha(row[x]) >= minAlpha)
-                ++x;
-            runs.append(QRect(start, y, x - start, 1));
+            while (x <= within.right() && inside[x] != now && (qAlpha(row[x]) >= m_minAlpha) == now)
+                inside[x++] = now;
+            (now ? added : removed).append(QRect(start, y, x - start, 1));
         }
     }
 }

@@ -6,6 +6,8 @@
 #include <QRegion>
 #include <QWindow>
 
+#include <vector>
+
 // What the overlay asks of the X server directly, beyond what Qt's xcb
 // platform offers. Every call runs on the GUI thread and does nothing (or
 // answers false) when the application does not run on the xcb platform, so the
@@ -25,11 +27,30 @@ void keepOnEveryDesktop(QWindow *window);
 // reach what lies below.
 void setInputShape(QWindow *window, const QRegion &region);
 
-// The row runs of image pixels (these two on any thread) whose alpha is at least minAlpha, in the
-// image's own pixels, one rect per run, row by row.
+// The row runs of image pixels whose alpha is at least minAlpha, in the
+// image's own pixels, one rect per run, row by row (on any thread).
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha);
-// The same runs within area alone (clipped to the image), appended to runs.
-// The image must be Format_ARGB32_Premultiplied; any other format adds nothing.
-void appendOpaqueRuns(const QImage &image, int minAlpha, const QRect &area, QList<QRect> &runs);
+
+// Which pixels of a frame are in a window's shape, kept so that each frame
+// changes the shape only where pixels crossed the threshold: a shape cut and
+// laid again where nothing crossed would make the X server expose those
+// pixels for nothing. On any thread, one at a time.
+class ShapeMask
+{
+public:
+    // Takes the pixels of image whose alpha is at least minAlpha as the
+    // shape and returns their runs, as opaqueRuns does.
+    QList<QRect> reset(const QImage &image, int minAlpha);
+    // Within area, appends to added the runs of pixels of image that came
+    // into the shape and to removed those that left it, and takes them in.
+    // The area is clipped to the image; an image of another size or format
+    // than the one reset took changes nothing.
+    void update(const QImage &image, const QRect &area, QList<QRect> &added, QList<QRect> &removed);
+
+private:
+    int m_minAlpha = 0;
+    QSize m_size;
+    std::vector<uchar> m_inside;
+};
 
 } // namespace x11

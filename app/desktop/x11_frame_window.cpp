@@ -117,6 +117,11 @@ int FrameWindow::descriptor() const
     return m_connection ? xcb_get_file_descriptor(m_connection) : -1;
 }
 
+bool FrameWindow::isConnected() const
+{
+    return m_connection && !xcb_connection_has_error(m_connection);
+}
+
 void FrameWindow::flush()
 {
     xcb_flush(m_connection);
@@ -191,15 +196,16 @@ void FrameWindow::setShape(const QList<QRect> &runs)
                             XCB_CLIP_ORDERING_YX_SORTED);
 }
 
-void FrameWindow::reshape(const QList<QRect> &areas, const QList<QRect> &runs)
+void FrameWindow::reshape(const QList<QRect> &added, const QList<QRect> &removed)
 {
-    if (!m_child || areas.isEmpty())
+    if (!m_child)
         return;
-    detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, areas,
-                        XCB_CLIP_ORDERING_UNSORTED);
-    if (!runs.isEmpty())
-        detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, runs,
-                            XCB_CLIP_ORDERING_UNSORTED);
+    if (!removed.isEmpty())
+        detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING,
+                            removed, XCB_CLIP_ORDERING_UNSORTED);
+    if (!added.isEmpty())
+        detail::changeShape(m_connection, m_parent, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING,
+                            added, XCB_CLIP_ORDERING_UNSORTED);
 }
 
 void FrameWindow::dropQuestion(unsigned int &sequence)

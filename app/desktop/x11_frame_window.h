@@ -49,6 +49,9 @@ public:
     // The connection's descriptor, readable when the server has sent
     // something (events, answers); -1 before open().
     int descriptor() const;
+    // Whether the connection is open and unbroken: the server may close it
+    // (a user's xkill on the window), which takes the child with it.
+    bool isConnected() const;
     // Whether a compositing manager owns the _NET_WM_CM_S<n> selection of the
     // default screen, so that translucent pixels show what lies below; asked
     // on open() and again by askCompositor() / takeCompositor().
@@ -73,9 +76,10 @@ public:
     // where no compositor blends them; an empty list restores the whole
     // window. Sent with the next put.
     void setShape(const QList<QRect> &runs);
-    // Changes the parent's shape within areas alone (device pixels): what it
-    // had there goes, runs (any order) come instead. Sent with the next put.
-    void reshape(const QList<QRect> &areas, const QList<QRect> &runs);
+    // Adds the rects of added to the parent's shape and takes those of
+    // removed out (device pixels, any order): the server exposes only what
+    // came in. Sent with the next put.
+    void reshape(const QList<QRect> &added, const QList<QRect> &removed);
 
     // Asks where the pointer is relative to the parent, without waiting for
     // the answer: it goes out with the next put and is read a frame later.

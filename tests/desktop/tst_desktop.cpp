@@ -778,11 +778,11 @@ void DesktopTest::frameWindow_reportsOnlyWhatItLost()
     frames.setShape({QRect(0, 0, 80, 30)});
     frames.put(image, {});
     QCOMPARE(taken(), QRegion());
-    frames.reshape({QRect(0, 30, 80, 30)}, {QRect(0, 30, 80, 30)});
+    frames.reshape({QRect(0, 30, 80, 30)}, {});
     frames.put(image, {QRect(0, 30, 80, 30)});
     QCOMPARE(taken(), QRegion());
-    frames.setShape({QRect(0, 0, 80, 30)});
-    frames.reshape({QRect(0, 30, 80, 30)}, {QRect(0, 30, 80, 30)});
+    frames.reshape({}, {QRect(0, 30, 80, 30)});
+    frames.reshape({QRect(0, 30, 80, 30)}, {});
     frames.put(image, {QRect(0, 30, 40, 30)});
     const QRegion uncovered = taken();
     QVERIFY((QRegion(40, 30, 40, 30) - uncovered).isEmpty());

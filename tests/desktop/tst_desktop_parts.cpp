@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegion>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,8 +48,8 @@ private slots:
     void onBattery_data();
     void onBattery();
     void autostart_writesAndRemovesTheEntry();
-    void opaqueRuns_withinAnArea_data();
-    void opaqueRuns_withinAnArea();
+    void shapeMask_changesOnlyWhatCrossed_data();
+    void shapeMask_changesOnlyWhatCrossed();
 
 private:
     QTemporaryDir m_home;
@@ -178,7 +179,7 @@ void DesktopPartsTest::autostart_writesAndRemovesTheEntry()
     QVERIFY(autostart::setEnabled(false, program)); // already gone: nothing to do
 }
 
-void DesktopPartsTest::opaqueRuns_withinAnArea_data()
+void DesktopPartsTest::shapeMask_changesOnlyWhatCrossed_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::newRow("the whole image") << QRect(0, 0, 12, 4);
@@ -189,38 +190,79 @@ void DesktopPartsTest::opaqueRuns_withinAnArea_data()
     QTest::newRow("empty") << QRect(4, 1, 0, 0);
 }
 
-// Reshaping a window where a frame changed must give the runs a whole new
-// shape would have there: those of the whole image, cut to the area.
-void DesktopPartsTest::opaqueRuns_withinAnArea()
+namespace {
+
+constexpr int kMinAlpha = 128;
+
+// A 12x4 image with the given runs drawn at the given alphas.
+QImage runsImage(std::initializer_list<std::pair<QRect, int>> runs)
 {
-    QFETCH(QRect, area);
     QImage image(12, 4, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    constexpr int kMinAlpha = 128;
-    for (const auto &[run, alpha] :
-         {std::pair{QRect(1, 0, 4, 1), 255}, std::pair{QRect(6, 0, 6, 1), 128},
-          std::pair{QRect(0, 1, 12, 1), 200}, std::pair{QRect(2, 2, 3, 1), 127}, // too faint
-          std::pair{QRect(7, 2, 1, 1), 255}, std::pair{QRect(4, 3, 5, 2), 255}})
+    for (const auto &[run, alpha] : runs)
         for (int y = run.top(); y <= run.bottom() && y < image.height(); ++y)
             for (int x = run.left(); x <= run.right(); ++x)
                 image.setPixel(x, y, qPremultiply(qRgba(90, 60, 30, alpha)));
+    return image;
+}
 
-    QList<QRect> expected;
-    for (const QRect &run : x11::opaqueRuns(image, kMinAlpha))
-        if (const QRect inside = run & area; !inside.isEmpty())
-            expected.append(inside);
-    QList<QRect> runs{QRect(100, 100, 1, 1)}; // appended to, not replaced
-    x11::appendOpaqueRuns(image, kMinAlpha, area, runs);
-    QCOMPARE(runs.takeFirst(), QRect(100, 100, 1, 1));
-    QCOMPARE(runs, expected);
-    // The whole image has exactly the runs drawn above.
-    QCOMPARE(x11::opaqueRuns(image, kMinAlpha),
+QRegion regionOf(const QList<QRect> &rects)
+{
+    QRegion region;
+    for (const QRect &rect : rects)
+        region += rect;
+    return region;
+}
+
+} // namespace
+
+// A frame changes the shape only where pixels crossed the threshold, within
+// the area it repainted: what came in is added, what went out removed, and
+// the rest of the shape is left alone, so the server exposes nothing else.
+void DesktopPartsTest::shapeMask_changesOnlyWhatCrossed()
+{
+    QFETCH(QRect, area);
+    const QImage before = runsImage({{QRect(1, 0, 4, 1), 255},
+                                     {QRect(6, 0, 6, 1), 128},
+                                     {QRect(0, 1, 12, 1), 200},
+                                     {QRect(2, 2, 3, 1), 127},
+                                     {QRect(7, 2, 1, 1), 255},
+                                     {QRect(4, 3, 5, 1), 255}});
+    const QImage after = runsImage({{QRect(3, 0, 4, 1), 255},
+                                    {QRect(6, 0, 6, 1), 90},
+                                    {QRect(0, 1, 12, 1), 200},
+                                    {QRect(2, 2, 3, 1), 128},
+                                    {QRect(7, 2, 1, 1), 255},
+                                    {QRect(0, 3, 3, 1), 255}});
+    // The whole image has exactly the runs drawn above, too faint ones left out.
+    x11::ShapeMask mask;
+    QCOMPARE(mask.reset(before, kMinAlpha),
              (QList<QRect>{QRect(1, 0, 4, 1), QRect(6, 0, 6, 1), QRect(0, 1, 12, 1),
                            QRect(7, 2, 1, 1), QRect(4, 3, 5, 1)}));
+    QCOMPARE(mask.reset(before, kMinAlpha), x11::opaqueRuns(before, kMinAlpha));
 
-    QList<QRect> none;
-    x11::appendOpaqueRuns(image.convertToFormat(QImage::Format_ARGB32), kMinAlpha, area, none);
-    QVERIFY(none.isEmpty());
+    const QRegion was = regionOf(x11::opaqueRuns(before, kMinAlpha));
+    const QRegion is = regionOf(x11::opaqueRuns(after, kMinAlpha));
+    const QRegion within = QRegion(area) & QRect(0, 0, 12, 4);
+    QList<QRect> added{QRect(100, 100, 1, 1)}; // appended to, not replaced
+    QList<QRect> removed;
+    mask.update(after, area, added, removed);
+    QCOMPARE(added.takeFirst(), QRect(100, 100, 1, 1));
+    QCOMPARE(regionOf(added), (is - was) & within);
+    QCOMPARE(regionOf(removed), (was - is) & within);
+    // The mask took the change in: the rest of the image changes the rest.
+    added.clear();
+    removed.clear();
+    mask.update(after, after.rect(), added, removed);
+    QCOMPARE(regionOf(added), (is - was) - within);
+    QCOMPARE(regionOf(removed), (was - is) - within);
+
+    // Another size or format changes nothing.
+    added.clear();
+    removed.clear();
+    mask.update(after.copy(0, 0, 6, 4), after.rect(), added, removed);
+    mask.update(before.convertToFormat(QImage::Format_ARGB32), before.rect(), added, removed);
+    QVERIFY(added.isEmpty() && removed.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(DesktopPartsTest)
