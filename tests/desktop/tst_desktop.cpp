@@ -687,15 +687,30 @@ int pixelsOtherThan(const QWindow &window, const QImage &expected)
     return other;
 }
 
+// A plain window, shown, with a frame window of its own over it.
+struct FramedWindow
+{
+    explicit FramedWindow(const QRect &geometry)
+    {
+        window.setFlags(Qt::FramelessWindowHint);
+        window.setGeometry(geometry);
+        window.show();
+    }
+    bool open()
+    {
+        return QTest::qWaitForWindowExposed(&window) && frames.open(quint32(window.winId()));
+    }
+
+    QWindow window;
+    x11::FrameWindow frames;
+};
+
 void DesktopTest::frameWindow_putsOnlyTheBoxesAsked()
 {
-    QWindow window;
-    window.setFlags(Qt::FramelessWindowHint);
-    window.setGeometry(40, 30, 64, 48);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    x11::FrameWindow frames;
-    QVERIFY(frames.open(quint32(window.winId())));
+    FramedWindow framed(QRect(40, 30, 64, 48));
+    QVERIFY(framed.open());
+    QWindow &window = framed.window;
+    x11::FrameWindow &frames = framed.frames;
     QImage expected;
     const auto put = [&](const QImage &image, const std::vector<QRect> &boxes) {
         frames.put(image, boxes);
@@ -731,13 +746,10 @@ void DesktopTest::frameWindow_putsOnlyTheBoxesAsked()
 
 void DesktopTest::frameWindow_reportsOnlyWhatItLost()
 {
-    QWindow window;
-    window.setFlags(Qt::FramelessWindowHint);
-    window.setGeometry(200, 150, 80, 60);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    x11::FrameWindow frames;
-    QVERIFY(frames.open(quint32(window.winId())));
+    FramedWindow framed(QRect(200, 150, 80, 60));
+    QVERIFY(framed.open());
+    const QWindow &window = framed.window;
+    x11::FrameWindow &frames = framed.frames;
     const QImage image = pattern(window.size(), 1);
     // What the server reported lost since the last check (gathered, since
     // the checks that wait ask again and again).
