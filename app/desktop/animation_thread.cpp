@@ -149,8 +149,8 @@ void AnimationThread::run()
 // exposures): a frame costs one wake-up. At rest a poke or the server wakes it.
 void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
 {
-    // A closed connection would wake it at once, again and again (and show nothing): from then on
-    // the overlay repaints itself.
+    // A closed connection would wake it at once, again and again, and show
+    // nothing: from then on the overlay repaints itself.
     if (m_direct && !m_window.isConnected()) {
         m_direct = false;
         m_restaged = true;
@@ -191,7 +191,11 @@ void AnimationThread::frame(qint64 now)
 {
     const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
     m_lastFrame = now;
-    m_deadline = std::max(m_deadline + m_interval, now + 1);
+    // Behind by a frame or more (a busy machine, a suspend): the pace starts
+    // again from now rather than catching up.
+    m_deadline += m_interval;
+    if (m_deadline <= now)
+        m_deadline = now + m_interval;
     m_window.takeExposures(m_exposed);
     checkCompositor();
     takePointer();
