@@ -866,6 +866,13 @@ FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
     , m_ratio(devicePixelRatio)
 {}
 
+bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
+{
+    auto same = [](const auto &x, const auto &y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return same(a.pos, b.pos) && same(a.heading, b.heading) && same(a.animPhase, b.animPhase)
+        && same(a.sizeScale, b.sizeScale) && same(a.alpha, b.alpha) && a.mode == b.mode;
+}
+
 QRect FlyDrawing::box(const Fly &fly) const
 {
     const double size = m_unitSize * fly.sizeScale * m_ratio;

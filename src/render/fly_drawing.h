@@ -23,6 +23,9 @@ class FlyDrawing
 public:
     FlyDrawing(double iconSide, double devicePixelRatio);
 
+    // Whether the two flies paint the same pixels: equal, bit for bit, in
+    // every field paint() reads.
+    static bool paintsAlike(const Fly &a, const Fly &b);
     // The device pixels the fly may paint.
     QRect box(const Fly &fly) const;
     // Paints the fly onto the canvas. With a mask (one byte per device pixel

@@ -804,6 +804,8 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
     const QRect area = canvas.clip
         & QRect(QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
                 QPoint(int(std::ceil(s.x + half)), int(std::ceil(bottom + 2))));
+    if (area.isEmpty())
+        return;
     const float neckLength = std::max(1e-3f, s.bulbY - s.top);
     const float span = std::max(1e-3f, bottom - s.top);
     const float join = std::max(0.5f, 0.6f * s.bulb);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -37,8 +38,10 @@ Layout layoutFor(int side)
 
 constexpr double kLeastRatio = 0.125;
 constexpr double kGreatestRatio = 8;
-// Room for the boxes of a frame's flies, arm and drips before any allocation.
+// Room for the boxes of a frame's flies, arm and drips, and for its flies,
+// before any allocation.
 constexpr size_t kBoxesReserved = 64;
+constexpr size_t kFliesReserved = 16;
 
 double usableRatio(double ratio)
 {
@@ -104,6 +107,32 @@ BinGeometry geometryFor(const QRectF &bin, const QImage &artwork)
 
 } // namespace
 
+// Every bit the arm's drawing reads.
+OverlayRenderer::ArmLook OverlayRenderer::ArmLook::of(const OverlayFrame &frame)
+{
+    ArmLook look;
+    if (frame.arm) {
+        look.shown = true;
+        look.opacity = frame.armOpacity;
+        look.joints = frame.arm->jointPositions();
+        look.normals = frame.arm->frameNormals();
+    }
+    return look;
+}
+
+bool OverlayRenderer::ArmLook::operator==(const ArmLook &other) const
+{
+    return shown == other.shown && std::memcmp(&opacity, &other.opacity, sizeof opacity) == 0
+        && std::memcmp(&joints, &other.joints, sizeof joints) == 0
+        && std::memcmp(&normals, &other.normals, sizeof normals) == 0;
+}
+
+bool OverlayRenderer::drawnAlike(const Fly &a, const Fly &b)
+{
+    return FlyDrawing::paintsAlike(a, b) && a.inFront == b.inFront && a.onBin == b.onBin
+        && a.clipToBin == b.clipToBin;
+}
+
 OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed,
                                  const QImage &binArtwork)
     : m_iconSide(std::max(1, iconSide))
@@ -117,8 +146,8 @@ OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 
     , m_tentacle(m_geometry, m_ratio)
     , m_image(m_deviceRect.size(), QImage::Format_ARGB32_Premultiplied)
 {
-    for (auto *boxes : {&m_drawnBoxes, &m_boxes, &m_changed})
-        boxes->reserve(kBoxesReserved);
+    m_changed.reserve(kBoxesReserved);
+    m_drawnFlies.reserve(kFliesReserved);
     buildBin();
     m_tentacle.clear();
     m_coating.prepare(0, 0);
@@ -185,20 +214,45 @@ void OverlayRenderer::prepare(const OverlayFrame &frame) const
         m_tentacle.clear();
 }
 
-void OverlayRenderer::collectBoxes(const OverlayFrame &frame, std::vector<QRect> &boxes) const
+void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
 {
-    boxes.clear();
     auto add = [&](const QRect &box) {
         const QRect onFrame = box & m_deviceRect;
         if (!onFrame.isEmpty())
-            boxes.push_back(onFrame);
+            m_changed.push_back(onFrame);
     };
-    for (const Fly &fly : frame.flies)
-        add(m_flies.box(fly));
-    add(m_tentacle.behindWallBox());
-    add(m_tentacle.inFrontBox());
-    for (const QRect &drip : m_coating.dripBoxes())
-        add(drip);
+    // A fly is compared with the one drawn at its place in the list: the
+    // flies are drawn in the list's order.
+    const size_t drawnFlies = m_drawnFlies.size();
+    const size_t flies = size_t(frame.flies.size());
+    for (size_t i = 0; i < std::max(drawnFlies, flies); ++i) {
+        const Fly *drawn = i < drawnFlies ? &m_drawnFlies[i] : nullptr;
+        const Fly *fly = i < flies ? &frame.flies[i] : nullptr;
+        if (drawn && fly && drawnAlike(*drawn, *fly))
+            continue;
+        if (drawn)
+            add(m_flies.box(*drawn));
+        if (fly)
+            add(m_flies.box(*fly));
+    }
+    m_drawnFlies.assign(frame.flies.begin(), frame.flies.end());
+
+    const ArmLook arm = ArmLook::of(frame);
+    const ArmBoxes armBoxes{m_tentacle.behindWallBox(), m_tentacle.inFrontBox()};
+    if (!(arm == m_drawnArm)) {
+        for (const QRect &box : m_drawnArmBoxes)
+            add(box);
+        for (const QRect &box : armBoxes)
+            add(box);
+    }
+    m_drawnArm = arm;
+    m_drawnArmBoxes = armBoxes;
+
+    for (const QRect &box : m_drawnDrips)
+        add(box);
+    m_drawnDrips = m_coating.dripBoxes();
+    for (const QRect &box : m_drawnDrips)
+        add(box);
 }
 
 void OverlayRenderer::update(const OverlayFrame &frame)
@@ -207,14 +261,11 @@ void OverlayRenderer::update(const OverlayFrame &frame)
     if (m_image.isNull())
         return;
     prepare(frame);
-    collectBoxes(frame, m_boxes);
-    m_changed.assign(m_drawnBoxes.begin(), m_drawnBoxes.end());
-    m_changed.insert(m_changed.end(), m_boxes.begin(), m_boxes.end());
+    addChangedBoxes(frame);
     keepLayer();
     mergeOverlapping(m_changed);
     for (const QRect &rect : m_changed)
         paintArea(PixelCanvas::of(m_image, rect), frame, CoatedBin::Kept);
-    std::swap(m_drawnBoxes, m_boxes);
 }
 
 void OverlayRenderer::keepLayer()

@@ -14,6 +14,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -30,13 +31,13 @@ class QPainter;
 //
 // Two ways to draw:
 // - update() keeps one image of the latest frame and repaints only what
-//   differs from the frame before (the flies', the arm's and the drips'
-//   boxes, then and now, and the coating's layer when its look changed);
-//   changedRects() says where, so a window repaints only that. This is the
-//   one for animation: the bin and the coating's shape are drawn once, the
-//   bin under the coating's layer only when the layer changes, a frame
-//   allocates nothing, and its cost follows what moves, not the frame or
-//   the window.
+//   differs from the frame before (the drips' boxes, then and now, those of
+//   each fly and of the arm unless it looks as it did, bit for bit, and the
+//   coating's layer when its look changed); changedRects() says where, so a
+//   window repaints only that. This is the one for animation: the bin and
+//   the coating's shape are drawn once, the bin under the coating's layer
+//   only when the layer changes, a frame allocates nothing, and its cost
+//   follows what moves, not the frame or the window.
 // - render() draws one frame completely into a new image; the same pixels
 //   as update() brings image() to.
 //
@@ -99,7 +100,23 @@ public:
 private:
     // Works out what the frame draws before any pixel is painted.
     void prepare(const OverlayFrame &frame) const;
-    void collectBoxes(const OverlayFrame &frame, std::vector<QRect> &boxes) const;
+    // What decides the arm's pixels, bit for bit: equal looks draw the same
+    // arm.
+    struct ArmLook
+    {
+        bool shown = false;
+        float opacity = 0;
+        TentacleChain::Joints joints{}, normals{};
+
+        static ArmLook of(const OverlayFrame &frame);
+        bool operator==(const ArmLook &other) const;
+    };
+    using ArmBoxes = std::array<QRect, 2>; // behind the wall, in front
+    // Whether two flies paint the same pixels into the same layer.
+    static bool drawnAlike(const Fly &a, const Fly &b);
+    // Adds the boxes of what may differ from the frame image() shows: each
+    // fly, the arm and each drip, then and now, unless it looks the same.
+    void addChangedBoxes(const OverlayFrame &frame);
     // Where the bin with the coating's layer over it comes from: painted
     // pixel by pixel, or copied from m_coatedBin, which holds the prepared
     // layer.
@@ -146,7 +163,10 @@ private:
     QRect m_maskArea;
 
     QImage m_image;
-    std::vector<QRect> m_drawnBoxes; // what the frame in m_image drew
-    std::vector<QRect> m_boxes;      // what the frame being drawn draws
+    // What the frame in m_image drew.
+    std::vector<Fly> m_drawnFlies;
+    ArmLook m_drawnArm;
+    ArmBoxes m_drawnArmBoxes;
+    std::array<QRect, OozeCoating::kMostDrips> m_drawnDrips;
     std::vector<QRect> m_changed;
 };

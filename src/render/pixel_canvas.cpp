@@ -35,12 +35,14 @@ void copyImage(const PixelCanvas &canvas, const PlacedImage &image)
         const auto *source = reinterpret_cast<const QRgb *>(
                                  image.image.constScanLine(y - image.origin.y()))
             - image.origin.x();
-        std::memset(target + canvas.clip.left(), 0,
-                    size_t(area.left() - canvas.clip.left()) * sizeof(QRgb));
+        if (area.left() > canvas.clip.left())
+            std::memset(target + canvas.clip.left(), 0,
+                        size_t(area.left() - canvas.clip.left()) * sizeof(QRgb));
         std::memcpy(target + area.left(), source + area.left(),
                     size_t(area.width()) * sizeof(QRgb));
-        std::memset(target + area.right() + 1, 0,
-                    size_t(canvas.clip.right() - area.right()) * sizeof(QRgb));
+        if (area.right() < canvas.clip.right())
+            std::memset(target + area.right() + 1, 0,
+                        size_t(canvas.clip.right() - area.right()) * sizeof(QRgb));
     }
 }
 

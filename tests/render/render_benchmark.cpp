@@ -71,6 +71,24 @@ void simulateFrame(benchmark::State &state)
         renderer.update(frame);
 }
 
+// Once round the sequence, counting the device pixels and the rectangles
+// each frame repaints.
+void countRepaints(benchmark::State &state, OverlayRenderer &renderer,
+                   const FrameSequence &sequence)
+{
+    double pixels = 0;
+    double rects = 0;
+    for (const OverlayFrame &frame : sequence.frames) {
+        renderer.update(frame);
+        for (const QRect &rect : renderer.changedRects())
+            pixels += double(rect.width()) * rect.height();
+        rects += double(renderer.changedRects().size());
+    }
+    const double frames = double(sequence.frames.size());
+    state.counters["px/frame"] = pixels / frames;
+    state.counters["rects/frame"] = rects / frames;
+}
+
 // One frame after another of a full bin, as an animation draws them: each
 // frame repaints what changed since the one before.
 void drawFrame(benchmark::State &state)
@@ -80,6 +98,7 @@ void drawFrame(benchmark::State &state)
     size_t next = 0;
     // Once round first, so the working buffers have grown.
     drawSequenceOnce(renderer, sequence);
+    countRepaints(state, renderer, sequence);
     const long long before = allocationCount();
     for (auto _ : state) {
         renderer.update(sequence.frames[next]);

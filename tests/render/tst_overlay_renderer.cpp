@@ -93,6 +93,8 @@ private slots:
     void fullBin_fliesAroundOozeOverArmAbove();
     void drips_stayAboveTheRoomLeftBelowTheBin();
     void update_repaintsWhatChanged_asAWholeFrameWould();
+    void update_leavesOnlyWhatLooksTheSame_data();
+    void update_leavesOnlyWhatLooksTheSame();
     void coating_paintsTheSamePixelsInAnyStrips();
     void keptLayer_drawsWhatAWholeFrameWould();
     void hiDpi_drawsEveryDevicePixel();
@@ -240,6 +242,64 @@ void TstOverlayRenderer::update_repaintsWhatChanged_asAWholeFrameWould()
     QVERIFY2(scene.isIdle(), "the overlay never settles");
     renderer.update(scene.frame());
     QCOMPARE(renderer.image(), OverlayRenderer(40).render(OverlayFrame{}));
+}
+
+void TstOverlayRenderer::update_leavesOnlyWhatLooksTheSame_data()
+{
+    // A crawler at the bin's left edge, clipped to it, a fly in front of the
+    // bin and the arm; no coating, whose drips would move on every frame.
+    const OverlayRenderer renderer(96);
+    const QRectF outline = renderer.geometry().silhouette().boundingRect();
+    const QRectF bin = renderer.binRect();
+    Fly flier = crawler(bin.center() + QPointF(0.25 * bin.width(), 0), 0.4f);
+    flier.mode = Fly::Flying;
+    flier.onBin = false;
+    flier.clipToBin = false;
+    OverlayFrame before;
+    before.flies = {
+        crawler(QPointF(outline.left() + 0.02 * outline.width(), outline.center().y()), 0.0f),
+        flier};
+    before.arm = &straightArm();
+    before.armOpacity = 1;
+    QTest::addColumn<OverlayFrame>("before");
+    QTest::addColumn<OverlayFrame>("after");
+
+    QTest::newRow("the same frame again") << before << before;
+    OverlayFrame after = before;
+    after.flies[1].animPhase += 1;
+    QTest::newRow("wings beat") << before << after;
+    after = before;
+    after.flies[1].alpha = 0.5f;
+    QTest::newRow("a fly fades") << before << after;
+    after = before;
+    after.flies[1].inFront = false;
+    QTest::newRow("a fly goes behind the bin") << before << after;
+    after = before;
+    after.flies[0].clipToBin = false;
+    QTest::newRow("a crawler is no longer clipped") << before << after;
+    after = before;
+    after.flies.removeFirst();
+    QTest::newRow("the fly before another leaves") << before << after;
+    after = before;
+    after.armOpacity = 0.5f;
+    QTest::newRow("the arm fades") << before << after;
+    after = before;
+    after.arm = nullptr;
+    QTest::newRow("the arm goes") << before << after;
+}
+
+void TstOverlayRenderer::update_leavesOnlyWhatLooksTheSame()
+{
+    // A fly or an arm that looks as it did is not repainted: each change of
+    // what it looks like, or of the layer it lies in, must be.
+    QFETCH(OverlayFrame, before);
+    QFETCH(OverlayFrame, after);
+    OverlayRenderer renderer(96);
+    renderer.update(before);
+    renderer.update(after);
+    const QImage expected = renderer.render(after);
+    QCOMPARE(renderer.image(), expected);
+    QCOMPARE(renderer.changedRects().empty(), expected == renderer.render(before));
 }
 
 void TstOverlayRenderer::coating_paintsTheSamePixelsInAnyStrips()
