@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 // The passes are a long chain of divisions and square roots, so they run on the
 // joints packed as x, y, z and a zero in one register each (a GCC and Clang
@@ -178,18 +177,15 @@ struct Solve
     float segmentLength;
     BendLimit limit;
 
-    // Brings the segments Index... to length: at most four, no two sharing a
-    // joint, one a lane. Each lane takes its segment through the steps of
-    // length() and the fit of the plain passes, in their order; a segment
-    // shorter than kMinLength is left alone.
-    template <int... Index>
-    [[gnu::always_inline]] void fitLengths()
+    // Brings the count segments of segment to length: at most four, no two
+    // sharing a joint, one a lane. Each lane takes its segment through the
+    // steps of length() and the fit of the plain passes, in their order; a
+    // segment shorter than kMinLength is left alone.
+    [[gnu::always_inline]] void fitLengths(const int (&segment)[4], int count)
     {
-        static_assert(sizeof...(Index) >= 1 && sizeof...(Index) <= 4);
-        constexpr int segment[] = {Index...};
         Lanes v[4];
         for (int lane = 0; lane < 4; ++lane) { // spare lanes repeat the last segment
-            const int i = segment[std::min(lane, int(sizeof...(Index)) - 1)];
+            const int i = segment[std::min(lane, count - 1)];
             v[lane] = joints[i + 1] - joints[i];
         }
         const Lanes xy01 = __builtin_shufflevector(v[0], v[1], 0, 4, 1, 5);
@@ -206,19 +202,19 @@ struct Solve
         const Lanes len = largest * Lanes(_mm_sqrt_ps(__m128((sx * sx + sy * sy) + sz * sz)));
         const LaneBits tooShort = (largest == 0.0f) | (len < kMinLength);
         const Lanes scale = 0.5f * (len - segmentLength) / len;
-        int lane = 0;
-        ((tooShort[lane] ? void() : moveEnds<Index>(v[lane] * scale[lane]), ++lane), ...);
+        for (int lane = 0; lane < count; ++lane)
+            if (!tooShort[lane])
+                moveEnds(segment[lane], v[lane] * scale[lane]);
     }
 
-    // Moves joint I by c and joint I + 1 by -c; joint 1 alone by -2c, as the root stays.
-    template <int I>
-    [[gnu::always_inline]] void moveEnds(Lanes c)
+    // Moves joint i by c and joint i + 1 by -c; joint 1 alone by -2c, as the root stays.
+    [[gnu::always_inline]] void moveEnds(int i, Lanes c)
     {
-        if constexpr (I == 0) {
+        if (i == 0) {
             joints[1] = joints[1] - c * 2.0f;
         } else {
-            joints[I] = joints[I] + c;
-            joints[I + 1] = joints[I + 1] - c;
+            joints[i] = joints[i] + c;
+            joints[i + 1] = joints[i + 1] - c;
         }
     }
 
@@ -316,43 +312,22 @@ constexpr std::array<WaveFront, kFronts> waveFronts()
 
 constexpr std::array<WaveFront, kFronts> kWave = waveFronts();
 
-// The fits of wave front F for its fitting passes FirstPass + Lane..., one a lane.
-template <int F, int FirstPass, int... Lane>
-[[gnu::always_inline]] inline void fitLanes(Solve &solve, std::integer_sequence<int, Lane...>)
+// One wave front: its fits four at a time, then its bends. A loop rather
+// than code unrolled for each front: a frame runs the solver once, with the
+// caches cold, where fetching the unrolled code cost more than the loops.
+void advanceFront(Solve &solve, PreviousSegment (&prev)[kPasses], const WaveFront &front)
 {
-    solve.fitLengths<(kWave[F].leadStep - kLag * (FirstPass + Lane))...>();
-}
-
-// The fits of wave front F from pass FirstPass on, four at a time.
-template <int F, int FirstPass = kWave[F].firstFit>
-[[gnu::always_inline]] inline void fitFront(Solve &solve)
-{
-    constexpr int remaining = kWave[F].lastFit - FirstPass + 1;
-    if constexpr (remaining > 0) {
-        fitLanes<F, FirstPass>(solve, std::make_integer_sequence<int, std::min(remaining, 4)>());
-        fitFront<F, FirstPass + 4>(solve);
+    for (int first = front.firstFit; first <= front.lastFit; first += 4) {
+        const int count = std::min(4, front.lastFit - first + 1);
+        int segment[4] = {};
+        for (int lane = 0; lane < count; ++lane)
+            segment[lane] = front.leadStep - kLag * (first + lane);
+        solve.fitLengths(segment, count);
     }
-}
-
-// One wave front, with its passes known at compile time: the loops unroll into
-// straight code with constant joint indices, with no loop bookkeeping between
-// the short steps.
-template <int F>
-[[gnu::always_inline]] inline void advanceFront(Solve &solve, PreviousSegment (&prev)[kPasses])
-{
-    constexpr WaveFront front = kWave[F];
-    fitFront<F>(solve);
-    if constexpr (front.startingPass >= 0)
+    if (front.startingPass >= 0)
         prev[front.startingPass] = solve.firstSegment();
-#pragma GCC unroll 16
     for (int pass = front.firstBend; pass <= front.lastBend; ++pass)
         solve.limitBend(front.leadStep - kLag * pass - 1, prev[pass]);
-}
-
-template <int... F>
-void advanceWave(Solve &solve, PreviousSegment (&prev)[kPasses], std::integer_sequence<int, F...>)
-{
-    (advanceFront<F>(solve, prev), ...);
 }
 
 } // namespace
@@ -389,7 +364,8 @@ void solveConstraints(std::array<Vec3, 16> &joints, const Vec3 &root, float segm
     solve.joints[0] = solve.root; // nothing below moves it
 
     PreviousSegment prev[kPasses];
-    advanceWave(solve, prev, std::make_integer_sequence<int, kFronts>());
+    for (const WaveFront &front : kWave)
+        advanceFront(solve, prev, front);
 
     joints[0] = root;
     for (int i = 1; i < kJoints; ++i)
