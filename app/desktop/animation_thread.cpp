@@ -18,7 +18,6 @@
 namespace {
 
 constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
-constexpr double kDefaultRate = 60.0;
 // Without a compositor, pixels at least this opaque stay in the window's shape.
 constexpr int kShapeMinAlpha = 128;
 // While animating, how often (in frames) to look whether a compositor came or went.

@@ -46,6 +46,9 @@ class AnimationThread : public QObject
     Q_OBJECT
 
 public:
+    // Frames per second until setRate(), and where the display tells none.
+    static constexpr double kDefaultRate = 60.0;
+
     // The thread reads stage, which must outlive this object.
     explicit AnimationThread(const AnimationStage &stage);
     // Stops the thread and waits for it; its X window goes with it.

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double kFallbackRefreshRate = 60.0;
-
 // The bin's opaque pixels: where the window takes the pointer.
 QRegion binRegion(const BinGeometry &geometry)
 {
@@ -171,7 +169,7 @@ double BinWindow::frameRate() const
 {
     const QScreen *display = screen();
     const double rate = display && display->refreshRate() > 1 ? display->refreshRate()
-                                                              : kFallbackRefreshRate;
+                                                              : AnimationThread::kDefaultRate;
     return m_rateCap > 0 ? std::min(rate, m_rateCap) : rate;
 }
 
