@@ -60,12 +60,12 @@ FrameWindow::~FrameWindow()
     xcb_disconnect(m_connection);
 }
 
-bool FrameWindow::open(quint32 parent)
+bool FrameWindow::open(quint32 parent, Backing backing)
 {
     if (m_connection)
         return m_child != 0;
     m_connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_connection) || !makeChild(parent)) {
+    if (xcb_connection_has_error(m_connection) || !makeChild(parent, backing)) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         return false;
@@ -79,7 +79,7 @@ bool FrameWindow::open(quint32 parent)
 // The child takes the parent's visual, so that its pixels are the parent's
 // (translucent where the parent is), and the parent's size; it selects
 // exposures alone and takes no pointer input.
-bool FrameWindow::makeChild(quint32 parent)
+bool FrameWindow::makeChild(quint32 parent, Backing backing)
 {
     xcb_connection_t *c = m_connection;
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, parent),
@@ -93,12 +93,18 @@ bool FrameWindow::makeChild(quint32 parent)
         m_depth = geometry->depth;
         m_size = QSize(geometry->width, geometry->height);
         m_child = xcb_generate_id(c);
-        const quint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_EVENT_MASK_EXPOSURE,
+        // Kept pixels spare the frames the exposures that every change of
+        // the parent's shape would cause, and their reading.
+        const quint32 keep = backing == Backing::Kept ? XCB_BACKING_STORE_WHEN_MAPPED
+                                                      : XCB_BACKING_STORE_NOT_USEFUL;
+        const quint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, keep, XCB_EVENT_MASK_EXPOSURE,
                                   attributes->colormap};
-        xcb_create_window(
-            c, m_depth, m_child, parent, 0, 0, quint16(m_size.width()), quint16(m_size.height()), 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, attributes->visual,
-            XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
+        xcb_create_window(c, m_depth, m_child, parent, 0, 0, quint16(m_size.width()),
+                          quint16(m_size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          attributes->visual,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BACKING_STORE
+                              | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+                          values);
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                              m_child, 0, 0, 0, nullptr);
         m_gc = xcb_generate_id(c);

@@ -29,12 +29,21 @@ namespace x11 {
 // when the next one is copied in, it shows that newer frame's pixels early,
 // never older ones.
 //
+// The server is asked to keep the child's pixels while it is mapped (backing
+// store): then a window laid over it, or a change of the parent's shape,
+// loses nothing and costs no exposure. A server that keeps none (Xvfb -bs,
+// or one short of memory) reports what it lost instead, as takeExposures()
+// says.
+//
 // Everything but the constructor runs on the one thread that opened it. Before
 // open() succeeds, and after the connection breaks, every call does nothing
 // and every question has no answer.
 class FrameWindow
 {
 public:
+    // Whether to ask the server to keep the child's pixels.
+    enum class Backing { Kept, None };
+
     FrameWindow() = default;
     FrameWindow(const FrameWindow &) = delete;
     FrameWindow &operator=(const FrameWindow &) = delete;
@@ -43,9 +52,10 @@ public:
 
     // Connects to the display of DISPLAY and makes and shows the child over
     // parent (an X window id, as of QWindow::winId()), with the parent's
-    // visual and size. False, and nothing made, when no connection opens,
-    // parent is not a window or its depth takes no 32-bit pixels.
-    bool open(quint32 parent);
+    // visual and size, its pixels kept by the server unless backing is
+    // None. False, and nothing made, when no connection opens, parent is not
+    // a window or its depth takes no 32-bit pixels.
+    bool open(quint32 parent, Backing backing = Backing::Kept);
     // The connection's descriptor, readable when the server has sent
     // something (events, answers); -1 before open().
     int descriptor() const;
@@ -100,7 +110,7 @@ public:
     void sync();
 
 private:
-    bool makeChild(quint32 parent);
+    bool makeChild(quint32 parent, Backing backing);
     void takeEvents(bool readSocket, std::vector<QRect> &rects);
     bool prepareShared(QSize size);
     void putShared(const QImage &image, const std::vector<QRect> &rects);
