@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QRegion>
+#include <QRgb>
 #include <QWindow>
 
 #include <vector>
@@ -48,6 +49,9 @@ public:
     void update(const QImage &image, const QRect &area, QList<QRect> &added, QList<QRect> &removed);
 
 private:
+    // The first pixel of row from x on, before end, that crossed.
+    int firstCrossing(const QRgb *row, const uchar *inside, int x, int end) const;
+
     int m_minAlpha = 0;
     QSize m_size;
     std::vector<uchar> m_inside;
