@@ -191,11 +191,10 @@ QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
 
 namespace {
 
-// What the mask holds for a pixel in the shape and one out of it: whole
-// bytes, so that a group's bytes give their bits directly.
-constexpr uchar kIn = 0xff;
-constexpr uchar kOut = 0;
 constexpr int kGroup = 16;
+// A row of the mask: a bit a pixel, and a byte to spare at its end, so that
+// a group's bits read as three whole bytes wherever in the row it starts.
+constexpr int kSpareBytes = 1;
 
 } // namespace
 
@@ -206,7 +205,8 @@ QList<QRect> ShapeMask::reset(const QImage &image, int minAlpha)
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_minAlpha = minAlpha;
     m_size = argb.size();
-    m_inside.assign(size_t(m_size.width()) * size_t(m_size.height()), kOut);
+    m_rowBytes = size_t(m_size.width() + 7) / 8 + kSpareBytes;
+    m_inside.assign(m_rowBytes * size_t(m_size.height()), 0);
     QList<QRect> runs;
     QList<QRect> none;
     update(argb, argb.rect(), runs, none);
@@ -222,22 +222,31 @@ void ShapeMask::update(const QImage &image, const QRect &area, QList<QRect> &add
     const int end = within.right() + 1;
     for (int y = within.top(); y <= within.bottom(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        uchar *inside = m_inside.data() + size_t(y) * size_t(m_size.width());
+        uchar *inside = m_inside.data() + size_t(y) * m_rowBytes;
         for (int x = firstCrossing(row, inside, within.left(), end); x < end;
              x = firstCrossing(row, inside, x, end)) {
-            const uchar now = qAlpha(row[x]) >= m_minAlpha ? kIn : kOut;
+            const bool now = isIn(row[x]);
             const int start = x;
-            while (x < end && inside[x] != now
-                   && (qAlpha(row[x]) >= m_minAlpha ? kIn : kOut) == now)
-                inside[x++] = now;
-            (now == kIn ? added : removed).append(QRect(start, y, x - start, 1));
+            for (; x < end && isIn(row[x]) == now && isMarked(inside, x) != now; ++x)
+                inside[x / 8] ^= uchar(1u << (x % 8));
+            (now ? added : removed).append(QRect(start, y, x - start, 1));
         }
     }
 }
 
+bool ShapeMask::isIn(QRgb pixel) const
+{
+    return qAlpha(pixel) >= m_minAlpha;
+}
+
+bool ShapeMask::isMarked(const uchar *inside, int x)
+{
+    return (inside[x / 8] >> (x % 8)) & 1;
+}
+
 // Most of a repainted area crossed nothing, so it is passed over a group of
 // pixels at a time: their alphas against the threshold, all at once, beside
-// the mask's bytes.
+// the mask's bits.
 int ShapeMask::firstCrossing(const QRgb *row, const uchar *inside, int x, int end) const
 {
     if (m_minAlpha >= 1 && m_minAlpha <= 255) {
@@ -249,14 +258,16 @@ int ShapeMask::firstCrossing(const QRgb *row, const uchar *inside, int x, int en
                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x + 4 * i)), 24);
             const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(alphas[0], alphas[1]),
                                                    _mm_packs_epi32(alphas[2], alphas[3]));
-            const __m128i in = _mm_cmpeq_epi8(_mm_max_epu8(bytes, threshold), bytes);
-            const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i *>(inside + x));
-            if (const int crossed = _mm_movemask_epi8(_mm_xor_si128(in, was)))
-                return x + __builtin_ctz(unsigned(crossed));
+            const unsigned in = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, threshold), bytes)));
+            const uchar *bits = inside + x / 8;
+            const unsigned marked = ((bits[0] | bits[1] << 8 | bits[2] << 16) >> (x % 8)) & 0xffff;
+            if (const unsigned crossed = in ^ marked)
+                return x + __builtin_ctz(crossed);
         }
     }
     for (; x < end; ++x)
-        if ((qAlpha(row[x]) >= m_minAlpha ? kIn : kOut) != inside[x])
+        if (isIn(row[x]) != isMarked(inside, x))
             return x;
     return end;
 }
