@@ -131,12 +131,13 @@ void AnimationThread::run()
             frame(now);
             continue;
         }
-        // Between frames only what is read already; at rest the server woke it.
+        // Between frames only what is read already; at rest the server woke
+        // it. A frame drawn ahead goes out on time, with what it lost.
         if (m_animating)
             m_window.takeQueuedExposures(m_exposed);
         else
             m_window.takeExposures(m_exposed);
-        if (m_exposed.empty())
+        if (m_exposed.empty() || m_drawnAhead)
             waitForWork(held);
         else
             present({});
@@ -185,7 +186,10 @@ void AnimationThread::sendWhole()
     m_exposed.push_back(image.rect());
 }
 
-// One frame, stage by stage.
+// One frame, stage by stage. Where frames go through shared memory, a wake
+// that draws a frame draws the next one too, while the caches are still
+// warm, and the wake after only sends it: most of what a frame costs is
+// starting cold after a frame's sleep.
 void AnimationThread::frame(qint64 now)
 {
     const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
@@ -198,12 +202,33 @@ void AnimationThread::frame(qint64 now)
     m_window.takeExposures(m_exposed);
     checkCompositor();
     takePointer();
+    if (m_drawnAhead) {
+        m_drawnAhead = false;
+        present({});
+    } else {
+        draw(dt);
+        present(m_stage.renderer->changedRects());
+        if (!m_stage.scene->isIdle() && m_direct && m_window.putsThroughSharedMemory())
+            drawAhead();
+    }
+    if (!m_drawnAhead && m_stage.scene->isIdle())
+        rest();
+}
+
+void AnimationThread::draw(float dt)
+{
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
     cutShape();
-    present(m_stage.renderer->changedRects());
-    if (m_stage.scene->isIdle())
-        rest();
+}
+
+// The frame after, a frame's time on, put but not sent: it goes out with
+// the next wake's, on time.
+void AnimationThread::drawAhead()
+{
+    draw(float(m_interval) / float(kNanosecondsPerSecond));
+    m_window.put(m_stage.renderer->image(), m_stage.renderer->changedRects());
+    m_drawnAhead = true;
 }
 
 // The answer comes a check later, so that no frame waits for the server.
@@ -262,6 +287,7 @@ void AnimationThread::present(const std::vector<QRect> &changed)
     const QImage &image = m_stage.renderer->image();
     if (m_direct) {
         m_window.put(image, m_putRects);
+        m_window.flush();
     } else if (!m_putRects.empty()) {
         QRegion region;
         const qreal ratio = image.devicePixelRatio();

@@ -56,7 +56,7 @@ FrameWindow::~FrameWindow()
     if (!m_connection)
         return;
     if (m_shared)
-        munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+        munmap(m_shared, kSharedFrames * m_sharedFrameBytes);
     xcb_disconnect(m_connection);
 }
 
@@ -158,7 +158,6 @@ void FrameWindow::put(const QImage &image, const std::vector<QRect> &rects)
         putShared(image, m_putRects);
     else
         putInRequests(image, m_putRects);
-    flush();
 }
 
 void FrameWindow::takeExposures(std::vector<QRect> &rects)
@@ -281,7 +280,7 @@ bool FrameWindow::prepareShared(QSize size)
     xcb_connection_t *c = m_connection;
     if (m_shared) {
         xcb_shm_detach(c, m_segment);
-        munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+        munmap(m_shared, kSharedFrames * m_sharedFrameBytes);
         m_shared = nullptr;
     }
     // Sizes travel as 16-bit counts and places as signed 16-bit offsets.
@@ -292,7 +291,8 @@ bool FrameWindow::prepareShared(QSize size)
         m_sharedRefused = true;
         return false;
     }
-    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    const size_t frameBytes = size_t(size.width()) * size_t(size.height()) * 4;
+    const size_t bytes = kSharedFrames * frameBytes;
     const int fd = memfd_create("dregwell-frame", MFD_CLOEXEC);
     void *mapped = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0
         ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
@@ -316,22 +316,30 @@ bool FrameWindow::prepareShared(QSize size)
     m_segment = segment;
     m_shared = static_cast<uchar *>(mapped);
     m_sharedSize = size;
+    m_sharedFrameBytes = frameBytes;
     return true;
 }
 
+// Each put takes the other frame of the memory than the put before: the
+// server may still be reading that one.
 void FrameWindow::putShared(const QImage &image, const std::vector<QRect> &rects)
 {
+    if (rects.empty())
+        return;
+    const size_t offset = m_sharedFrame * m_sharedFrameBytes;
+    m_sharedFrame = (m_sharedFrame + 1) % kSharedFrames;
+    uchar *frame = m_shared + offset;
     const size_t stride = size_t(m_sharedSize.width()) * 4;
     for (const QRect &part : rects) {
         const size_t rowBytes = size_t(part.width()) * 4;
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_shared + size_t(y) * stride + size_t(part.left()) * 4,
+            std::memcpy(frame + size_t(y) * stride + size_t(part.left()) * 4,
                         image.constScanLine(y) + size_t(part.left()) * 4, rowBytes);
         xcb_shm_put_image(m_connection, m_child, m_gc, quint16(m_sharedSize.width()),
                           quint16(m_sharedSize.height()), quint16(part.left()), quint16(part.top()),
                           quint16(part.width()), quint16(part.height()), qint16(part.left()),
                           qint16(part.top()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, m_segment,
-                          0);
+                          quint32(offset));
     }
 }
 

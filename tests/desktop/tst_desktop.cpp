@@ -309,6 +309,7 @@ private slots:
     void frameWindow_putsOnlyTheBoxesAsked();
     void frameWindow_reportsOnlyWhatItLost();
     void frameWindow_keepsWhatItShows();
+    void frameWindow_sendsWhatWasPutWhenFlushed();
 
 private:
     std::unique_ptr<Backdrop> m_backdrop;
@@ -831,6 +832,32 @@ void DesktopTest::frameWindow_keepsWhatItShows()
     frames.flush();
     QCOMPARE(framed.taken(), QRegion());
     QCOMPARE(pixelsOtherThan(framed.window, image), 0);
+}
+
+// A frame can be put and its image drawn on before it is sent: what shows
+// once it is sent is what was put, and what was sent before stays until then.
+void DesktopTest::frameWindow_sendsWhatWasPutWhenFlushed()
+{
+    FramedWindow framed(QRect(400, 150, 80, 60));
+    QVERIFY(framed.open());
+    x11::FrameWindow &frames = framed.frames;
+    QImage shown = pattern(framed.window.size(), 1);
+    frames.put(shown, {shown.rect()});
+    frames.sync();
+    QVERIFY(frames.putsThroughSharedMemory());
+    QCOMPARE(pixelsOtherThan(framed.window, shown), 0);
+
+    QImage image = pattern(framed.window.size(), 2);
+    const std::vector<QRect> first{QRect(5, 5, 30, 20), QRect(40, 30, 20, 20)};
+    frames.put(image, first);
+    QCOMPARE(pixelsOtherThan(framed.window, shown), 0); // not sent yet
+    putOver(shown, image, first);
+    QPainter(&image).drawImage(0, 0, pattern(image.size(), 3)); // the same pixels drawn on
+    const std::vector<QRect> second{QRect(20, 10, 40, 40)};
+    frames.put(image, second);
+    frames.sync();
+    putOver(shown, image, second);
+    QCOMPARE(pixelsOtherThan(framed.window, shown), 0);
 }
 
 // The tests need an X server of their own: one Xvfb for the whole run,
