@@ -20,10 +20,12 @@ namespace {
 constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
 // Without a compositor, pixels at least this opaque stay in the window's shape.
 constexpr int kShapeMinAlpha = 128;
-// While animating, how often (in frames) to look whether a compositor came or went.
-constexpr int kCompositorCheckFrames = 60;
-// How often (in frames) to look for a pointer more than a window's size away.
-constexpr int kFarPointerFrames = 6;
+// While animating, how often (in wakes that draw) to look whether a
+// compositor came or went.
+constexpr int kCompositorCheckDraws = 60;
+// How often (in wakes that draw) to look for a pointer more than a window's
+// size away.
+constexpr int kFarPointerDraws = 6;
 
 qint64 monotonicNow()
 {
@@ -199,13 +201,16 @@ void AnimationThread::frame(qint64 now)
     m_deadline += m_interval;
     if (m_deadline <= now)
         m_deadline = now + m_interval;
-    m_window.takeExposures(m_exposed);
-    checkCompositor();
-    takePointer();
     if (m_drawnAhead) {
+        // It only sends: what the server sent meanwhile waits for the next
+        // wake that draws, unless it was read already.
         m_drawnAhead = false;
+        m_window.takeQueuedExposures(m_exposed);
         present({});
     } else {
+        m_window.takeExposures(m_exposed);
+        checkCompositor();
+        takePointer();
         draw(dt);
         present(m_stage.renderer->changedRects());
         if (!m_stage.scene->isIdle() && m_direct && m_window.putsThroughSharedMemory())
@@ -234,21 +239,21 @@ void AnimationThread::drawAhead()
 // The answer comes a check later, so that no frame waits for the server.
 void AnimationThread::checkCompositor()
 {
-    if (++m_framesSinceCheck < kCompositorCheckFrames)
+    if (++m_drawsSinceCheck < kCompositorCheckDraws)
         return;
-    m_framesSinceCheck = 0;
+    m_drawsSinceCheck = 0;
     if (m_window.takeCompositor())
         m_restaged = true;
     m_window.askCompositor();
 }
 
-// The pointer is asked for a frame before it is taken, so that no frame
-// waits for the X server: each frame while it is within a window's size of
-// the overlay, every few frames while it is further away.
+// The pointer is asked for a wake before it is taken, so that no frame
+// waits for the X server: at each wake that draws while it is within a
+// window's size of the overlay, every few of them while it is further away.
 void AnimationThread::takePointer()
 {
-    if (m_pointerNear || ++m_framesSincePointer >= kFarPointerFrames) {
-        m_framesSincePointer = 0;
+    if (m_pointerNear || ++m_drawsSincePointer >= kFarPointerDraws) {
+        m_drawsSincePointer = 0;
         if (const std::optional<QPoint> device = m_window.takePointer()) {
             const OverlayRenderer &renderer = *m_stage.renderer;
             const QPoint local = (QPointF(*device) / renderer.devicePixelRatio()).toPoint();
@@ -260,7 +265,7 @@ void AnimationThread::takePointer()
             m_stage.scene->setPointer(local, window.contains(local));
         }
     }
-    if (m_pointerNear || m_framesSincePointer == kFarPointerFrames - 1)
+    if (m_pointerNear || m_drawsSincePointer == kFarPointerDraws - 1)
         m_window.askPointer();
 }
 

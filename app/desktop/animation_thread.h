@@ -110,8 +110,8 @@ private:
     qint64 m_interval = 0;
     qint64 m_lastFrame = 0;
     qint64 m_deadline = 0;
-    int m_framesSinceCheck = 0;
-    int m_framesSincePointer = 0;
+    int m_drawsSinceCheck = 0;
+    int m_drawsSincePointer = 0;
     bool m_pointerNear = true;
     // Reused each frame.
     std::vector<QRect> m_exposed;
