@@ -20,10 +20,12 @@ namespace {
 constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
 // Without a compositor, pixels at least this opaque stay in the window's shape.
 constexpr int kShapeMinAlpha = 128;
-// While animating, how often (in frames) to look whether a compositor came or went.
-constexpr int kCompositorCheckFrames = 60;
-// How often (in frames) to look for a pointer more than a window's size away.
-constexpr int kFarPointerFrames = 6;
+// While animating, how often (in wakes that draw) to look whether a
+// compositor came or went.
+constexpr int kCompositorCheckDraws = 60;
+// How often (in wakes that draw) to look for a pointer more than a window's
+// size away.
+constexpr int kFarPointerDraws = 6;
 
 qint64 monotonicNow()
 {
@@ -131,12 +133,13 @@ void AnimationThread::run()
             frame(now);
             continue;
         }
-        // Between frames only what is read already; at rest the server woke it.
+        // Between frames only what is read already; at rest the server woke
+        // it. A frame drawn ahead goes out on time, with what it lost.
         if (m_animating)
             m_window.takeQueuedExposures(m_exposed);
         else
             m_window.takeExposures(m_exposed);
-        if (m_exposed.empty())
+        if (m_exposed.empty() || m_drawnAhead)
             waitForWork(held);
         else
             present({});
@@ -185,7 +188,10 @@ void AnimationThread::sendWhole()
     m_exposed.push_back(image.rect());
 }
 
-// One frame, stage by stage.
+// One frame, stage by stage. Where frames go through shared memory, a wake
+// that draws a frame draws the next one too, while the caches are still
+// warm, and the wake after only sends it: most of what a frame costs is
+// starting cold after a frame's sleep.
 void AnimationThread::frame(qint64 now)
 {
     const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
@@ -195,35 +201,59 @@ void AnimationThread::frame(qint64 now)
     m_deadline += m_interval;
     if (m_deadline <= now)
         m_deadline = now + m_interval;
-    m_window.takeExposures(m_exposed);
-    checkCompositor();
-    takePointer();
+    if (m_drawnAhead) {
+        // It only sends: what the server sent meanwhile waits for the next
+        // wake that draws, unless it was read already.
+        m_drawnAhead = false;
+        m_window.takeQueuedExposures(m_exposed);
+        present({});
+    } else {
+        m_window.takeExposures(m_exposed);
+        checkCompositor();
+        takePointer();
+        draw(dt);
+        present(m_stage.renderer->changedRects());
+        if (!m_stage.scene->isIdle() && m_direct && m_window.putsThroughSharedMemory())
+            drawAhead();
+    }
+    if (!m_drawnAhead && m_stage.scene->isIdle())
+        rest();
+}
+
+void AnimationThread::draw(float dt)
+{
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
     cutShape();
-    present(m_stage.renderer->changedRects());
-    if (m_stage.scene->isIdle())
-        rest();
+}
+
+// The frame after, a frame's time on, put but not sent: it goes out with
+// the next wake's, on time.
+void AnimationThread::drawAhead()
+{
+    draw(float(m_interval) / float(kNanosecondsPerSecond));
+    m_window.put(m_stage.renderer->image(), m_stage.renderer->changedRects());
+    m_drawnAhead = true;
 }
 
 // The answer comes a check later, so that no frame waits for the server.
 void AnimationThread::checkCompositor()
 {
-    if (++m_framesSinceCheck < kCompositorCheckFrames)
+    if (++m_drawsSinceCheck < kCompositorCheckDraws)
         return;
-    m_framesSinceCheck = 0;
+    m_drawsSinceCheck = 0;
     if (m_window.takeCompositor())
         m_restaged = true;
     m_window.askCompositor();
 }
 
-// The pointer is asked for a frame before it is taken, so that no frame
-// waits for the X server: each frame while it is within a window's size of
-// the overlay, every few frames while it is further away.
+// The pointer is asked for a wake before it is taken, so that no frame
+// waits for the X server: at each wake that draws while it is within a
+// window's size of the overlay, every few of them while it is further away.
 void AnimationThread::takePointer()
 {
-    if (m_pointerNear || ++m_framesSincePointer >= kFarPointerFrames) {
-        m_framesSincePointer = 0;
+    if (m_pointerNear || ++m_drawsSincePointer >= kFarPointerDraws) {
+        m_drawsSincePointer = 0;
         if (const std::optional<QPoint> device = m_window.takePointer()) {
             const OverlayRenderer &renderer = *m_stage.renderer;
             const QPoint local = (QPointF(*device) / renderer.devicePixelRatio()).toPoint();
@@ -235,7 +265,7 @@ void AnimationThread::takePointer()
             m_stage.scene->setPointer(local, window.contains(local));
         }
     }
-    if (m_pointerNear || m_framesSincePointer == kFarPointerFrames - 1)
+    if (m_pointerNear || m_drawsSincePointer == kFarPointerDraws - 1)
         m_window.askPointer();
 }
 
@@ -262,6 +292,7 @@ void AnimationThread::present(const std::vector<QRect> &changed)
     const QImage &image = m_stage.renderer->image();
     if (m_direct) {
         m_window.put(image, m_putRects);
+        m_window.flush();
     } else if (!m_putRects.empty()) {
         QRegion region;
         const qreal ratio = image.devicePixelRatio();

@@ -30,7 +30,9 @@ struct AnimationStage
 // the overlay's, on an X connection of its own: a frame wakes neither Qt's
 // event loop nor its X event reader. The frame's stages, in order: take the
 // pointer, step the scene, draw what changed, cut the window's shape where it
-// changed (without a compositor), put the changed pixels. Once the scene is
+// changed (without a compositor), put the changed pixels. Where the pixels go
+// through shared memory, every other wake draws two frames, the second a
+// frame ahead, and the wake between only sends that one. Once the scene is
 // idle the thread sleeps until woken or until the X server exposes the
 // window: a still bin costs no wake-ups.
 //
@@ -83,6 +85,8 @@ private:
     void waitForWork(std::unique_lock<std::mutex> &held);
     void sendWhole();
     void frame(qint64 now);
+    void draw(float dt);
+    void drawAhead();
     void takePointer();
     void checkCompositor();
     void cutShape();
@@ -101,11 +105,13 @@ private:
     bool m_animating = false;
     bool m_justWoke = false;
     bool m_shown = false;
+    // The frame in the renderer's image is put but not sent yet.
+    bool m_drawnAhead = false;
     qint64 m_interval = 0;
     qint64 m_lastFrame = 0;
     qint64 m_deadline = 0;
-    int m_framesSinceCheck = 0;
-    int m_framesSincePointer = 0;
+    int m_drawsSinceCheck = 0;
+    int m_drawsSincePointer = 0;
     bool m_pointerNear = true;
     // Reused each frame.
     std::vector<QRect> m_exposed;

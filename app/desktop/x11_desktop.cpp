@@ -6,6 +6,14 @@
 #include <QImage>
 #include <QTransform>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+// Elsewhere the same operations come from SIMDe's portable forms.
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/sse2.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -181,6 +189,15 @@ QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
     return ShapeMask().reset(image, minAlpha);
 }
 
+namespace {
+
+constexpr int kGroup = 16;
+// A row of the mask: a bit a pixel, and a byte to spare at its end, so that
+// a group's bits read as three whole bytes wherever in the row it starts.
+constexpr int kSpareBytes = 1;
+
+} // namespace
+
 QList<QRect> ShapeMask::reset(const QImage &image, int minAlpha)
 {
     const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
@@ -188,7 +205,8 @@ QList<QRect> ShapeMask::reset(const QImage &image, int minAlpha)
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_minAlpha = minAlpha;
     m_size = argb.size();
-    m_inside.assign(size_t(m_size.width()) * size_t(m_size.height()), 0);
+    m_rowBytes = size_t(m_size.width() + 7) / 8 + kSpareBytes;
+    m_inside.assign(m_rowBytes * size_t(m_size.height()), 0);
     QList<QRect> runs;
     QList<QRect> none;
     update(argb, argb.rect(), runs, none);
@@ -201,21 +219,57 @@ void ShapeMask::update(const QImage &image, const QRect &area, QList<QRect> &add
     if (image.format() != QImage::Format_ARGB32_Premultiplied || image.size() != m_size)
         return;
     const QRect within = area & image.rect();
+    const int end = within.right() + 1;
     for (int y = within.top(); y <= within.bottom(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        uchar *inside = m_inside.data() + size_t(y) * size_t(m_size.width());
-        for (int x = within.left(); x <= within.right();) {
-            const uchar now = qAlpha(row[x]) >= m_minAlpha;
-            if (now == inside[x]) {
-                ++x;
-                continue;
-            }
+        uchar *inside = m_inside.data() + size_t(y) * m_rowBytes;
+        for (int x = firstCrossing(row, inside, within.left(), end); x < end;
+             x = firstCrossing(row, inside, x, end)) {
+            const bool now = isIn(row[x]);
             const int start = x;
-            while (x <= within.right() && inside[x] != now && (qAlpha(row[x]) >= m_minAlpha) == now)
-                inside[x++] = now;
+            for (; x < end && isIn(row[x]) == now && isMarked(inside, x) != now; ++x)
+                inside[x / 8] ^= uchar(1u << (x % 8));
             (now ? added : removed).append(QRect(start, y, x - start, 1));
         }
     }
+}
+
+bool ShapeMask::isIn(QRgb pixel) const
+{
+    return qAlpha(pixel) >= m_minAlpha;
+}
+
+bool ShapeMask::isMarked(const uchar *inside, int x)
+{
+    return (inside[x / 8] >> (x % 8)) & 1;
+}
+
+// Most of a repainted area crossed nothing, so it is passed over a group of
+// pixels at a time: their alphas against the threshold, all at once, beside
+// the mask's bits.
+int ShapeMask::firstCrossing(const QRgb *row, const uchar *inside, int x, int end) const
+{
+    if (m_minAlpha >= 1 && m_minAlpha <= 255) {
+        const __m128i threshold = _mm_set1_epi8(char(m_minAlpha));
+        for (; x + kGroup <= end; x += kGroup) {
+            __m128i alphas[4];
+            for (int i = 0; i < 4; ++i)
+                alphas[i] = _mm_srli_epi32(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x + 4 * i)), 24);
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(alphas[0], alphas[1]),
+                                                   _mm_packs_epi32(alphas[2], alphas[3]));
+            const unsigned in = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(bytes, threshold), bytes)));
+            const uchar *bits = inside + x / 8;
+            const unsigned marked = ((bits[0] | bits[1] << 8 | bits[2] << 16) >> (x % 8)) & 0xffff;
+            if (const unsigned crossed = in ^ marked)
+                return x + __builtin_ctz(crossed);
+        }
+    }
+    for (; x < end; ++x)
+        if (isIn(row[x]) != isMarked(inside, x))
+            return x;
+    return end;
 }
 
 } // namespace x11

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QRegion>
+#include <QRgb>
 #include <QWindow>
 
 #include <vector>
@@ -48,9 +49,16 @@ public:
     void update(const QImage &image, const QRect &area, QList<QRect> &added, QList<QRect> &removed);
 
 private:
+    bool isIn(QRgb pixel) const;
+    static bool isMarked(const uchar *inside, int x);
+    // The first pixel of row from x on, before end, that crossed.
+    int firstCrossing(const QRgb *row, const uchar *inside, int x, int end) const;
+
     int m_minAlpha = 0;
     QSize m_size;
+    // A bit a pixel, set for those in the shape, in rows of m_rowBytes.
     std::vector<uchar> m_inside;
+    size_t m_rowBytes = 0;
 };
 
 } // namespace x11

@@ -56,16 +56,16 @@ FrameWindow::~FrameWindow()
     if (!m_connection)
         return;
     if (m_shared)
-        munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+        munmap(m_shared, kSharedFrames * m_sharedFrameBytes);
     xcb_disconnect(m_connection);
 }
 
-bool FrameWindow::open(quint32 parent)
+bool FrameWindow::open(quint32 parent, Backing backing)
 {
     if (m_connection)
         return m_child != 0;
     m_connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(m_connection) || !makeChild(parent)) {
+    if (xcb_connection_has_error(m_connection) || !makeChild(parent, backing)) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
         return false;
@@ -79,7 +79,7 @@ bool FrameWindow::open(quint32 parent)
 // The child takes the parent's visual, so that its pixels are the parent's
 // (translucent where the parent is), and the parent's size; it selects
 // exposures alone and takes no pointer input.
-bool FrameWindow::makeChild(quint32 parent)
+bool FrameWindow::makeChild(quint32 parent, Backing backing)
 {
     xcb_connection_t *c = m_connection;
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, parent),
@@ -93,12 +93,18 @@ bool FrameWindow::makeChild(quint32 parent)
         m_depth = geometry->depth;
         m_size = QSize(geometry->width, geometry->height);
         m_child = xcb_generate_id(c);
-        const quint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, XCB_EVENT_MASK_EXPOSURE,
+        // Kept pixels spare the frames the exposures that every change of
+        // the parent's shape would cause, and their reading.
+        const quint32 keep = backing == Backing::Kept ? XCB_BACKING_STORE_WHEN_MAPPED
+                                                      : XCB_BACKING_STORE_NOT_USEFUL;
+        const quint32 values[] = {XCB_BACK_PIXMAP_NONE, 0, keep, XCB_EVENT_MASK_EXPOSURE,
                                   attributes->colormap};
-        xcb_create_window(
-            c, m_depth, m_child, parent, 0, 0, quint16(m_size.width()), quint16(m_size.height()), 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, attributes->visual,
-            XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
+        xcb_create_window(c, m_depth, m_child, parent, 0, 0, quint16(m_size.width()),
+                          quint16(m_size.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          attributes->visual,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_BACKING_STORE
+                              | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+                          values);
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                              m_child, 0, 0, 0, nullptr);
         m_gc = xcb_generate_id(c);
@@ -152,7 +158,6 @@ void FrameWindow::put(const QImage &image, const std::vector<QRect> &rects)
         putShared(image, m_putRects);
     else
         putInRequests(image, m_putRects);
-    flush();
 }
 
 void FrameWindow::takeExposures(std::vector<QRect> &rects)
@@ -275,7 +280,7 @@ bool FrameWindow::prepareShared(QSize size)
     xcb_connection_t *c = m_connection;
     if (m_shared) {
         xcb_shm_detach(c, m_segment);
-        munmap(m_shared, size_t(m_sharedSize.width()) * size_t(m_sharedSize.height()) * 4);
+        munmap(m_shared, kSharedFrames * m_sharedFrameBytes);
         m_shared = nullptr;
     }
     // Sizes travel as 16-bit counts and places as signed 16-bit offsets.
@@ -286,7 +291,8 @@ bool FrameWindow::prepareShared(QSize size)
         m_sharedRefused = true;
         return false;
     }
-    const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+    const size_t frameBytes = size_t(size.width()) * size_t(size.height()) * 4;
+    const size_t bytes = kSharedFrames * frameBytes;
     const int fd = memfd_create("dregwell-frame", MFD_CLOEXEC);
     void *mapped = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0
         ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
@@ -310,22 +316,30 @@ bool FrameWindow::prepareShared(QSize size)
     m_segment = segment;
     m_shared = static_cast<uchar *>(mapped);
     m_sharedSize = size;
+    m_sharedFrameBytes = frameBytes;
     return true;
 }
 
+// Each put takes the other frame of the memory than the put before: the
+// server may still be reading that one.
 void FrameWindow::putShared(const QImage &image, const std::vector<QRect> &rects)
 {
+    if (rects.empty())
+        return;
+    const size_t offset = m_sharedFrame * m_sharedFrameBytes;
+    m_sharedFrame = (m_sharedFrame + 1) % kSharedFrames;
+    uchar *frame = m_shared + offset;
     const size_t stride = size_t(m_sharedSize.width()) * 4;
     for (const QRect &part : rects) {
         const size_t rowBytes = size_t(part.width()) * 4;
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(m_shared + size_t(y) * stride + size_t(part.left()) * 4,
+            std::memcpy(frame + size_t(y) * stride + size_t(part.left()) * 4,
                         image.constScanLine(y) + size_t(part.left()) * 4, rowBytes);
         xcb_shm_put_image(m_connection, m_child, m_gc, quint16(m_sharedSize.width()),
                           quint16(m_sharedSize.height()), quint16(part.left()), quint16(part.top()),
                           quint16(part.width()), quint16(part.height()), qint16(part.left()),
                           qint16(part.top()), m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP, false, m_segment,
-                          0);
+                          quint32(offset));
     }
 }
 

@@ -22,12 +22,19 @@ namespace x11 {
 // parent's shape changes what shows of both.
 //
 // Frames go in straight: on a server of this machine (a local socket and
-// MIT-SHM 1.2) through shared memory laid out as the frame, each rect copied
-// to its place there and put by a request of a few bytes, so that no pixel
-// passes through the socket; elsewhere each rect's pixels travel in its
-// request. Nothing waits for the server: should it still be handling a frame
-// when the next one is copied in, it shows that newer frame's pixels early,
+// MIT-SHM 1.2) through shared memory that holds two frames laid out as the
+// window, each put's rects copied to their places in the frame the put before
+// did not use, and put by a request of a few bytes, so that no pixel passes
+// through the socket; elsewhere each rect's pixels travel in its request.
+// Nothing waits for the server: only should it still be handling a frame
+// when the one after next is copied in does it show newer pixels early,
 // never older ones.
+//
+// The server is asked to keep the child's pixels while it is mapped (backing
+// store): then a window laid over it, or a change of the parent's shape,
+// loses nothing and costs no exposure. A server that keeps none (Xvfb -bs,
+// or one short of memory) reports what it lost instead, as takeExposures()
+// says.
 //
 // Everything but the constructor runs on the one thread that opened it. Before
 // open() succeeds, and after the connection breaks, every call does nothing
@@ -35,6 +42,9 @@ namespace x11 {
 class FrameWindow
 {
 public:
+    // Whether to ask the server to keep the child's pixels.
+    enum class Backing { Kept, None };
+
     FrameWindow() = default;
     FrameWindow(const FrameWindow &) = delete;
     FrameWindow &operator=(const FrameWindow &) = delete;
@@ -43,9 +53,10 @@ public:
 
     // Connects to the display of DISPLAY and makes and shows the child over
     // parent (an X window id, as of QWindow::winId()), with the parent's
-    // visual and size. False, and nothing made, when no connection opens,
-    // parent is not a window or its depth takes no 32-bit pixels.
-    bool open(quint32 parent);
+    // visual and size, its pixels kept by the server unless backing is
+    // None. False, and nothing made, when no connection opens, parent is not
+    // a window or its depth takes no 32-bit pixels.
+    bool open(quint32 parent, Backing backing = Backing::Kept);
     // The connection's descriptor, readable when the server has sent
     // something (events, answers); -1 before open().
     int descriptor() const;
@@ -58,10 +69,13 @@ public:
     bool isComposited() const { return m_composited; }
 
     // Puts each rect of image (device pixels, Format_ARGB32_Premultiplied; the
-    // child first takes the image's size) at the same place of the child and
-    // sends it with everything asked meanwhile. Another format puts nothing;
-    // rects are clipped to the image.
+    // child first takes the image's size) at the same place of the child,
+    // sent with the next flush(). Another format puts nothing; rects are
+    // clipped to the image.
     void put(const QImage &image, const std::vector<QRect> &rects);
+    // Whether puts go through shared memory, so that image may change once
+    // put() returns although nothing was sent yet; known after the first put.
+    bool putsThroughSharedMemory() const { return m_shared != nullptr; }
     // Appends to rects the parts of the child the server exposed since the
     // last call (a change of shape, a window that went away), save those it
     // exposed before the last put and within one of its rects: what has to be
@@ -74,15 +88,15 @@ public:
     // Cuts the parent down to runs (device pixels, sorted and banded as
     // opaqueRuns gives them), so that transparent pixels do not show black
     // where no compositor blends them; an empty list restores the whole
-    // window. Sent with the next put.
+    // window. Sent with the next flush().
     void setShape(const QList<QRect> &runs);
     // Adds the rects of added to the parent's shape and takes those of
     // removed out (device pixels, any order): the server exposes only what
-    // came in. Sent with the next put.
+    // came in. Sent with the next flush().
     void reshape(const QList<QRect> &added, const QList<QRect> &removed);
 
     // Asks where the pointer is relative to the parent, without waiting for
-    // the answer: it goes out with the next put and is read a frame later.
+    // the answer: it goes out with the next flush() and is read a frame later.
     // A question not taken is dropped.
     void askPointer();
     // The answer to the question asked last, in device pixels of the parent,
@@ -100,7 +114,7 @@ public:
     void sync();
 
 private:
-    bool makeChild(quint32 parent);
+    bool makeChild(quint32 parent, Backing backing);
     void takeEvents(bool readSocket, std::vector<QRect> &rects);
     bool prepareShared(QSize size);
     void putShared(const QImage &image, const std::vector<QRect> &rects);
@@ -124,12 +138,16 @@ private:
     // been put already.
     std::vector<QRect> m_putRects;
     unsigned int m_putSequence = 0;
-    // The shared memory: a segment of the server's, mapped here as pixels of
-    // an image of m_sharedSize; m_sharedRefused once the server shares no
-    // memory or none could be made.
+    // The shared memory: a segment of the server's, mapped here as the pixels
+    // of kSharedFrames images of m_sharedSize, the next put's at
+    // m_sharedFrame; m_sharedRefused once the server shares no memory or none
+    // could be made.
+    static constexpr size_t kSharedFrames = 2;
     quint32 m_segment = 0;
     uchar *m_shared = nullptr;
     QSize m_sharedSize;
+    size_t m_sharedFrameBytes = 0;
+    size_t m_sharedFrame = 0;
     bool m_sharedRefused = false;
     std::vector<quint32> m_rows;
 };

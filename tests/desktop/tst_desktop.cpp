@@ -308,6 +308,8 @@ private slots:
     void startAtLogin_writesTheAutostartEntry();
     void frameWindow_putsOnlyTheBoxesAsked();
     void frameWindow_reportsOnlyWhatItLost();
+    void frameWindow_keepsWhatItShows();
+    void frameWindow_sendsWhatWasPutWhenFlushed();
 
 private:
     std::unique_ptr<Backdrop> m_backdrop;
@@ -696,13 +698,44 @@ struct FramedWindow
         window.setGeometry(geometry);
         window.show();
     }
-    bool open()
+    bool open(x11::FrameWindow::Backing backing = x11::FrameWindow::Backing::Kept)
     {
-        return QTest::qWaitForWindowExposed(&window) && frames.open(quint32(window.winId()));
+        return QTest::qWaitForWindowExposed(&window)
+            && frames.open(quint32(window.winId()), backing);
+    }
+    // What the server reported lost since the last call of taken(), gathered
+    // over calls (the checks that wait ask again and again).
+    QRegion gathered()
+    {
+        frames.sync();
+        std::vector<QRect> exposed;
+        frames.takeExposures(exposed);
+        for (const QRect &rect : exposed)
+            lost += rect;
+        return lost;
+    }
+    QRegion taken()
+    {
+        const QRegion region = gathered();
+        lost = QRegion();
+        return region;
+    }
+    // Lays a window over area (in the window's coordinates) and takes it away.
+    void coverAndUncover(const QRect &area)
+    {
+        {
+            QWindow cover;
+            cover.setFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+            cover.setGeometry(QRect(window.position() + area.topLeft(), area.size()));
+            cover.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        }
+        QGuiApplication::sync();
     }
 
     QWindow window;
     x11::FrameWindow frames;
+    QRegion lost;
 };
 
 void DesktopTest::frameWindow_putsOnlyTheBoxesAsked()
@@ -747,58 +780,84 @@ void DesktopTest::frameWindow_putsOnlyTheBoxesAsked()
 void DesktopTest::frameWindow_reportsOnlyWhatItLost()
 {
     FramedWindow framed(QRect(200, 150, 80, 60));
-    QVERIFY(framed.open());
-    const QWindow &window = framed.window;
+    QVERIFY(framed.open(x11::FrameWindow::Backing::None));
     x11::FrameWindow &frames = framed.frames;
-    const QImage image = pattern(window.size(), 1);
-    // What the server reported lost since the last check (gathered, since
-    // the checks that wait ask again and again).
-    QRegion lost;
-    const auto gathered = [&] {
-        frames.sync();
-        std::vector<QRect> exposed;
-        frames.takeExposures(exposed);
-        for (const QRect &rect : exposed)
-            lost += rect;
-        return lost;
-    };
-    const auto taken = [&] {
-        const QRegion region = gathered();
-        lost = QRegion();
-        return region;
-    };
-    QTRY_COMPARE(gathered(), QRegion(image.rect())); // shown for the first time
-    lost = QRegion();
+    const QImage image = pattern(framed.window.size(), 1);
+    QTRY_COMPARE(framed.gathered(), QRegion(image.rect())); // shown for the first time
+    framed.lost = QRegion();
     frames.put(image, {image.rect()});
-    QCOMPARE(taken(), QRegion());
+    QCOMPARE(framed.taken(), QRegion());
 
     // A window laid over it and taken away: those pixels are lost.
     const QRect covered(20, 10, 30, 25);
-    {
-        QWindow cover;
-        cover.setFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
-        cover.setGeometry(QRect(window.position() + covered.topLeft(), covered.size()));
-        cover.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cover));
-    }
-    QGuiApplication::sync();
-    QTRY_COMPARE(gathered(), QRegion(covered));
-    lost = QRegion();
+    framed.coverAndUncover(covered);
+    QTRY_COMPARE(framed.gathered(), QRegion(covered));
+    framed.lost = QRegion();
 
     // The shape cut and restored: what the restoring exposed and the next
     // put covered is not lost; what no put covered is.
     frames.setShape({QRect(0, 0, 80, 30)});
     frames.put(image, {});
-    QCOMPARE(taken(), QRegion());
+    QCOMPARE(framed.taken(), QRegion());
     frames.reshape({QRect(0, 30, 80, 30)}, {});
     frames.put(image, {QRect(0, 30, 80, 30)});
-    QCOMPARE(taken(), QRegion());
+    QCOMPARE(framed.taken(), QRegion());
     frames.reshape({}, {QRect(0, 30, 80, 30)});
     frames.reshape({QRect(0, 30, 80, 30)}, {});
     frames.put(image, {QRect(0, 30, 40, 30)});
-    const QRegion uncovered = taken();
+    const QRegion uncovered = framed.taken();
     QVERIFY((QRegion(40, 30, 40, 30) - uncovered).isEmpty());
     QVERIFY((uncovered - QRegion(0, 30, 80, 30)).isEmpty());
+}
+
+void DesktopTest::frameWindow_keepsWhatItShows()
+{
+    FramedWindow framed(QRect(300, 150, 80, 60));
+    QVERIFY(framed.open());
+    x11::FrameWindow &frames = framed.frames;
+    const QImage image = pattern(framed.window.size(), 2);
+    QTRY_COMPARE(framed.gathered(), QRegion(image.rect())); // nothing to keep yet
+    framed.lost = QRegion();
+    frames.put(image, {image.rect()});
+    frames.sync();
+
+    // Neither a window laid over it and taken away nor a shape cut and
+    // restored, with nothing put meanwhile, loses a pixel.
+    framed.coverAndUncover(QRect(20, 10, 30, 25));
+    QCOMPARE(framed.taken(), QRegion());
+    QCOMPARE(pixelsOtherThan(framed.window, image), 0);
+    frames.setShape({QRect(0, 0, 80, 30)});
+    frames.flush();
+    frames.reshape({QRect(0, 30, 80, 30)}, {});
+    frames.flush();
+    QCOMPARE(framed.taken(), QRegion());
+    QCOMPARE(pixelsOtherThan(framed.window, image), 0);
+}
+
+// A frame can be put and its image drawn on before it is sent: what shows
+// once it is sent is what was put, and what was sent before stays until then.
+void DesktopTest::frameWindow_sendsWhatWasPutWhenFlushed()
+{
+    FramedWindow framed(QRect(400, 150, 80, 60));
+    QVERIFY(framed.open());
+    x11::FrameWindow &frames = framed.frames;
+    QImage shown = pattern(framed.window.size(), 1);
+    frames.put(shown, {shown.rect()});
+    frames.sync();
+    QVERIFY(frames.putsThroughSharedMemory());
+    QCOMPARE(pixelsOtherThan(framed.window, shown), 0);
+
+    QImage image = pattern(framed.window.size(), 2);
+    const std::vector<QRect> first{QRect(5, 5, 30, 20), QRect(40, 30, 20, 20)};
+    frames.put(image, first);
+    QCOMPARE(pixelsOtherThan(framed.window, shown), 0); // not sent yet
+    putOver(shown, image, first);
+    QPainter(&image).drawImage(0, 0, pattern(image.size(), 3)); // the same pixels drawn on
+    const std::vector<QRect> second{QRect(20, 10, 40, 40)};
+    frames.put(image, second);
+    frames.sync();
+    putOver(shown, image, second);
+    QCOMPARE(pixelsOtherThan(framed.window, shown), 0);
 }
 
 // The tests need an X server of their own: one Xvfb for the whole run,

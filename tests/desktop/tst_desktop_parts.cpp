@@ -50,6 +50,7 @@ private slots:
     void autostart_writesAndRemovesTheEntry();
     void shapeMask_changesOnlyWhatCrossed_data();
     void shapeMask_changesOnlyWhatCrossed();
+    void shapeMask_findsRunsAnywhereInARow();
 
 private:
     QTemporaryDir m_home;
@@ -263,6 +264,38 @@ void DesktopPartsTest::shapeMask_changesOnlyWhatCrossed()
     mask.update(after.copy(0, 0, 6, 4), after.rect(), added, removed);
     mask.update(before.convertToFormat(QImage::Format_ARGB32), before.rect(), added, removed);
     QVERIFY(added.isEmpty() && removed.isEmpty());
+}
+
+// Wherever in a row a run crosses, and wherever the area starts and ends
+// around it, it comes out whole, once, clipped to the area, and goes again
+// the same way.
+void DesktopPartsTest::shapeMask_findsRunsAnywhereInARow()
+{
+    constexpr int kWidth = 50;
+    constexpr int kRun = 3;
+    QImage faint(kWidth, 1, QImage::Format_ARGB32_Premultiplied);
+    faint.fill(qPremultiply(qRgba(90, 60, 30, kMinAlpha - 1)));
+    for (const QRect &area :
+         {QRect(0, 0, kWidth, 1), QRect(1, 0, 48, 1), QRect(15, 0, 33, 1), QRect(17, 0, 16, 1)}) {
+        for (int x = 0; x < kWidth; ++x) {
+            QImage withRun = faint;
+            for (int i = x; i < std::min(x + kRun, kWidth); ++i)
+                withRun.setPixel(i, 0, qPremultiply(qRgba(90, 60, 30, kMinAlpha)));
+            const QRect run = QRect(x, 0, kRun, 1) & area & faint.rect();
+            const QList<QRect> expected = run.isEmpty() ? QList<QRect>() : QList{run};
+            x11::ShapeMask mask;
+            mask.reset(faint, kMinAlpha);
+            QList<QRect> added;
+            QList<QRect> removed;
+            mask.update(withRun, area, added, removed);
+            QCOMPARE(added, expected);
+            QVERIFY(removed.isEmpty());
+            added.clear();
+            mask.update(faint, area, added, removed);
+            QVERIFY(added.isEmpty());
+            QCOMPARE(removed, expected);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(DesktopPartsTest)
