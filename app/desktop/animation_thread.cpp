@@ -190,8 +190,7 @@ void AnimationThread::sendWhole()
 
 // One frame, stage by stage. Where frames go through shared memory, a wake
 // that draws a frame draws the next one too, while the caches are still
-// warm, and the wake after only sends it: most of what a frame costs is
-// starting cold after a frame's sleep.
+// warm: most of what a frame costs is starting cold after a frame's sleep.
 void AnimationThread::frame(qint64 now)
 {
     const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
@@ -212,6 +211,7 @@ void AnimationThread::frame(qint64 now)
         checkCompositor();
         takePointer();
         draw(dt);
+        cutShape();
         present(m_stage.renderer->changedRects());
         if (!m_stage.scene->isIdle() && m_direct && m_window.putsThroughSharedMemory())
             drawAhead();
@@ -224,16 +224,24 @@ void AnimationThread::draw(float dt)
 {
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
-    cutShape();
 }
 
-// The frame after, a frame's time on, put but not sent: it goes out with
-// the next wake's, on time.
+// The frame after, a frame's time on. The server holds it, its shape and its
+// pixels, until its time, and the thread sleeps until the frame after it;
+// a server that cannot hold it gets it from the next wake, on time.
 void AnimationThread::drawAhead()
 {
     draw(float(m_interval) / float(kNanosecondsPerSecond));
+    const bool held = m_window.holdUntil(m_deadline);
+    cutShape();
     m_window.put(m_stage.renderer->image(), m_stage.renderer->changedRects());
-    m_drawnAhead = true;
+    if (held) {
+        m_window.flush();
+        m_lastFrame = m_deadline;
+        m_deadline += m_interval;
+    } else {
+        m_drawnAhead = true;
+    }
 }
 
 // The answer comes a check later, so that no frame waits for the server.

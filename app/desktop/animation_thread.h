@@ -31,10 +31,11 @@ struct AnimationStage
 // event loop nor its X event reader. The frame's stages, in order: take the
 // pointer, step the scene, draw what changed, cut the window's shape where it
 // changed (without a compositor), put the changed pixels. Where the pixels go
-// through shared memory, every other wake draws two frames, the second a
-// frame ahead, and the wake between only sends that one. Once the scene is
-// idle the thread sleeps until woken or until the X server exposes the
-// window: a still bin costs no wake-ups.
+// through shared memory, a wake draws two frames, the second a frame ahead,
+// which the X server holds until its time (or, where it cannot, which the
+// wake between sends), so that the thread wakes once every two frames. Once
+// the scene is idle the thread sleeps until woken or until the X server
+// exposes the window: a still bin costs no wake-ups.
 //
 // Without an X window of its own (no X display, a window that takes no 32-bit
 // pixels, or once the server closed the thread's connection), frames are

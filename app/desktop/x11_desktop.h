@@ -51,8 +51,10 @@ public:
 private:
     bool isIn(QRgb pixel) const;
     static bool isMarked(const uchar *inside, int x);
-    // The first pixel of row from x on, before end, that crossed.
-    int firstCrossing(const QRgb *row, const uchar *inside, int x, int end) const;
+    // The first pixel of row from x on, before end, that crossed (the area's
+    // row starts at left).
+    int firstCrossing(const QRgb *row, const uchar *inside, int left, int x, int end) const;
+    unsigned crossingsFrom(const QRgb *row, const uchar *inside, int x) const;
 
     int m_minAlpha = 0;
     QSize m_size;

@@ -5,6 +5,7 @@
 
 #include <xcb/shape.h>
 #include <xcb/shm.h>
+#include <xcb/sync.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace x11 {
@@ -49,6 +51,17 @@ bool sharesMemory(xcb_connection_t *c)
     return takesDescriptors;
 }
 
+constexpr qint64 kNanosecondsPerMillisecond = 1'000'000;
+// What holdUntil() holds at most: frames come far more often.
+constexpr qint64 kLongestHoldMilliseconds = 1000;
+
+qint64 monotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / kNanosecondsPerMillisecond;
+}
+
 } // namespace
 
 FrameWindow::~FrameWindow()
@@ -73,6 +86,72 @@ bool FrameWindow::open(quint32 parent, Backing backing)
     m_compositorSelection = detail::compositorSelection(m_connection);
     askCompositor();
     takeCompositor();
+    findServerTime();
+    return true;
+}
+
+// The SYNC extension's SERVERTIME counter, in milliseconds of the server's
+// clock, and how far that clock is from this one.
+void FrameWindow::findServerTime()
+{
+    xcb_connection_t *c = m_connection;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_sync_id);
+    if (!extension || !extension->present)
+        return;
+    std::free(xcb_sync_initialize_reply(
+        c, xcb_sync_initialize(c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
+    xcb_sync_list_system_counters_reply_t *counters = xcb_sync_list_system_counters_reply(
+        c, xcb_sync_list_system_counters(c), nullptr);
+    if (!counters)
+        return;
+    xcb_sync_counter_t serverTime = 0;
+    // Read as laid out on the wire: xcb's names of system counters lie past
+    // C's padding of the struct before them, two bytes beyond the names.
+    constexpr size_t kCounterHeader = 14; // counter, resolution, name length
+    const auto *entry = reinterpret_cast<const uchar *>(counters + 1);
+    const uchar *end = reinterpret_cast<const uchar *>(counters) + sizeof(*counters)
+        + size_t(counters->length) * 4;
+    for (quint32 i = 0; i < counters->counters_len && entry + kCounterHeader <= end; ++i) {
+        quint32 counter = 0;
+        quint16 nameLength = 0;
+        std::memcpy(&counter, entry, sizeof(counter));
+        std::memcpy(&nameLength, entry + 12, sizeof(nameLength));
+        const uchar *name = entry + kCounterHeader;
+        if (name + nameLength > end)
+            break;
+        if (QByteArray::fromRawData(reinterpret_cast<const char *>(name), nameLength)
+            == "SERVERTIME")
+            serverTime = counter;
+        entry += (kCounterHeader + nameLength + 3) / 4 * 4;
+    }
+    std::free(counters);
+    if (!serverTime)
+        return;
+    xcb_sync_query_counter_reply_t *value = xcb_sync_query_counter_reply(
+        c, xcb_sync_query_counter(c, serverTime), nullptr);
+    if (!value)
+        return;
+    const qint64 serverNow = qint64(quint64(quint32(value->counter_value.hi)) << 32
+                                    | value->counter_value.lo);
+    std::free(value);
+    m_serverTime = serverTime;
+    m_serverTimeOffset = serverNow - monotonicMilliseconds();
+}
+
+bool FrameWindow::holdUntil(qint64 monotonicNanoseconds)
+{
+    if (!m_child || !m_serverTime)
+        return false;
+    const qint64 now = monotonicMilliseconds();
+    const qint64 due = std::clamp(monotonicNanoseconds / kNanosecondsPerMillisecond + 1, now,
+                                  now + kLongestHoldMilliseconds);
+    const qint64 serverDue = due + m_serverTimeOffset;
+    xcb_sync_waitcondition_t condition{};
+    condition.trigger.counter = m_serverTime;
+    condition.trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
+    condition.trigger.wait_value = {qint32(serverDue >> 32), quint32(serverDue)};
+    condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+    xcb_sync_await(m_connection, 1, &condition);
     return true;
 }
 

@@ -108,6 +108,15 @@ public:
     void askCompositor();
     bool takeCompositor();
 
+    // The requests put after this one are handled by the server no earlier
+    // than monotonicNanoseconds (CLOCK_MONOTONIC, rounded up to the next
+    // millisecond), so that a frame sent now shows on time while the thread
+    // sleeps; through the SYNC extension's SERVERTIME counter. A time in the
+    // past holds nothing, one more than a second ahead holds a second: the
+    // server answers nothing of this connection meanwhile. False, and
+    // nothing held, when the server has no such counter.
+    bool holdUntil(qint64 monotonicNanoseconds);
+
     // Sends everything asked meanwhile.
     void flush();
     // Waits until the server has handled everything sent (for tests).
@@ -115,6 +124,7 @@ public:
 
 private:
     bool makeChild(quint32 parent, Backing backing);
+    void findServerTime();
     void takeEvents(bool readSocket, std::vector<QRect> &rects);
     bool prepareShared(QSize size);
     void putShared(const QImage &image, const std::vector<QRect> &rects);
@@ -130,6 +140,10 @@ private:
     QSize m_size;
     bool m_composited = true;
     quint32 m_compositorSelection = 0;
+    // SERVERTIME, 0 when the server has none, and its milliseconds less those
+    // of CLOCK_MONOTONIC here.
+    quint32 m_serverTime = 0;
+    qint64 m_serverTimeOffset = 0;
     // Open questions by request sequence, 0 when none.
     unsigned int m_pointerQuestion = 0;
     unsigned int m_compositorQuestion = 0;

@@ -310,6 +310,7 @@ private slots:
     void frameWindow_reportsOnlyWhatItLost();
     void frameWindow_keepsWhatItShows();
     void frameWindow_sendsWhatWasPutWhenFlushed();
+    void frameWindow_showsWhatIsHeldOnTime();
 
 private:
     std::unique_ptr<Backdrop> m_backdrop;
@@ -858,6 +859,33 @@ void DesktopTest::frameWindow_sendsWhatWasPutWhenFlushed()
     frames.sync();
     putOver(shown, image, second);
     QCOMPARE(pixelsOtherThan(framed.window, shown), 0);
+}
+
+// What is put after a hold shows once its time came, not before, though
+// it was sent at once; a time long past holds nothing.
+void DesktopTest::frameWindow_showsWhatIsHeldOnTime()
+{
+    constexpr qint64 kHoldNanoseconds = 800'000'000;
+    FramedWindow framed(QRect(500, 150, 80, 60));
+    QVERIFY(framed.open());
+    x11::FrameWindow &frames = framed.frames;
+    const QImage first = pattern(framed.window.size(), 1);
+    const QImage second = pattern(framed.window.size(), 2);
+    frames.put(first, {first.rect()});
+    frames.sync();
+    QVERIFY(frames.holdUntil(0));
+    frames.put(second, {second.rect()});
+    frames.sync();
+    QCOMPARE(pixelsOtherThan(framed.window, second), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(frames.holdUntil(clock.msecsSinceReference() * 1'000'000 + kHoldNanoseconds));
+    frames.put(first, {first.rect()});
+    frames.flush();
+    QCOMPARE(pixelsOtherThan(framed.window, second), 0);
+    QTRY_COMPARE(pixelsOtherThan(framed.window, first), 0);
+    QVERIFY(clock.nsecsElapsed() >= kHoldNanoseconds);
 }
 
 // The tests need an X server of their own: one Xvfb for the whole run,
