@@ -20,12 +20,12 @@ namespace {
 constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
 // Without a compositor, pixels at least this opaque stay in the window's shape.
 constexpr int kShapeMinAlpha = 128;
-// While animating, how often (in wakes that draw) to look whether a
-// compositor came or went.
-constexpr int kCompositorCheckDraws = 60;
+// While animating, how often (in wakes that draw, two frames each while the
+// pointer is far) to look whether a compositor came or went.
+constexpr int kCompositorCheckDraws = 30;
 // How often (in wakes that draw) to look for a pointer more than a window's
 // size away.
-constexpr int kFarPointerDraws = 6;
+constexpr int kFarPointerDraws = 3;
 
 qint64 monotonicNow()
 {
@@ -191,6 +191,7 @@ void AnimationThread::sendWhole()
 // One frame, stage by stage. Where frames go through shared memory, a wake
 // that draws a frame draws the next one too, while the caches are still
 // warm: most of what a frame costs is starting cold after a frame's sleep.
+// Not while the pointer is near: then each frame takes it afresh.
 void AnimationThread::frame(qint64 now)
 {
     const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
@@ -213,7 +214,8 @@ void AnimationThread::frame(qint64 now)
         draw(dt);
         cutShape();
         present(m_stage.renderer->changedRects());
-        if (!m_stage.scene->isIdle() && m_direct && m_window.putsThroughSharedMemory())
+        if (!m_stage.scene->isIdle() && !m_pointerNear && m_direct
+            && m_window.putsThroughSharedMemory())
             drawAhead();
     }
     if (!m_drawnAhead && m_stage.scene->isIdle())

@@ -31,9 +31,10 @@ struct AnimationStage
 // event loop nor its X event reader. The frame's stages, in order: take the
 // pointer, step the scene, draw what changed, cut the window's shape where it
 // changed (without a compositor), put the changed pixels. Where the pixels go
-// through shared memory, a wake draws two frames, the second a frame ahead,
-// which the X server holds until its time (or, where it cannot, which the
-// wake between sends), so that the thread wakes once every two frames. Once
+// through shared memory and the pointer is far, a wake draws two frames, the
+// second a frame ahead, which the X server holds until its time (or, where
+// it cannot, which the wake between sends), so that the thread wakes once
+// every two frames; a pointer near is taken each frame. Once
 // the scene is idle the thread sleeps until woken or until the X server
 // exposes the window: a still bin costs no wake-ups.
 //

@@ -96,7 +96,7 @@ public:
     void reshape(const QList<QRect> &added, const QList<QRect> &removed);
 
     // Asks where the pointer is relative to the parent, without waiting for
-    // the answer: it goes out with the next flush() and is read a frame later.
+    // the answer: it goes out with the next flush() and is read a wake later.
     // A question not taken is dropped.
     void askPointer();
     // The answer to the question asked last, in device pixels of the parent,
