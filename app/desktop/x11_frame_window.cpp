@@ -51,6 +51,7 @@ bool sharesMemory(xcb_connection_t *c)
     return takesDescriptors;
 }
 
+constexpr qint64 kMillisecondsPerSecond = 1000;
 constexpr qint64 kNanosecondsPerMillisecond = 1'000'000;
 // What holdUntil() holds at most: frames come far more often.
 constexpr qint64 kLongestHoldMilliseconds = 1000;
@@ -59,7 +60,7 @@ qint64 monotonicMilliseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / kNanosecondsPerMillisecond;
+    return qint64(now.tv_sec) * kMillisecondsPerSecond + now.tv_nsec / kNanosecondsPerMillisecond;
 }
 
 } // namespace
@@ -106,8 +107,11 @@ void FrameWindow::findServerTime()
         return;
     xcb_sync_counter_t serverTime = 0;
     // Read as laid out on the wire: xcb's names of system counters lie past
-    // C's padding of the struct before them, two bytes beyond the names.
-    constexpr size_t kCounterHeader = 14; // counter, resolution, name length
+    // C's padding of the struct before them, two bytes beyond the names. An
+    // entry: the counter (4 bytes), its resolution (8), the name's length (2),
+    // the name, padding to 4 bytes.
+    constexpr size_t kNameLengthAt = 12;
+    constexpr size_t kCounterHeader = 14;
     const auto *entry = reinterpret_cast<const uchar *>(counters + 1);
     const uchar *end = reinterpret_cast<const uchar *>(counters) + sizeof(*counters)
         + size_t(counters->length) * 4;
@@ -115,7 +119,7 @@ void FrameWindow::findServerTime()
         quint32 counter = 0;
         quint16 nameLength = 0;
         std::memcpy(&counter, entry, sizeof(counter));
-        std::memcpy(&nameLength, entry + 12, sizeof(nameLength));
+        std::memcpy(&nameLength, entry + kNameLengthAt, sizeof(nameLength));
         const uchar *name = entry + kCounterHeader;
         if (name + nameLength > end)
             break;
@@ -370,8 +374,10 @@ bool FrameWindow::prepareShared(QSize size)
         m_sharedRefused = true;
         return false;
     }
-    const size_t frameBytes = size_t(size.width()) * size_t(size.height()) * 4;
-    const size_t bytes = kSharedFrames * frameBytes;
+    const quint64 frameBytes = quint64(size.width()) * quint64(size.height()) * 4;
+    if (frameBytes > std::numeric_limits<size_t>::max() / kSharedFrames)
+        return false;
+    const size_t bytes = kSharedFrames * size_t(frameBytes);
     const int fd = memfd_create("dregwell-frame", MFD_CLOEXEC);
     void *mapped = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0
         ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
@@ -395,7 +401,7 @@ bool FrameWindow::prepareShared(QSize size)
     m_segment = segment;
     m_shared = static_cast<uchar *>(mapped);
     m_sharedSize = size;
-    m_sharedFrameBytes = frameBytes;
+    m_sharedFrameBytes = size_t(frameBytes);
     return true;
 }
 
