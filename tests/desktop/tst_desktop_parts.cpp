@@ -296,6 +296,9 @@ void DesktopPartsTest::shapeMask_findsRunsAnywhereInARow()
             QCOMPARE(removed, expected);
         }
     }
+    // Thresholds no alpha byte holds: every pixel is in, or none.
+    QCOMPARE(x11::opaqueRuns(faint, 0), QList{faint.rect()});
+    QCOMPARE(x11::opaqueRuns(faint, 256), QList<QRect>());
 }
 
 QTEST_APPLESS_MAIN(DesktopPartsTest)
