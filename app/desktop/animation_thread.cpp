@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "animation_thread.h"
 
+#include "desktop_logging.h"
+
 #include "process_clock.h"
 
 #include <overlay_renderer.h>
@@ -61,7 +63,7 @@ void AnimationThread::start(quint32 window)
     if (m_thread.joinable())
         return;
     if (m_wakeDescriptor < 0) {
-        qWarning("dregwell: no descriptor to wake the animation with; the bin stays still");
+        qCWarning(lcFrame, "no descriptor to wake the animation with; the bin stays still");
         return;
     }
     m_parent = window;

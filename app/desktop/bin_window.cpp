@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bin_window.h"
 
+#include "desktop_logging.h"
 #include "x11_desktop.h"
 
 #include <overlay_renderer.h>
@@ -282,7 +283,7 @@ void BinWindow::dropEvent(QDropEvent *event)
                                                                 : m_draggedUrls;
     m_draggedUrls.clear();
     if (urls.isEmpty()) {
-        qWarning("dregwell: a drop brought no local files");
+        qCWarning(lcWindow, "a drop brought no local files");
         return;
     }
     event->acceptProposedAction();

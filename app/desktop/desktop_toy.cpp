@@ -3,6 +3,7 @@
 
 #include "autostart.h"
 #include "bin_window.h"
+#include "desktop_logging.h"
 #include "power_source.h"
 
 #include <overlay_elements.h>
@@ -314,13 +315,11 @@ void DesktopToy::trashDropped(const QList<QUrl> &urls)
         if (!result.isMoved())
             failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
     }
-    if (!failures.isEmpty())
-        qWarning("dregwell: not moved to the trash: %s",
-                 qPrintable(failures.join(QStringLiteral("; "))));
-    if (!failures.isEmpty())
-        QMessageBox::warning(
-            nullptr, tr("dregwell"),
-            tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
+    if (failures.isEmpty())
+        return;
+    qCWarning(lcDesktop, "not moved to the trash: %s", qPrintable(failures.join(QStringLiteral("; "))));
+    QMessageBox::warning(nullptr, tr("dregwell"),
+                         tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
 }
 
 void DesktopToy::emptyTrash()
