@@ -127,6 +127,7 @@ void BinWindow::setFill(float fill, int maxFlies)
         m_stage.scene->setFill(m_fill);
         m_stage.scene->setMaxFlies(m_maxFlies);
     }
+    showStill();
     wake();
 }
 
@@ -152,6 +153,7 @@ void BinWindow::rebuild(int side)
     auto scene = std::make_unique<OverlayScene>(renderer->geometry(), m_seed, m_elements);
     scene->setFill(m_fill);
     scene->setMaxFlies(m_maxFlies);
+    scene->setStill(m_still);
     renderer->update(scene->frame());
     m_binRegion = binRegion(renderer->geometry());
     setFixedSize(renderer->frameSize());
@@ -174,9 +176,36 @@ double BinWindow::frameRate() const
     return m_rateCap > 0 ? std::min(rate, m_rateCap) : rate;
 }
 
+void BinWindow::setStill(bool still)
+{
+    if (still == m_still)
+        return;
+    m_still = still;
+    {
+        const std::unique_lock<std::mutex> held = m_animation.lock();
+        m_stage.scene->setStill(still);
+    }
+    showStill();
+    wake();
+}
+
+// A still scene never wakes the animation: its pose is drawn here and the
+// thread only sends it.
+void BinWindow::showStill()
+{
+    if (!m_still)
+        return;
+    {
+        const std::unique_lock<std::mutex> held = m_animation.lock();
+        m_stage.renderer->update(m_stage.scene->frame());
+        m_animation.restage(held);
+    }
+    update();
+}
+
 void BinWindow::wake()
 {
-    if (!isVisible())
+    if (!isVisible() || m_still)
         return;
     m_animation.setRate(frameRate());
     if (m_animation.wake())

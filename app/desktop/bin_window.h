@@ -52,6 +52,10 @@ public:
     void setFill(float fill, int maxFlies);
     // At most this many frames per second; 0 or less means the display's rate.
     void setFrameRateCap(double fps);
+    // Still: the infestation shown at rest (OverlayScene::setStill), with no
+    // frame after it and no wake-up, whatever the pointer does; no longer
+    // still, it animates again from where it stopped.
+    void setStill(bool still);
 
     // The bin's centre in desktop pixels; moving it moves the window.
     QPoint binCentre() const;
@@ -88,6 +92,7 @@ private:
     void rebuild(int side);
     void takeNextArtwork();
     void wake();
+    void showStill();
     double frameRate() const;
 
     OverlayElements m_elements;
@@ -97,6 +102,7 @@ private:
     QImage m_artwork;
     std::optional<QImage> m_nextArtwork;
     double m_rateCap = 0;
+    bool m_still = false;
     // Replaced only on this thread, so read here without the lock; changed
     // and drawn from only with it.
     AnimationStage m_stage;

@@ -72,6 +72,7 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
     applyArtwork();
     applyElements();
     applyPowerMode();
+    applyMotion();
     keepOnScreen();
     buildMenu();
 
@@ -87,6 +88,9 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
     connect(&m_settings, &dregwell::Settings::lowPowerChanged, this, &DesktopToy::applyPowerMode);
     connect(&m_settings, &dregwell::Settings::thresholdChanged, this, &DesktopToy::applyFill);
     connect(&m_settings, &dregwell::Settings::densityChanged, this, &DesktopToy::applyFill);
+    connect(&m_settings, &dregwell::Settings::animationChanged, this, &DesktopToy::applyMotion);
+    connect(&m_desktop, &DesktopPreferences::animatesChanged, this, &DesktopToy::applyMotion);
+    connect(&m_desktop, &DesktopPreferences::iconThemeChanged, this, &DesktopToy::applyIconTheme);
     connect(&m_trash, &dregwell::TrashMonitor::usageChanged, this, &DesktopToy::showUsage);
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
         connect(screen, &QScreen::availableGeometryChanged, this, &DesktopToy::keepOnScreen);
@@ -131,6 +135,22 @@ void DesktopToy::applyPowerMode()
     const bool low = mode == dregwell::Settings::LowPower::On
         || (mode == dregwell::Settings::LowPower::Auto && isOnBattery());
     m_bin->setFrameRateCap(low ? kLowPowerFps : 0);
+}
+
+// The user's choice, or the desktop's where the user left it to the desktop.
+void DesktopToy::applyMotion()
+{
+    const auto mode = m_settings.animationMode();
+    const bool animates = mode == dregwell::Settings::Animation::On
+        || (mode == dregwell::Settings::Animation::FollowDesktop && m_desktop.animates());
+    m_bin->setStill(!animates);
+}
+
+void DesktopToy::applyIconTheme()
+{
+    applyArtwork();
+    if (m_tray)
+        m_tray->setIcon(trayIcon(m_usage.entries > 0));
 }
 
 void DesktopToy::keepOnScreen()
@@ -215,6 +235,12 @@ void DesktopToy::buildMenu()
                 {tr("Off"), int(S::LowPower::Off)}},
                int(m_settings.lowPowerMode()),
                [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
+    addChoices(&m_menu, tr("A&nimation"),
+               {{tr("&Follow the desktop"), int(S::Animation::FollowDesktop)},
+                {tr("O&n"), int(S::Animation::On)},
+                {tr("O&ff"), int(S::Animation::Off)}},
+               int(m_settings.animationMode()),
+               [this](int v) { m_settings.setAnimation(S::Animation(v)); });
     m_menu.addSeparator();
 
     QAction *welcome = m_menu.addAction(tr("show &welcome at startup"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bin_placement.h"
+#include "desktop_preferences.h"
 
 #include <settings.h>
 #include <trash_monitor.h>
@@ -44,6 +45,8 @@ private:
                     const std::function<void(int)> &choose);
     void applyElements();
     void applyPowerMode();
+    void applyMotion();
+    void applyIconTheme();
     void keepOnScreen();
     void showWelcome();
     void showAbout();
@@ -55,6 +58,7 @@ private:
     void showUsage(const dregwell::TrashUsage &usage);
 
     dregwell::Settings m_settings;
+    DesktopPreferences m_desktop;
     BinPlacement m_placement;
     dregwell::TrashMonitor m_trash;
     dregwell::TrashUsage m_usage;
