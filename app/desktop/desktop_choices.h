@@ -9,7 +9,8 @@
 
 // How the toy follows what the desktop says it wants: plain decisions from
 // what was read, with no window system behind them (DesktopPreferences reads
-// and watches the sources).
+// and watches the sources). Each runs on any thread; chooseIconTheme's
+// hasTrash runs on the caller's.
 
 // Whether the desktop lets things animate: the XSettings value
 // Gtk/EnableAnimations where the desktop publishes it (0 means no, any other

@@ -29,9 +29,11 @@ DesktopPreferences::DesktopPreferences(QObject *parent)
     // The directory too: KConfig writes a new file and renames it over the old.
     if (QFileInfo(config).isDir())
         m_files.addPath(config);
-    connect(&m_files, &QFileSystemWatcher::directoryChanged, this, &DesktopPreferences::readKdeGlobals);
+    connect(&m_files, &QFileSystemWatcher::directoryChanged, this,
+            &DesktopPreferences::readKdeGlobals);
     connect(&m_files, &QFileSystemWatcher::fileChanged, this, &DesktopPreferences::readKdeGlobals);
-    connect(&m_xsettings, &x11::SettingsWatcher::changed, this, &DesktopPreferences::followPublished);
+    connect(&m_xsettings, &x11::SettingsWatcher::changed, this,
+            &DesktopPreferences::followPublished);
     readKdeGlobals();
     followPublished();
 }
@@ -49,12 +51,12 @@ void DesktopPreferences::followPublished()
 void DesktopPreferences::chooseIconTheme()
 {
     const QString published = m_publishedTheme ? QString::fromUtf8(*m_publishedTheme) : QString();
-    const IconThemeChoice choice = ::chooseIconTheme(
-        published, m_platformTheme, installedIconThemes(QIcon::themeSearchPaths()),
-        [](const QString &name) {
-            QIcon::setThemeName(name);
-            return QIcon::hasThemeIcon(kTrashIcon);
-        });
+    const IconThemeChoice choice = ::chooseIconTheme(published, m_platformTheme,
+                                                     installedIconThemes(QIcon::themeSearchPaths()),
+                                                     [](const QString &name) {
+                                                         QIcon::setThemeName(name);
+                                                         return QIcon::hasThemeIcon(kTrashIcon);
+                                                     });
     QIcon::setThemeName(choice.source == IconThemeChoice::Source::None ? m_platformTheme
                                                                        : choice.name);
     const bool first = !m_themeChosen;
@@ -73,8 +75,17 @@ void DesktopPreferences::readKdeGlobals()
         m_files.addPath(m_kdeglobals);
     QFile file(m_kdeglobals);
     std::optional<double> factor;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMostKdeGlobalsBytes)
-        factor = kdeAnimationDurationFactor(file.read(kMostKdeGlobalsBytes));
+    if (file.open(QIODevice::ReadOnly)) {
+        const bool tooLarge = file.size() > kMostKdeGlobalsBytes;
+        if (tooLarge && !m_kdeGlobalsRefused)
+            qCWarning(lcDesktop,
+                      "%s is larger than %lld bytes and not read: KDE's animation "
+                      "preference is not followed",
+                      qPrintable(m_kdeglobals), kMostKdeGlobalsBytes);
+        m_kdeGlobalsRefused = tooLarge;
+        if (!tooLarge)
+            factor = kdeAnimationDurationFactor(file.read(kMostKdeGlobalsBytes));
+    }
     if (factor == m_kdeFactor)
         return;
     m_kdeFactor = factor;

@@ -19,6 +19,12 @@
 //   AnimationDurationFactor in $XDG_CONFIG_HOME/kdeglobals (desktopAnimates).
 // Every choice is logged once, when it is made, through dregwell.desktop.
 // Lives on the GUI thread; watching costs no wake-up while nothing changes.
+//
+// Bad input: what x11::SettingsWatcher refuses counts as nothing published;
+// a kdeglobals that cannot be read, or is larger than 1 MiB (with a warning),
+// says nothing, and one that does not exist yet is found once it is written
+// into an existing $XDG_CONFIG_HOME; the factor's own faults are
+// kdeAnimationDurationFactor's.
 class DesktopPreferences : public QObject
 {
     Q_OBJECT
@@ -47,6 +53,7 @@ private:
     QFileSystemWatcher m_files;
     QString m_kdeglobals;
     std::optional<double> m_kdeFactor;
+    bool m_kdeGlobalsRefused = false;
     QString m_platformTheme;
     std::optional<QByteArray> m_publishedTheme;
     IconThemeChoice m_theme;

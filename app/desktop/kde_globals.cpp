@@ -30,8 +30,8 @@ std::optional<double> kdeAnimationDurationFactor(QByteArrayView kdeglobals)
 {
     std::optional<double> factor;
     bool inKde = false;
-    for (QByteArrayView line : QByteArray::fromRawData(kdeglobals.data(), kdeglobals.size())
-                                   .split('\n')) {
+    for (QByteArrayView line :
+         QByteArray::fromRawData(kdeglobals.data(), kdeglobals.size()).split('\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;

@@ -111,11 +111,16 @@ void SettingsWatcher::readProperty()
     else if (reply->bytes_after > 0)
         published.error = QStringLiteral("larger than %1 bytes").arg(kMostPropertyBytes);
     else
-        published = xsettings::parse(QByteArrayView(
-            static_cast<const char *>(xcb_get_property_value(reply.get())),
-            xcb_get_property_value_length(reply.get())));
+        published = xsettings::parse(
+            QByteArrayView(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get())));
     if (!published.error.isEmpty()) {
-        qCWarning(lcDesktop, "the desktop's settings are refused: %s", qPrintable(published.error));
+        // A manager that keeps publishing the same fault is told of once.
+        if (published.error != m_lastRefusal)
+            qCWarning(lcDesktop,
+                      "the desktop's settings are refused, as if none were published: %s",
+                      qPrintable(published.error));
+        m_lastRefusal = published.error;
         published.values.clear();
     }
     publish(std::move(published));
@@ -149,8 +154,9 @@ void SettingsWatcher::readEvents()
         }
     }
     if (xcb_connection_has_error(c) && m_notifier->isEnabled()) {
-        qCWarning(lcDesktop, "the X server closed the connection that followed the desktop's "
-                             "settings; they stay as they were");
+        qCWarning(lcDesktop,
+                  "the X server closed the connection that followed the desktop's "
+                  "settings; they stay as they were");
         m_notifier->setEnabled(false);
     }
 }

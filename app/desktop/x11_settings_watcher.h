@@ -17,10 +17,13 @@ namespace x11 {
 // window). It talks to the X server on a connection of its own, so that its
 // event masks are its own; nothing wakes it while nothing changes.
 //
-// Lives on the GUI thread. Without an X display (another platform, or a
-// server it cannot reach) it publishes nothing and never signals; a property
-// the parser refuses, too large, or of another type counts as nothing
-// published, with one warning each time it is read so.
+// Lives on the GUI thread, woken by its connection's socket alone; it waits
+// only for the X server's replies to its own requests (one round trip for
+// the owner, one for the property, at the start and at each change). Without
+// an X display (another platform, or a server it cannot reach) it publishes
+// nothing and never signals; a property the parser refuses, larger than
+// 1 MiB, or of another type counts as nothing published, with a warning for
+// each fault that differs from the last one.
 class SettingsWatcher : public QObject
 {
     Q_OBJECT
@@ -50,6 +53,7 @@ private:
     quint32 m_manager = 0;
     quint32 m_owner = 0;
     xsettings::Published m_published;
+    QString m_lastRefusal;
 };
 
 } // namespace x11

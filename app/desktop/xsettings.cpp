@@ -117,7 +117,9 @@ Published parse(QByteArrayView property)
     read.card32(result.serial);
     read.card32(count);
     for (quint32 i = 0; i < count; ++i) {
-        const auto truncated = [i] { return refused(QStringLiteral("setting %1 runs past the end").arg(i)); };
+        const auto truncated = [i] {
+            return refused(QStringLiteral("setting %1 runs past the end").arg(i));
+        };
         quint8 type = 0;
         quint16 nameLength = 0;
         QByteArray name;

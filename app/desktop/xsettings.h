@@ -12,7 +12,8 @@
 // The settings a desktop's XSETTINGS manager publishes to X clients (GNOME's
 // and Xfce's settings daemons, xsettingsd): the bytes of the manager's
 // _XSETTINGS_SETTINGS property read as its protocol lays them out. Plain
-// values; reading them from the X server is x11::SettingsWatcher's part.
+// values and a pure function, for any thread; reading the property from the
+// X server is x11::SettingsWatcher's part.
 namespace xsettings {
 
 // One published setting.
