@@ -236,8 +236,8 @@ void DesktopToy::buildMenu()
                int(m_settings.lowPowerMode()),
                [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
     addChoices(&m_menu, tr("A&nimation"),
-               {{tr("&Follow the desktop"), int(S::Animation::FollowDesktop)},
-                {tr("O&n"), int(S::Animation::On)},
+               {{tr("Follow the &desktop"), int(S::Animation::FollowDesktop)},
+                {tr("&On"), int(S::Animation::On)},
                 {tr("O&ff"), int(S::Animation::Off)}},
                int(m_settings.animationMode()),
                [this](int v) { m_settings.setAnimation(S::Animation(v)); });

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -276,6 +277,99 @@ void startCompositor(QProcess &compositor)
     QTest::qWait(300);
 }
 
+// The desktop's settings daemon of a session without GNOME's or KDE's own,
+// xsettingsd, publishing what publish() last gave it; stopped with the test.
+class SettingsDaemon
+{
+public:
+    explicit SettingsDaemon(const Toy &toy) : m_config(toy.path("xsettingsd.conf"))
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~SettingsDaemon()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(kTimeoutMs);
+    }
+    // Publishes settings, one "Name value" a line: the first call starts the
+    // daemon and returns once it owns the selection, later ones have it
+    // reload and return once it has.
+    bool publish(const QByteArray &settings)
+    {
+        QFile config(m_config);
+        if (!config.open(QIODevice::WriteOnly) || config.write(settings) != settings.size())
+            return false;
+        config.close();
+        if (m_process.state() == QProcess::NotRunning) {
+            m_process.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), m_config});
+            return waitFor("Took ownership", 1);
+        }
+        ::kill(pid_t(m_process.processId()), SIGHUP);
+        return waitFor("Loaded", m_output.count("Loaded") + 1);
+    }
+
+private:
+    bool waitFor(const QByteArray &said, qsizetype times)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_output.count(said) < times && clock.elapsed() < kTimeoutMs) {
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAll();
+        }
+        return m_output.count(said) >= times;
+    }
+
+    QString m_config;
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// KDE's kdeglobals in the toy's home, written as KConfig writes it: a new
+// file renamed over the old.
+void writeKdeGlobals(const Toy &toy, const QByteArray &contents)
+{
+    QSaveFile file(toy.path("config") + QStringLiteral("/kdeglobals"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    QVERIFY(file.commit());
+}
+
+// An icon theme in the toy's home whose trash icons are flat squares of a
+// colour each, so that a screenshot tells which one the bin shows.
+const QString kFlatTheme = QStringLiteral("Flat");
+const QColor kFlatEmpty(0, 120, 255);
+const QColor kFlatFull(255, 140, 0);
+
+void installFlatTheme(const Toy &toy)
+{
+    const QDir theme(toy.path("data") + QStringLiteral("/icons/") + kFlatTheme);
+    QVERIFY(theme.mkpath(QStringLiteral("256x256/places")));
+    QFile index(theme.filePath(QStringLiteral("index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Flat\nDirectories=256x256/places\n\n"
+                "[256x256/places]\nSize=256\nContext=Places\nType=Fixed\n");
+    index.close();
+    for (const auto &[name, colour] :
+         {std::pair{"user-trash", kFlatEmpty}, std::pair{"user-trash-full", kFlatFull}}) {
+        QImage icon(256, 256, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        QPainter(&icon).fillRect(QRect(40, 24, 176, 216), colour);
+        QVERIFY(icon.save(
+            theme.filePath(QStringLiteral("256x256/places/%1.png").arg(QLatin1String(name)))));
+    }
+}
+
+// Empties the toy's trash with another program, trash-cli.
+void emptyTrash(const Toy &toy)
+{
+    QProcess empty;
+    empty.setProcessEnvironment(toy.environment());
+    empty.start(QStringLiteral("trash-empty"), {});
+    QVERIFY(empty.waitForFinished(kTimeoutMs));
+    QCOMPARE(empty.exitCode(), 0);
+}
+
 } // namespace
 
 class DesktopTest : public QObject
@@ -301,7 +395,12 @@ private slots:
     void idle_noWakeUps();
     void drop_movesFilesToTheTrash();
     void trash_raisesTheFillAndEmpties();
+    void look_followsTheIconTheme_data();
     void look_followsTheIconTheme();
+    void look_themedBinShowsEmptyAndFull();
+    void motion_stillWhenTheDesktopAsks_data();
+    void motion_stillWhenTheDesktopAsks();
+    void motion_menuOverridesTheDesktop();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
@@ -549,26 +648,192 @@ int pixelsNear(const QImage &image, QRgb colour)
     return near;
 }
 
+void DesktopTest::look_followsTheIconTheme_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QByteArray>("published");
+    QTest::addColumn<bool>("themesInstalled");
+    QTest::addColumn<QString>("shown");
+    // GNOME's platform theme names Adwaita itself.
+    QTest::newRow("GNOME") << "GNOME" << QByteArray() << true << "Adwaita";
+    // Elsewhere Qt names none: the desktop's published theme, else the first
+    // installed one with a trash icon (Adwaita, as Debian has it) serves.
+    QTest::newRow("published") << "" << QByteArray("Net/IconThemeName \"Flat\"\n") << true
+                               << kFlatTheme;
+    QTest::newRow("published without a trash icon")
+        << "" << QByteArray("Net/IconThemeName \"hicolor\"\n") << true << "Adwaita";
+    QTest::newRow("nothing published") << "" << QByteArray() << true << "Adwaita";
+    // No theme at all has one: the built-in pail.
+    QTest::newRow("no theme installed") << "" << QByteArray() << false << "";
+}
+
 void DesktopTest::look_followsTheIconTheme()
 {
-    // The GNOME desktop's theme (Adwaita) has a trash icon; the bare session
-    // none, and then the built-in pail shows.
+    QFETCH(QString, desktop);
+    QFETCH(QByteArray, published);
+    QFETCH(bool, themesInstalled);
+    QFETCH(QString, shown);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("user-trash"));
-    QVERIFY(!themed.isNull());
-    const QRgb iconColour = mainColour(themed.pixmap(96, 96).toImage());
-    for (bool gnome : {true, false}) {
-        Toy toy;
-        QProcessEnvironment env = toy.environment();
-        if (gnome)
-            env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    const QIcon adwaita = QIcon::fromTheme(QStringLiteral("user-trash"));
+    QVERIFY(!adwaita.isNull());
+    const QRgb adwaitaColour = mainColour(adwaita.pixmap(96, 96).toImage());
+
+    Toy toy;
+    QProcessEnvironment env = toy.environment();
+    if (!desktop.isEmpty())
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+    if (themesInstalled)
+        installFlatTheme(toy);
+    else
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), toy.path("cache"));
+    toy.setEnvironment(env);
+    SettingsDaemon daemon(toy);
+    if (!published.isEmpty())
+        QVERIFY(daemon.publish(published));
+    QVERIFY(toy.start());
+    const QImage shot = grab(toy.geometry());
+    const int nearAdwaita = pixelsNear(shot, adwaitaColour);
+    const int nearFlat = pixelsNear(shot, kFlatEmpty.rgb());
+    const QString counts = QStringLiteral("Adwaita %1, Flat %2").arg(nearAdwaita).arg(nearFlat);
+    QVERIFY2(shown == QLatin1String("Adwaita") ? nearAdwaita > 500 : nearAdwaita == 0,
+             qPrintable(counts));
+    QVERIFY2(shown == kFlatTheme ? nearFlat > 500 : nearFlat == 0, qPrintable(counts));
+}
+
+// Whichever theme draws the bin, its full icon shows while the trash holds
+// anything and its empty one once it is emptied; a theme the desktop
+// publishes later is taken at once.
+void DesktopTest::look_themedBinShowsEmptyAndFull()
+{
+    Toy toy;
+    installFlatTheme(toy);
+    SettingsDaemon daemon(toy);
+    QVERIFY(daemon.publish("Net/IconThemeName \"Flat\"\n"));
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const auto showing = [&window](const QColor &colour) {
+        return pixelsNear(grab(window), colour.rgb()) > 500;
+    };
+    QVERIFY(showing(kFlatEmpty));
+
+    trashRubbish(toy, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(showing(kFlatFull), kTimeoutMs);
+    QVERIFY(!showing(kFlatEmpty));
+    // Emptied, the bin changes once the infestation has left it.
+    emptyTrash(toy);
+    QTRY_VERIFY_WITH_TIMEOUT(showing(kFlatEmpty), 6 * kTimeoutMs);
+    QVERIFY(!showing(kFlatFull));
+
+    QVERIFY(daemon.publish("Net/IconThemeName \"Adwaita\"\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(!showing(kFlatEmpty), kTimeoutMs);
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QRgb adwaita = mainColour(
+        QIcon::fromTheme(QStringLiteral("user-trash")).pixmap(96, 96).toImage());
+    QVERIFY(pixelsNear(grab(window), adwaita) > 500);
+}
+
+// Pixels that the backdrop showed in before and that show something else now:
+// what is drawn beside the bin, where neither of its icons reaches.
+int drawnBeside(const QImage &before, const QImage &now)
+{
+    int drawn = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            drawn += before.pixel(x, y) == kBackdrop.rgb() && now.pixel(x, y) != kBackdrop.rgb();
+    return drawn;
+}
+
+// Nothing in the toy wakes for a while (after what it was doing has had a
+// second to end), and the picture stays as it was.
+void verifyStill(const Toy &toy, const QRect &window, const QImage &posed)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
+    QTest::qWait(1000);
+    const qint64 before = toy.contextSwitches();
+    QTest::qWait(2000);
+    QCOMPARE(toy.contextSwitches() - before, 0);
+    QVERIFY(grab(window) == posed);
+}
+
+void verifyMoving(const Toy &toy, const QRect &window, const QImage &posed)
+{
+    const qint64 before = toy.contextSwitches();
+    QTRY_VERIFY_WITH_TIMEOUT(toy.contextSwitches() - before > 20, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(grab(window) != posed, kTimeoutMs);
+}
+
+void DesktopTest::motion_stillWhenTheDesktopAsks_data()
+{
+    QTest::addColumn<bool>("kde");
+    QTest::newRow("XSettings Gtk/EnableAnimations") << false;
+    QTest::newRow("KDE AnimationDurationFactor") << true;
+}
+
+// With the desktop's animations off, a full bin shows its infestation at
+// rest and nothing in the toy wakes; on again, it moves; off, it is posed as
+// before, to the pixel.
+void DesktopTest::motion_stillWhenTheDesktopAsks()
+{
+    QFETCH(bool, kde);
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    SettingsDaemon daemon(toy);
+    const auto desktopAnimates = [&](bool on) {
+        const QByteArray value = on ? "1" : "0";
+        if (kde)
+            writeKdeGlobals(
+                toy,
+                "[General]\nColorScheme=Breeze\n\n[KDE]\nAnimationDurationFactor=" + value + "\n");
         else
-            env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        toy.setEnvironment(env);
-        QVERIFY(toy.start());
-        const int near = pixelsNear(grab(toy.geometry()), iconColour);
-        QVERIFY2(gnome ? near > 500 : near == 0, qPrintable(QString::number(near)));
-    }
+            QVERIFY(
+                daemon.publish("Net/ThemeName \"Adwaita\"\nGtk/EnableAnimations " + value + "\n"));
+    };
+    desktopAnimates(false);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const QImage empty = grab(window);
+
+    trashRubbish(toy, 12);
+    QTRY_VERIFY_WITH_TIMEOUT(drawnBeside(empty, grab(window)) > 50, kTimeoutMs);
+    QTest::qWait(500); // the trash's last changes
+    const QImage posed = grab(window);
+    verifyStill(toy, window, posed);
+
+    desktopAnimates(true);
+    verifyMoving(toy, window, posed);
+
+    desktopAnimates(false);
+    verifyStill(toy, window, posed);
+}
+
+// The menu's choice stands over the desktop's word, and "Follow the desktop"
+// gives it back.
+void DesktopTest::motion_menuOverridesTheDesktop()
+{
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    SettingsDaemon daemon(toy);
+    QVERIFY(daemon.publish("Gtk/EnableAnimations 0\n"));
+    trashRubbish(toy, 12);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    QTest::qWait(1000); // the trash read
+    const QImage posed = grab(window);
+    // Animation (mnemonic n), then On (o) and Follow the desktop (d).
+    const auto choose = [](const char *key) {
+        clickAt(kBinCentre, 3);
+        QTest::qWait(300);
+        xdotool({QStringLiteral("key"), QStringLiteral("n"), QLatin1String(key)});
+    };
+    choose("o");
+    verifyMoving(toy, window, posed);
+    QTRY_COMPARE_WITH_TIMEOUT(toy.store()->value(QStringLiteral("animation")).toInt(), 1,
+                              kTimeoutMs);
+
+    choose("d");
+    QTRY_COMPARE_WITH_TIMEOUT(toy.store()->value(QStringLiteral("animation")).toInt(), 0,
+                              kTimeoutMs);
+    verifyStill(toy, window, posed);
 }
 
 void DesktopTest::placement_survivesRestart()
