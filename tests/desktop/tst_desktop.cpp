@@ -286,10 +286,13 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
     }
-    ~SettingsDaemon()
+    ~SettingsDaemon() { stop(); }
+    // Ends the daemon: the desktop publishes nothing any more.
+    void stop()
     {
         m_process.terminate();
         m_process.waitForFinished(kTimeoutMs);
+        m_output.clear();
     }
     // Publishes settings, one "Name value" a line: the first call starts the
     // daemon and returns once it owns the selection, later ones have it
@@ -765,45 +768,61 @@ void verifyMoving(const Toy &toy, const QRect &window, const QImage &posed)
 void DesktopTest::motion_stillWhenTheDesktopAsks_data()
 {
     QTest::addColumn<bool>("kde");
-    QTest::newRow("XSettings Gtk/EnableAnimations") << false;
-    QTest::newRow("KDE AnimationDurationFactor") << true;
+    QTest::addColumn<bool>("saidBeforeStart");
+    QTest::newRow("XSettings, a manager that comes later") << false << false;
+    QTest::newRow("KDE's kdeglobals, there at the start") << true << true;
+    QTest::newRow("KDE's kdeglobals, written later") << true << false;
 }
 
 // With the desktop's animations off, a full bin shows its infestation at
 // rest and nothing in the toy wakes; on again, it moves; off, it is posed as
-// before, to the pixel.
+// before, to the pixel; once the desktop says nothing, it moves again.
 void DesktopTest::motion_stillWhenTheDesktopAsks()
 {
     QFETCH(bool, kde);
+    QFETCH(bool, saidBeforeStart);
     Toy toy;
     toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    const QString kdeglobals = toy.path("config") + QStringLiteral("/kdeglobals");
     SettingsDaemon daemon(toy);
-    const auto desktopAnimates = [&](bool on) {
-        const QByteArray value = on ? "1" : "0";
-        if (kde)
+    // What the desktop says; nothing at all without a value.
+    const auto desktopAnimates = [&](std::optional<bool> on) {
+        const QByteArray value = on.value_or(true) ? "1" : "0";
+        if (kde && !on)
+            QVERIFY(QFile::remove(kdeglobals));
+        else if (kde)
             writeKdeGlobals(
                 toy,
                 "[General]\nColorScheme=Breeze\n\n[KDE]\nAnimationDurationFactor=" + value + "\n");
+        else if (!on)
+            daemon.stop();
         else
             QVERIFY(
                 daemon.publish("Net/ThemeName \"Adwaita\"\nGtk/EnableAnimations " + value + "\n"));
     };
-    desktopAnimates(false);
+    if (saidBeforeStart)
+        desktopAnimates(false);
     QVERIFY(toy.start());
     const QRect window = toy.geometry();
     const QImage empty = grab(window);
+    if (!saidBeforeStart)
+        desktopAnimates(false);
 
     trashRubbish(toy, 12);
     QTRY_VERIFY_WITH_TIMEOUT(drawnBeside(empty, grab(window)) > 50, kTimeoutMs);
     QTest::qWait(500); // the trash's last changes
     const QImage posed = grab(window);
     verifyStill(toy, window, posed);
-
-    desktopAnimates(true);
-    verifyMoving(toy, window, posed);
-
-    desktopAnimates(false);
-    verifyStill(toy, window, posed);
+    for (const std::optional<bool> says :
+         {std::optional(true), std::optional(false), std::optional<bool>()}) {
+        if (QTest::currentTestFailed())
+            return;
+        desktopAnimates(says);
+        if (says.value_or(true))
+            verifyMoving(toy, window, posed);
+        else
+            verifyStill(toy, window, posed);
+    }
 }
 
 // The menu's choice stands over the desktop's word, and "Follow the desktop"
@@ -827,6 +846,8 @@ void DesktopTest::motion_menuOverridesTheDesktop()
     };
     choose("o");
     verifyMoving(toy, window, posed);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(toy.store()->value(QStringLiteral("animation")).toInt(), 1,
                               kTimeoutMs);
 
