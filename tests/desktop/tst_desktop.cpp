@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <autostart_entry.h>
 #include <x11_desktop.h>
+#include <x11_desktop_p.h>
 #include <x11_frame_window.h>
 
 #include <QDir>
@@ -29,6 +30,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -328,6 +330,77 @@ private:
     QByteArray m_output;
 };
 
+// A settings manager played by the test itself, so that it can publish what
+// no real one would: bytes of any kind, too many of them.
+class HandMadeManager
+{
+public:
+    HandMadeManager() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        xcb_connection_t *c = m_connection;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        m_window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, m_root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_selection = x11::detail::atom(c, "_XSETTINGS_S0");
+        m_property = x11::detail::atom(c, "_XSETTINGS_SETTINGS");
+    }
+    // Its window goes with the connection, and the selection with it.
+    ~HandMadeManager() { xcb_disconnect(m_connection); }
+
+    // Replaces the property with bytes; the first call also takes the
+    // selection and announces it.
+    void publish(const QByteArray &bytes)
+    {
+        xcb_connection_t *c = m_connection;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, m_property, m_property, 8,
+                            quint32(bytes.size()), bytes.constData());
+        if (!m_owning) {
+            m_owning = true;
+            xcb_set_selection_owner(c, m_window, m_selection, XCB_CURRENT_TIME);
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = m_root;
+            message.type = x11::detail::atom(c, "MANAGER");
+            message.data.data32[1] = m_selection;
+            message.data.data32[2] = m_window;
+            xcb_send_event(c, false, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&message));
+        }
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_selection = 0;
+    xcb_atom_t m_property = 0;
+    bool m_owning = false;
+};
+
+// The property as managers lay it out (least significant byte first) with
+// Gtk/EnableAnimations alone.
+QByteArray enableAnimationsProperty(quint32 serial, qint32 value)
+{
+    QByteArray bytes;
+    const auto card = [&bytes](quint32 number, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char(number >> (8 * i)));
+    };
+    const QByteArray name("Gtk/EnableAnimations"); // a multiple of four: no padding
+    card(0, 4);
+    card(serial, 4);
+    card(1, 4);
+    card(0, 2);
+    card(quint32(name.size()), 2);
+    bytes.append(name);
+    card(serial, 4);
+    card(quint32(value), 4);
+    return bytes;
+}
+
 // KDE's kdeglobals in the toy's home, written as KConfig writes it: a new
 // file renamed over the old.
 void writeKdeGlobals(const Toy &toy, const QByteArray &contents)
@@ -403,6 +476,7 @@ private slots:
     void look_themedBinShowsEmptyAndFull();
     void motion_stillWhenTheDesktopAsks_data();
     void motion_stillWhenTheDesktopAsks();
+    void motion_refusedSettingsCountAsNothingSaid();
     void motion_menuOverridesTheDesktop();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
@@ -822,6 +896,41 @@ void DesktopTest::motion_stillWhenTheDesktopAsks()
             verifyMoving(toy, window, posed);
         else
             verifyStill(toy, window, posed);
+    }
+}
+
+// Whatever the manager publishes, the toy reads it safely: a property it
+// refuses counts as nothing said (so the bin moves), and the next good one
+// is followed again.
+void DesktopTest::motion_refusedSettingsCountAsNothingSaid()
+{
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    trashRubbish(toy, 12);
+    HandMadeManager manager;
+    const QByteArray off = enableAnimationsProperty(1, 0);
+    manager.publish(off);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    QTest::qWait(1000); // the trash read
+    const QImage posed = grab(window);
+    verifyStill(toy, window, posed);
+    QByteArray cut = off;
+    cut.chop(3);
+    QByteArray lying = off;
+    lying[15] = char(0x7F); // a name of 0x7F14 bytes
+    // Not a property of another type: Qt's own reader of these settings
+    // (Qt 6.4) spins on one with the X server grabbed, whatever the toy does.
+    const QByteArray refused[] = {QByteArray("\x01garbage"), cut, lying,
+                                  off + QByteArray(3 << 19, '\0')}; // 1.5 MiB
+    quint32 serial = 1;
+    for (const QByteArray &bytes : refused) {
+        if (QTest::currentTestFailed())
+            return;
+        manager.publish(bytes);
+        verifyMoving(toy, window, posed);
+        manager.publish(enableAnimationsProperty(++serial, 0));
+        verifyStill(toy, window, posed);
     }
 }
 
