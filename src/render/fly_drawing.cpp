@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fly_drawing.h"
 
-#include <fly_sim.h>
+#include "pixel_lanes_p.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#else
-// Elsewhere the same four-lane operations, with the same results, come from
-// SIMDe's portable forms.
-#define SIMDE_ENABLE_NATIVE_ALIASES
-#include <simde/x86/sse2.h>
-#endif
+#include <fly_sim.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+using namespace lanes;
 
 struct Shade
 {
@@ -157,73 +152,12 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     return s;
 }
 
-// The pixel work four pixels at a time, in SSE2 registers. Each lane does the
-// sums and products of one pixel in the order the formulas write them, so
-// that a pixel comes out the same whichever group it falls in.
-namespace lanes {
-
-constexpr int kLanes = 4;
-
-const __m128 kZero = _mm_setzero_ps();
-const __m128 kHalf = _mm_set1_ps(0.5f);
-const __m128 kOne = _mm_set1_ps(1.0f);
-const __m128 kLevels = _mm_set1_ps(255.0f);
-
-[[gnu::always_inline]] inline __m128 all(float v)
-{
-    return _mm_set1_ps(v);
-}
-
-// x > y ? x : y and x < y ? x : y, lane by lane: where either is NaN, y.
-[[gnu::always_inline]] inline __m128 maxOf(__m128 x, __m128 y)
-{
-    return _mm_max_ps(x, y);
-}
-
-[[gnu::always_inline]] inline __m128 minOf(__m128 x, __m128 y)
-{
-    return _mm_min_ps(x, y);
-}
-
-// v within 0..1; NaN gives 0.
-[[gnu::always_inline]] inline __m128 unitClamped(__m128 v)
-{
-    return minOf(maxOf(v, kZero), kOne);
-}
+// The fly's own pixel work four pixels at a time, on pixel_lanes_p.h's
+// registers.
 
 [[gnu::always_inline]] inline __m128 cover(__m128 distance)
 {
-    return unitClamped(_mm_sub_ps(kHalf, distance));
-}
-
-[[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
-{
-    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
-}
-
-// The smaller and the larger of each pair of integers.
-[[gnu::always_inline]] inline __m128i smallerOf(__m128i a, __m128i b)
-{
-    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aLarger, b), _mm_andnot_si128(aLarger, a));
-}
-
-[[gnu::always_inline]] inline __m128i largerOf(__m128i a, __m128i b)
-{
-    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aLarger, a), _mm_andnot_si128(aLarger, b));
-}
-
-[[gnu::always_inline]] inline __m128 negated(__m128 v)
-{
-    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
-}
-
-// floorOf for four numbers.
-[[gnu::always_inline]] inline __m128i floorOf(__m128 x)
-{
-    const __m128i i = _mm_cvttps_epi32(x);
-    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+    return unitOrZero(_mm_sub_ps(kHalf, distance));
 }
 
 // Whether no lane has coverage above 0, where painting leaves every pixel as
@@ -231,54 +165,6 @@ const __m128 kLevels = _mm_set1_ps(255.0f);
 [[gnu::always_inline]] inline bool noneCovered(__m128 coverage)
 {
     return _mm_movemask_ps(_mm_cmpgt_ps(coverage, kZero)) == 0;
-}
-
-// pixel::Ellipse's distance for four points.
-struct Ellipse
-{
-    __m128 a2, b2, a4, b4, inside;
-
-    [[gnu::always_inline]] static Ellipse of(const pixel::Ellipse &e)
-    {
-        return {all(e.a2), all(e.b2), all(e.a4), all(e.b4), all(-e.inner)};
-    }
-    [[gnu::always_inline]] __m128 distance(__m128 u, __m128 v) const
-    {
-        const __m128 uu = _mm_mul_ps(u, u);
-        const __m128 vv = _mm_mul_ps(v, v);
-        const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a2), _mm_mul_ps(vv, b2)));
-        const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a4), _mm_mul_ps(vv, b4)));
-        const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-        return select(_mm_cmple_ps(k1, all(1e-12f)), inside, estimate);
-    }
-};
-
-// The level 0..255 of a coverage 0..1, rounded.
-[[gnu::always_inline]] inline __m128i levelOf(__m128 coverage)
-{
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, kLevels), kHalf));
-}
-
-// pixel::scaled for four pixels, each by its own factor 0..255: the even and
-// the odd channels each in 16-bit lanes, where the products fit.
-[[gnu::always_inline]] inline __m128i scaled(__m128i pixels, __m128i factors)
-{
-    const __m128i both = _mm_or_si128(factors, _mm_slli_epi32(factors, 16));
-    auto divided = [](__m128i t) {
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
-    };
-    const __m128i even = divided(
-        _mm_mullo_epi16(_mm_and_si128(pixels, _mm_set1_epi32(0xff00ff)), both));
-    const __m128i odd = divided(_mm_mullo_epi16(_mm_srli_epi16(pixels, 8), both));
-    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
-}
-
-// pixel::over for four pixels.
-[[gnu::always_inline]] inline __m128i over(__m128i source, __m128i target)
-{
-    const __m128i left = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(source, 24));
-    return _mm_add_epi32(source, scaled(target, left));
 }
 
 // A solid premultiplied colour over the targets at coverage 0..1.
@@ -339,8 +225,6 @@ struct Four
     __m128 painted;
 };
 
-} // namespace lanes
-
 // Where one paint call may write, and how a device pixel maps into the
 // fly's own frame: u along the heading, v across it.
 struct Placement
@@ -395,6 +279,8 @@ int floorOf(float x)
     return i - (float(i) > x);
 }
 
+using lanes::floorOf;
+
 Footprint footprintOf(const Placement &p, const Outline &o)
 {
     Footprint f;
@@ -427,7 +313,6 @@ Footprint footprintOf(const Placement &p, const Outline &o)
 [[gnu::always_inline]] inline void narrow(float coefficient, __m128 from, __m128 to, __m128 &low,
                                           __m128 &high, __m128 &empty)
 {
-    using namespace lanes;
     if (std::abs(coefficient) < 1e-6f) {
         empty = _mm_or_ps(empty, _mm_or_ps(_mm_cmpgt_ps(from, kZero), _mm_cmplt_ps(to, kZero)));
         return;
@@ -451,7 +336,6 @@ struct Spans
 
 [[gnu::always_inline]] inline Spans spansOf(const Placement &p, const Footprint &f, int y)
 {
-    using namespace lanes;
     const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
     __m128 empty = _mm_castsi128_ps(_mm_or_si128(_mm_cmplt_epi32(rows, _mm_set1_epi32(f.top)),
                                                  _mm_cmpgt_epi32(rows, _mm_set1_epi32(f.bottom))));
@@ -554,7 +438,6 @@ template <typename PaintFour>
 [[gnu::always_inline]] inline void paintRun(const Placement &p, const Run &run,
                                             PaintFour &&paintFour)
 {
-    using namespace lanes;
     const __m128 x0 = all(p.x0);
     const __m128 cosHeading = all(p.cosHeading);
     const __m128 sinHeading = all(p.sinHeading);
@@ -569,14 +452,9 @@ template <typename PaintFour>
     auto paintAt = [&](int x, __m128i wanted, QRgb *pixels, const uchar *mask) {
         const __m128i columns = _mm_add_epi32(_mm_set1_epi32(x), steps);
         const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(columns), kHalf), x0);
-        if (mask) {
-            int bytes;
-            std::memcpy(&bytes, mask, sizeof bytes);
-            const __m128i zeroes = _mm_setzero_si128();
-            const __m128i onMask = _mm_unpacklo_epi16(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes), zeroes);
-            wanted = _mm_andnot_si128(_mm_cmpeq_epi32(onMask, zeroes), wanted);
-        }
+        if (mask)
+            wanted = _mm_andnot_si128(_mm_cmpeq_epi32(widenedBytes(mask), _mm_setzero_si128()),
+                                      wanted);
         const Four four{_mm_add_ps(_mm_mul_ps(dx, cosHeading), dySin),
                         _mm_sub_ps(dyCos, _mm_mul_ps(dx, sinHeading)), columns,
                         _mm_castsi128_ps(wanted)};
@@ -622,7 +500,6 @@ template <typename PaintFour>
 
 void paintShadow(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float size = s.size;
     const float reach = coveredReach(0.5f * s.shadowSoftness);
     const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
@@ -638,7 +515,7 @@ void paintShadow(const Placement &p, const FlyShape &s)
             const __m128 d = shape.distance(_mm_add_ps(_mm_sub_ps(at.u, centreU), offsetU),
                                             _mm_sub_ps(at.v, centreV));
             const __m128 coverage = _mm_and_ps(
-                at.painted, unitClamped(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness))));
+                at.painted, unitOrZero(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness))));
             if (noneCovered(coverage))
                 return pixels;
             return blackOver(alpha, coverage, pixels);
@@ -664,7 +541,6 @@ int axisColumn(const Placement &p, const Run &run)
 
 void paintLegs(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     // A leg covers the pixels whose centres lie within half a pixel of its
     // width; its distance is exact. A pixel is measured against the legs on
     // its side of the body's axis alone: a leg on the other side could only
@@ -746,16 +622,15 @@ struct BodyCover
         , abdomenOffset(lanes::all(0.08f * s.size))
         , headOffset(lanes::all(0.34f * s.size))
     {}
-    [[gnu::always_inline]] __m128 at(const lanes::Four &at) const
+    [[gnu::always_inline]] __m128 at(const Four &at) const
     {
-        return lanes::cover(lanes::minOf(abdomen.distance(_mm_add_ps(at.u, abdomenOffset), at.v),
-                                         head.distance(_mm_sub_ps(at.u, headOffset), at.v)));
+        return cover(lanes::minOf(abdomen.distance(_mm_add_ps(at.u, abdomenOffset), at.v),
+                                  head.distance(_mm_sub_ps(at.u, headOffset), at.v)));
     }
 };
 
 void paintBody(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float size = s.size;
     const float reach = coveredReach(0.5f);
     const Outline outlines[] = {
@@ -785,7 +660,6 @@ void paintBody(const Placement &p, const FlyShape &s)
 // Red eyes on the head, where the body covers, over its pixels alone.
 void paintEyes(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float size = s.size;
     // An eye's distance is exact.
     const float reach = 0.07f * size + 0.5f + kRoundingRoom;
@@ -813,7 +687,6 @@ void paintEyes(const Placement &p, const FlyShape &s)
 
 void paintWings(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float reach = coveredReach(0.5f);
     auto outlineOf = [&](const FlyShape::Wing &wing) {
         return Outline{Outline::Oval,       wing.centreU, wing.centreV, 0.5f * s.wingLength + reach,
@@ -847,7 +720,7 @@ void paintWings(const Placement &p, const FlyShape &s)
             const __m128 coverage = _mm_mul_ps(fade, _mm_and_ps(at.painted, cover(wingDistance)));
             if (noneCovered(coverage))
                 return pixels;
-            const __m128 rim = unitClamped(_mm_add_ps(wingDistance, kOne));
+            const __m128 rim = unitOrZero(_mm_add_ps(wingDistance, kOne));
             return shadeOver(mix(s.wing, kWingVein, _mm_mul_ps(rim, rimShare)), coverage, pixels);
         });
     });
