@@ -273,19 +273,15 @@ constexpr int kAllLanes = (1 << kLanes) - 1;
 // both pixels in the 16-bit lanes of one register.
 QRgb overScaled(QRgb colour, uint share, QRgb target)
 {
-    auto scale = [](__m128i channels, __m128i factor) {
-        const __m128i t = _mm_mullo_epi16(channels, factor);
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
-    };
     // The colour's channels in the low half, the target's in the high.
     const __m128i both = _mm_unpacklo_epi8(
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colour)), _mm_cvtsi32_si128(int(target))),
         _mm_setzero_si128());
-    const __m128i source = scale(both, _mm_set1_epi16(short(share)));
+    const __m128i source = scaledChannels(both, _mm_set1_epi16(short(share)));
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255),
                                        _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)));
-    const __m128i laid = _mm_add_epi16(source, scale(_mm_unpackhi_epi64(both, both), keep));
+    const __m128i laid = _mm_add_epi16(source,
+                                       scaledChannels(_mm_unpackhi_epi64(both, both), keep));
     return QRgb(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
 }
 
