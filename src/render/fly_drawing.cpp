@@ -26,6 +26,11 @@ constexpr Shade kWingLit{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Shade kWingVein{0.3f, 0.34f, 0.4f, 0.55f};
 // Black, which paintShadow lays with blackOver.
 constexpr Shade kShadow{0.0f, 0.0f, 0.0f, 0.32f};
+// The pale rim round a small fly's body, which keeps the dark body apart
+// from a dark desktop and from the bin's shadows.
+constexpr Shade kRim{0.93f, 0.95f, 0.9f, 0.6f};
+// How far that rim reaches past the body, in device pixels.
+constexpr float kRimWidth = 0.6f;
 // Below this length in device pixels legs and eyes would be noise.
 constexpr double kDetailSize = 6.0;
 // The light comes from the upper left of the screen, as on the bin.
@@ -39,6 +44,7 @@ struct FlyShape
     float size;
     float cosHeading, sinHeading;
     bool detailed;
+    bool rimmed;
     bool crawling;
     float fade;
     // Wings: each a half-axis pair round a centre, turned by its own angle.
@@ -59,8 +65,8 @@ struct FlyShape
     // The glint on the back, towards the light.
     float glintU, glintV;
     // The solid colours, faded.
-    QRgb shadow, legColour, eye;
-    pixel::Ellipse shadowShape, abdomen, head, wingShape;
+    QRgb shadow, legColour, eye, rim;
+    pixel::Ellipse shadowShape, abdomen, head, wingShape, rimAbdomen, rimHead;
     // The width the shadow's edge fades over, and one over it.
     float shadowSoftness, shadowSharpness;
     // The shadow's centre: away from the light, a little below and right.
@@ -84,13 +90,14 @@ QRgb premultiplied(const Shade &shade, float alpha)
                  int(255.0f * a + 0.5f));
 }
 
-FlyShape shapeOf(const Fly &fly, double size, double ratio)
+FlyShape shapeOf(const Fly &fly, double size, double ratio, bool rimmed)
 {
     FlyShape s{};
     s.size = float(size);
     s.cosHeading = std::cos(fly.heading);
     s.sinHeading = std::sin(fly.heading);
-    s.detailed = size >= kDetailSize;
+    s.detailed = size >= kDetailSize && !rimmed;
+    s.rimmed = rimmed;
     s.crawling = fly.mode == Fly::Crawling;
     s.fade = std::min(1.0f, fly.alpha);
 
@@ -148,6 +155,13 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     }
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
+    if (rimmed) {
+        s.rimAbdomen = pixel::Ellipse::of(float(0.42 * size) + kRimWidth,
+                                          float(0.22 * size) + kRimWidth);
+        s.rimHead = pixel::Ellipse::of(float(0.16 * size) + kRimWidth,
+                                       float(0.17 * size) + kRimWidth);
+        s.rim = premultiplied(kRim, s.fade);
+    }
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
     return s;
 }
@@ -610,15 +624,18 @@ void paintLegs(const Placement &p, const FlyShape &s)
     });
 }
 
-// How much of each pixel the body covers: abdomen and head.
+// How much of each pixel the body covers: abdomen and head (or the two
+// ovals given in their places).
 struct BodyCover
 {
     lanes::Ellipse abdomen, head;
     __m128 abdomenOffset, headOffset;
 
-    explicit BodyCover(const FlyShape &s)
-        : abdomen(lanes::Ellipse::of(s.abdomen))
-        , head(lanes::Ellipse::of(s.head))
+    explicit BodyCover(const FlyShape &s) : BodyCover(s, s.abdomen, s.head) {}
+    BodyCover(const FlyShape &s, const pixel::Ellipse &abdomenShape,
+              const pixel::Ellipse &headShape)
+        : abdomen(lanes::Ellipse::of(abdomenShape))
+        , head(lanes::Ellipse::of(headShape))
         , abdomenOffset(lanes::all(0.08f * s.size))
         , headOffset(lanes::all(0.34f * s.size))
     {}
@@ -653,6 +670,25 @@ void paintBody(const Placement &p, const FlyShape &s)
             const __m128 glint = maxOf(
                 _mm_sub_ps(kOne, _mm_add_ps(_mm_mul_ps(du, du), _mm_mul_ps(dv, dv))), kZero);
             return shadeOver(mix(kBody, kGlint, _mm_mul_ps(glint, glint)), coverage, pixels);
+        });
+    });
+}
+
+// The pale rim, laid under the body: the body's outline grown by kRimWidth.
+void paintRim(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    const float reach = coveredReach(0.5f) + kRimWidth;
+    const Outline outlines[] = {
+        {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
+        {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
+    const BodyCover rim(s, s.rimAbdomen, s.rimHead);
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            const __m128 coverage = _mm_and_ps(at.painted, rim.at(at));
+            if (noneCovered(coverage))
+                return pixels;
+            return solidOver(s.rim, coverage, pixels);
         });
     });
 }
@@ -703,7 +739,7 @@ void paintWings(const Placement &p, const FlyShape &s)
     }
     const lanes::Ellipse shape = lanes::Ellipse::of(s.wingShape);
     // A darker rim keeps a wing readable against a light bin.
-    const __m128 rimShare = all(s.detailed ? 0.6f : 0.3f);
+    const __m128 rimShare = all(s.detailed || s.rimmed ? 0.6f : 0.3f);
     const __m128 fade = all(s.fade);
     forEachRun(p, outlines, [&](const Run &run) {
         paintRun(p, run, [&](const Four &at, __m128i pixels) {
@@ -737,7 +773,13 @@ bool paintable(const Fly &fly, double size)
 FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
     : m_unitSize(flySize(iconSide, 1.0f))
     , m_ratio(devicePixelRatio)
+    , m_small(m_unitSize * m_ratio < kSmallestFly)
 {}
+
+double FlyDrawing::drawnSize(const Fly &fly) const
+{
+    return m_small ? kSmallestFly * fly.sizeScale : m_unitSize * fly.sizeScale * m_ratio;
+}
 
 bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
 {
@@ -748,7 +790,7 @@ bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
 
 QRect FlyDrawing::box(const Fly &fly) const
 {
-    const double size = m_unitSize * fly.sizeScale * m_ratio;
+    const double size = drawnSize(fly);
     if (!paintable(fly, size))
         return {};
     // Open wings reach 0.77 of the size from the centre, a crawler's shadow
@@ -763,7 +805,7 @@ QRect FlyDrawing::box(const Fly &fly) const
 void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask,
                        const QRect &maskArea) const
 {
-    const double size = m_unitSize * fly.sizeScale * m_ratio;
+    const double size = drawnSize(fly);
     if (!paintable(fly, size))
         return;
     QRect area = canvas.clip & box(fly);
@@ -771,7 +813,7 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
         area &= maskArea;
     if (area.isEmpty())
         return;
-    const FlyShape s = shapeOf(fly, size, m_ratio);
+    const FlyShape s = shapeOf(fly, size, m_ratio, m_small);
     const Placement placement{canvas,
                               area,
                               mask,
@@ -784,6 +826,8 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
         paintShadow(placement, s);
     if (s.detailed)
         paintLegs(placement, s);
+    if (s.rimmed)
+        paintRim(placement, s);
     paintBody(placement, s);
     // Eyes only on flies large enough to show them.
     if (s.detailed)

@@ -19,6 +19,11 @@ constexpr int kJoints = TentacleChain::kJoints;
 // Radius of the arm at its root, in model units, and the share left at the tip.
 constexpr float kRootRadius = 24.0f;
 constexpr float kTipShare = 0.18f;
+// The thinnest the arm is drawn at its root and at its tip, in device
+// pixels, tapering evenly between: on small icons the arm would else be a
+// hairline. Both lie below the radii of a 96 px icon, which they leave alone.
+constexpr float kThinnestRoot = 2.6f;
+constexpr float kThinnestTip = 0.7f;
 // The tube's rim, the darker outline, starts this share of the radius out.
 constexpr float kRimStart = 0.7f;
 // Half the width of the sheen, as a share of the radius.
@@ -424,7 +429,7 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
         const int before = std::max(i - 1, 0);
         const int after = std::min(i + 1, kJoints - 1);
         centre[i] = projected[i] * m_ratio;
-        radius[i] = float(r * k);
+        radius[i] = std::max(float(r * k), kThinnestRoot + (kThinnestTip - kThinnestRoot) * along);
         // The frame normal carries the bank of the arm, so the lit side and
         // the suckers turn with it.
         lit[i] = std::max(0.0f, dot(normal, light));
