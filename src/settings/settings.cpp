@@ -43,10 +43,11 @@ Enum readEnumerator(const QSettings &store, const char *key, Enum fallback)
     return readable && isEnumerator<Enum>(value) ? Enum(value) : fallback;
 }
 
-// Moves a key of the earlier layout without ever overwriting its newer counterpart.
-void moveKey(QSettings &store, const char *oldKey, const char *newKey)
+// Moves a key of the earlier layout without ever overwriting its newer counterpart;
+// `stored` lists the keys the store held when it was opened.
+void moveKey(QSettings &store, const QStringList &stored, const char *oldKey, const char *newKey)
 {
-    if (store.contains(oldKey) && !store.contains(newKey))
+    if (stored.contains(QLatin1String(oldKey)) && !stored.contains(QLatin1String(newKey)))
         store.setValue(newKey, store.value(oldKey));
     store.remove(oldKey);
 }
@@ -77,14 +78,20 @@ Settings::Settings(QObject *parent, const QString &application)
     : QObject(parent)
     , store(QString::fromLatin1(kOrganisation), application)
 {
+    // Listing the keys parses every group before any key is looked up. Qt otherwise parses
+    // only the group whose name sorts just before a key, so a malformed group name there
+    // ("[flies\" continued onto the next line, say) hides the real group: its keys read as
+    // absent, a key of the earlier layout stays, and the next start moves it and reads
+    // other values.
+    const QStringList stored = store.allKeys();
     enabled = store.value(kEnabledKey, true).toBool();
     firstRunDone = store.value(kFirstRunDoneKey, false).toBool();
     welcomeShown = store.value(kWelcomeShownKey, false).toBool();
     welcomeAtStartup = store.value(kWelcomeAtStartupKey, true).toBool();
 
     store.remove(kRetiredTypeKey);
-    moveKey(store, kEarlierDensityKey, kDensityKey);
-    moveKey(store, kEarlierThresholdKey, kThresholdKey);
+    moveKey(store, stored, kEarlierDensityKey, kDensityKey);
+    moveKey(store, stored, kEarlierThresholdKey, kThresholdKey);
 
     infestation = store.value(kInfestationKey).toString();
     lowPower = readEnumerator(store, kLowPowerKey, LowPower::Auto);

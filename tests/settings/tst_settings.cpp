@@ -2,6 +2,9 @@
 #include "settings.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QSettings>
@@ -155,6 +158,8 @@ class TstSettings : public QObject
 private slots:
     void load_readsStoreWithFallbacks_data();
     void load_readsStoreWithFallbacks();
+    void load_readsTheSameOnTheNextStart_data();
+    void load_readsTheSameOnTheNextStart();
     void set_writesBackAndSignalsChanges_data();
     void set_writesBackAndSignalsChanges();
     void meta_declaresEnumerations();
@@ -263,6 +268,47 @@ void TstSettings::load_readsStoreWithFallbacks()
     QVERIFY2(loadDifference.isEmpty(), qPrintable("loaded " + loadDifference));
     const QString storeDifference = difference(scratch.contents(), expectedStore);
     QVERIFY2(storeDifference.isEmpty(), qPrintable("store " + storeDifference));
+}
+
+void TstSettings::load_readsTheSameOnTheNextStart_data()
+{
+    using D = Settings::Density;
+    using T = Settings::Threshold;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QVariantMap>("expectedLoaded"); // what differs from the defaults
+
+    // A group header continued onto the next line sorts just before "flies/density" and
+    // hid the real group from the lookup: the first start read the defaults, left the
+    // earlier keys in place, and the second moved them.
+    QTest::newRow("malformed group before the earlier layout")
+        << QByteArray("[flies\\\nx=0\n\n[flies]\ndensity=1\nthreshold=0\n")
+        << QVariantMap{{"density", QVariant::fromValue(D::Lots)},
+                       {"threshold", QVariant::fromValue(T::OneMB)}};
+}
+
+// A store file as someone may have left it, loaded at one start and again at the next:
+// the tidying the first start writes back changes no value.
+void TstSettings::load_readsTheSameOnTheNextStart()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QVariantMap, expectedLoaded);
+    const ScratchStore scratch;
+    {
+        const QString path = QSettings(QStringLiteral("Brindlemoor"), kApplication).fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    }
+    QVariantMap first;
+    {
+        const Settings settings(nullptr, kApplication);
+        first = loaded(settings);
+    }
+    const QString loadDifference = difference(first, loadedDefaultsWith(expectedLoaded));
+    QVERIFY2(loadDifference.isEmpty(), qPrintable("first start " + loadDifference));
+    const Settings settings(nullptr, kApplication);
+    const QString againDifference = difference(loaded(settings), first);
+    QVERIFY2(againDifference.isEmpty(), qPrintable("next start " + againDifference));
 }
 
 void TstSettings::set_writesBackAndSignalsChanges_data()
