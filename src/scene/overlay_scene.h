@@ -50,7 +50,8 @@ public:
 
     // Seconds of stepping, the clock of the arm's reach, wave and coils: it
     // goes back by a whole number of coil periods once past kClockRebase, so
-    // it stays below that; the arm takes the jump in its stride.
+    // it stays below that; the arm takes the jump in its stride. It keeps the
+    // steps' pace as the coating's clock does (carried_clock.h).
     float time() const { return m_time; }
     const FlySim &flies() const { return m_flies; }
     const OozeSim &ooze() const { return m_ooze; }
@@ -73,6 +74,7 @@ private:
     float m_armOpacity = 0;
     float m_armLooseness = 0; // 1 while coiling, down to 0 as the arm stiffens after
     float m_time = 0;
+    float m_timeCarry = 0; // what m_time's additions rounded off, still owed
     QPointF m_pointer;
     bool m_pointerPresent = false;
 };
