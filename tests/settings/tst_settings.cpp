@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QSettings>
@@ -149,6 +150,33 @@ void recordSignals(Settings &s, QStringList &log)
     record(s, &Settings::thresholdChanged, log);
 }
 
+// Collects what the settings log while it lives, with that category shown.
+class SettingsLog
+{
+public:
+    SettingsLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("dregwell.settings.info=true"));
+        previous = qInstallMessageHandler(&SettingsLog::keep);
+    }
+    ~SettingsLog()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        kept.clear();
+    }
+    const QStringList &messages() const { return kept; }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "dregwell.settings") == 0)
+            kept << message;
+    }
+    static inline QStringList kept;
+    QtMessageHandler previous;
+};
+
 } // namespace
 
 class TstSettings : public QObject
@@ -160,6 +188,8 @@ private slots:
     void load_readsStoreWithFallbacks();
     void load_readsTheSameOnTheNextStart_data();
     void load_readsTheSameOnTheNextStart();
+    void load_logsEachFallbackOnce_data();
+    void load_logsEachFallbackOnce();
     void set_writesBackAndSignalsChanges_data();
     void set_writesBackAndSignalsChanges();
     void meta_declaresEnumerations();
@@ -309,6 +339,42 @@ void TstSettings::load_readsTheSameOnTheNextStart()
     const Settings settings(nullptr, kApplication);
     const QString againDifference = difference(loaded(settings), first);
     QVERIFY2(againDifference.isEmpty(), qPrintable("next start " + againDifference));
+}
+
+void TstSettings::load_logsEachFallbackOnce_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("expectedMessages"); // in order
+
+    QTest::newRow("readable store") << QVariantMap{{"density", 1}, {"lowPower", 2}} << QStringList{};
+    QTest::newRow("values that are no enumerator")
+        << QVariantMap{{"lowPower", "on"}, {"density", 7}, {"threshold", -1}}
+        << QStringList{"\"lowPower\" holds QVariant(QString, \"on\"), no LowPower: Auto instead",
+                       "\"density\" holds QVariant(int, 7), no Density: Relative instead",
+                       "\"threshold\" holds QVariant(int, -1), no Threshold: HundredMB instead"};
+    QTest::newRow("earlier layout")
+        << QVariantMap{{"type", 1}, {"flies/density", 1}, {"flies/threshold", 0}, {"threshold", 2}}
+        << QStringList{"\"type\" of an earlier version removed",
+                       "\"flies/density\" of an earlier version moved to \"density\"",
+                       "\"flies/threshold\" of an earlier version removed: \"threshold\" is set"};
+}
+
+// Each fallback and tidying is told once, at construction, and a later construction on the
+// tidied store has nothing left to tell.
+void TstSettings::load_logsEachFallbackOnce()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, expectedMessages);
+    const ScratchStore scratch;
+    scratch.fill(stored);
+    const SettingsLog log;
+    {
+        const Settings settings(nullptr, kApplication);
+        QCOMPARE(log.messages(), expectedMessages);
+    }
+    const Settings again(nullptr, kApplication);
+    const QStringList stillFalling = expectedMessages.filter(QStringLiteral(" instead"));
+    QCOMPARE(log.messages().mid(expectedMessages.size()), stillFalling);
 }
 
 void TstSettings::set_writesBackAndSignalsChanges_data()
