@@ -30,7 +30,9 @@ public:
     // still and never show. The geometry must outlive the scene.
     OverlayScene(const BinGeometry &geometry, quint32 seed, OverlayElements elements);
 
-    // Clamped to 0..1; not a number counts as 0.
+    // Clamped to 0..1, not a number counting as 0: the one place the fill
+    // is brought into range on its way from the program to the simulations,
+    // and the one copy of it that the program keeps (fill()).
     void setFill(float fill);
     float fill() const { return m_fill; }
     // In overlay pixels; a position that is not finite counts as absent.
