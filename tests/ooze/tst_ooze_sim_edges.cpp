@@ -62,7 +62,7 @@ static OozeSim risingOoze()
 static bool sameState(const OozeSim &a, const OozeSim &b)
 {
     return a.level() == b.level() && a.velocity == b.velocity && a.clock() == b.clock()
-        && a.fill == b.fill;
+        && a.clockCarry == b.clockCarry && a.fill == b.fill;
 }
 
 void TstOozeSimEdges::target_followsTheFillCurve_data()
