@@ -9,7 +9,7 @@
 #include <overlay_elements.h>
 #include <overlay_renderer.h>
 #include <trash_actions.h>
-#include <trash_fill.h>
+#include <fill_policy.h>
 
 #include <QAction>
 #include <QActionGroup>

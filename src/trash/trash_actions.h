@@ -73,14 +73,16 @@ struct TrashEmptyResult
 //
 // Only what lies inside files/ and info/ is touched: every step goes through descriptors
 // opened without following links, so a symbolic link in the trash is removed as a link and
-// its target survives; a file system mounted inside the trash is left alone (an error), as
-// is anything below kMaxDepth levels; a directory without write or search permission that
-// the user owns is made writable first. An entry that cannot be removed completely keeps its
+// its target survives; a file system mounted inside the trash is left alone (an error); a
+// tree of any depth is removed (without recursion); a directory without write or search
+// permission that the user owns is made writable first. An entry that cannot be removed completely keeps its
 // info file, so it stays listed. A trash directory (or files/, info/) that is a symbolic
 // link is not emptied at all (an error). Read-only volumes give an error per entry.
 TrashEmptyResult emptyTrashDirectory(const TrashDirectory &directory);
 
-// Empties every trash directory of the user (findTrashDirectories(locations)).
+// Empties every trash directory of the user (findTrashDirectories(locations)); those it
+// rejects (a link, another user's, files/ or info/ a link, a shared .Trash that is unsafe)
+// are not emptied and named among the errors.
 TrashEmptyResult emptyTrash(const TrashLocations &locations = {});
 
 } // namespace dregwell

@@ -2,6 +2,7 @@
 #include "trash_monitor.h"
 
 #include "trash_fs_p.h"
+#include "trash_logging_p.h"
 
 #include <QDir>
 #include <QSet>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -105,6 +107,9 @@ public:
     void start()
     {
         m_inotify = trash_fs::UniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (!m_inotify.isValid())
+            qCInfo(lcTrash, "no inotify (%s): the trash directories are looked at every %d ms",
+                   std::strerror(errno), kUnwatchedRescanInterval);
         if (m_inotify.isValid()) {
             m_inotifyNotifier = new QSocketNotifier(m_inotify.get(), QSocketNotifier::Read, this);
             connect(m_inotifyNotifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
@@ -161,6 +166,8 @@ public:
         }
         if (!known)
             result.errors.append(only->path + QLatin1String(": not a trash directory of the user"));
+        if (!only)
+            result.errors += m_rejected;
         QMetaObject::invokeMethod(
             m_monitor, [monitor = m_monitor, result] { emit monitor->emptied(result); },
             Qt::QueuedConnection);
@@ -183,8 +190,12 @@ private:
     void watchMountTable()
     {
         m_mountTable.emplace(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-        if (!m_mountTable->isValid())
+        if (!m_mountTable->isValid()) {
+            qCInfo(lcTrash, "the mount table cannot be watched (%s): volumes are looked up "
+                            "every %d ms",
+                   std::strerror(errno), kUnwatchedRescanInterval);
             return;
+        }
         // The kernel flags the table as exceptional when a mount comes or goes (each poll
         // clears the flag, so nothing needs to be read).
         m_mountNotifier = new QSocketNotifier(m_mountTable->get(), QSocketNotifier::Exception,
@@ -318,8 +329,12 @@ private:
                 merged.filesOf += use.filesOf;
                 merged.leadsTo += use.leadsTo;
                 merged.anyName = merged.anyName || use.anyName;
-            } else if (needsLookingAgain(path, errno)) {
+            } else if (const int error = errno; needsLookingAgain(path, error)) {
                 m_unwatched = true;
+                if (!m_loggedUnwatched)
+                    qCInfo(lcTrash, "%s cannot be watched (%s): it is looked at every %d ms",
+                           qPrintable(path), std::strerror(error), kUnwatchedRescanInterval);
+                m_loggedUnwatched = true;
             }
         }
         for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
@@ -433,7 +448,7 @@ private:
         for (const auto &[path, watched] : m_trashes) {
             if (!watched.measured)
                 continue;
-            usage.bytes += watched.usage.bytes;
+            usage.bytes = trash_fs::saturatingAdd(usage.bytes, watched.usage.bytes);
             usage.entries += watched.usage.entries;
             usage.directories.append(watched.usage);
             usage.errors += watched.usage.errors;
@@ -459,6 +474,7 @@ private:
     WatchPlan m_plan;
     QHash<int, WatchUse> m_watches; // by watch descriptor
     bool m_unwatched = false;       // some place could not be watched: m_rescan looks again
+    bool m_loggedUnwatched = false;
     QTimer *m_coalesce = nullptr;
     QTimer *m_rescan = nullptr;
     QSocketNotifier *m_mountNotifier = nullptr;

@@ -69,9 +69,9 @@ public:
     // usageChanged for it; what was measured completely is remembered, and the next change
     // (or remeasure) measures the rest. Does nothing to an emptying.
     void cancel();
-    // Empties every trash directory of the user (emptyTrash), or only `directory`, which
-    // must be one of those found (else emptied reports an error and nothing is touched).
-    // emptied follows, then usageChanged.
+    // Empties every trash directory of the user (emptyTrash, rejected ones named among the
+    // errors), or only `directory`, which must be one of those found (else emptied reports
+    // an error and nothing is touched). emptied follows, then usageChanged.
     void empty();
     void empty(const dregwell::TrashDirectory &directory);
 
