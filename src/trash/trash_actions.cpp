@@ -140,8 +140,9 @@ bool renameWithoutReplacing(const char *from, int toDir, const char *to)
         return false;
     // File systems without the flag: look first, accepting the tiny race.
     if (trash_log::firstTime(g_loggedNoRenameNoReplace))
-        qCInfo(lcTrash, "a file system without RENAME_NOREPLACE: looking before renaming "
-                        "into the trash");
+        qCInfo(lcTrash,
+               "a file system without RENAME_NOREPLACE: looking before renaming "
+               "into the trash");
     struct stat st;
     if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
@@ -317,7 +318,7 @@ private:
             return errno == ENOENT ? Step::Gone : keep(errno);
         if (!S_ISDIR(st.st_mode)) {
             return ::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT ? Step::Gone
-                                                                                 : keep(errno);
+                                                                                   : keep(errno);
         }
         // Before anything is made writable: nothing of another file system is touched.
         if (st.st_dev != m_device || isOtherMount(parent, name))
@@ -335,8 +336,6 @@ private:
         if (::fstat(fd.get(), &opened) != 0 || opened.st_ino != st.st_ino
             || opened.st_dev != st.st_dev)
             return keep(EAGAIN);
-        if ((opened.st_mode & S_IRWXU) != S_IRWXU && opened.st_uid == ::getuid())
-            ::fchmod(fd.get(), (opened.st_mode & 07777) | S_IRWXU);
         switch (stack.push(std::move(fd))) {
         case trash_fs::DirectoryStack::Entered::Yes:
             break;
@@ -347,6 +346,8 @@ private:
         case trash_fs::DirectoryStack::Entered::Failed:
             return keep(errno);
         }
+        if ((opened.st_mode & S_IRWXU) != S_IRWXU && opened.st_uid == ::getuid())
+            ::fchmod(stack.top(), (opened.st_mode & 07777) | S_IRWXU);
 
         Level level{name, {}, m_path.size(), true};
         int readError = 0;

@@ -57,8 +57,9 @@ bool mountIdAt(int dir, const char *name, int flags, quint64 *id)
     Q_UNUSED(id);
 #endif
     if (unknown && trash_log::firstTime(g_loggedNoMountId))
-        qCInfo(lcTrash, "the kernel does not tell mounts apart (no STATX_MNT_ID): a bind mount "
-                        "of the same file system inside a trash is told only by its device");
+        qCInfo(lcTrash,
+               "the kernel does not tell mounts apart (no STATX_MNT_ID): a bind mount "
+               "of the same file system inside a trash is told only by its device");
     return false;
 }
 

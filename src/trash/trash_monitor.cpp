@@ -191,8 +191,9 @@ private:
     {
         m_mountTable.emplace(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
         if (!m_mountTable->isValid()) {
-            qCInfo(lcTrash, "the mount table cannot be watched (%s): volumes are looked up "
-                            "every %d ms",
+            qCInfo(lcTrash,
+                   "the mount table cannot be watched (%s): volumes are looked up "
+                   "every %d ms",
                    std::strerror(errno), kUnwatchedRescanInterval);
             return;
         }

@@ -136,8 +136,9 @@ private:
             return false;
         if (line->bytes > m_run.capacity) {
             if (trash_log::firstTime(g_loggedOversizedDirectorySize))
-                qCInfo(lcTrash, "directorysizes claims %lld bytes for %s, more than its volume "
-                                "holds: measuring it instead",
+                qCInfo(lcTrash,
+                       "directorysizes claims %lld bytes for %s, more than its volume "
+                       "holds: measuring it instead",
                        line->bytes, name.constData());
             return false;
         }
@@ -313,8 +314,9 @@ QHash<QByteArray, DirectorySize> readDirectorySizes(int trashFd)
         return byName;
     const DirectorySizes sizes = parseDirectorySizes(content);
     if (sizes.skippedLines > 0 && trash_log::firstTime(g_loggedUnreadableDirectorySizes))
-        qCInfo(lcTrash, "directorysizes has %d lines that do not read: their directories are "
-                        "measured instead",
+        qCInfo(lcTrash,
+               "directorysizes has %d lines that do not read: their directories are "
+               "measured instead",
                sizes.skippedLines);
     for (const DirectorySize &line : sizes.lines)
         byName.insert(line.name, line);

@@ -57,7 +57,8 @@ struct MeasureControl
     // Called now and then with the files visited and bytes seen so far in this measurement
     // (before hard links are merged); from a measuring thread, never two calls at once.
     std::function<void(qint64 files, qint64 bytes)> progress;
-    // Threads that measure separate entries at once; 1 measures on the caller's thread only.
+    // Threads that measure separate entries at once, at most one for two new entries; 1 or
+    // less measures on the caller's thread only.
     int threads = 4;
 };
 
@@ -102,7 +103,7 @@ private:
     };
     void insert(const QByteArray &name, Entry entry);
     void remove(const QByteArray &name);
-    qint64 totalBytes() const; // saturated at the largest qint64
+    qint64 totalBytes() const;  // saturated at the largest qint64
     QStringList errors() const; // of every entry, sorted
 
     quint32 m_pass = 0;
@@ -134,8 +135,9 @@ private:
 //   directory is walked instead (bytes is never negative and saturates at the largest
 //   qint64);
 // - names with newlines or invalid UTF-8: measured like any other (errors name them lossily);
-// - a tree of any depth is measured whole (without recursion); a directory mounted inside
-//   the trash (another device, or a bind mount) is not entered.
+// - a tree of any depth is measured whole, without recursion and with a few dozen
+//   descriptors at most per thread; a directory mounted inside the trash (another device,
+//   or a bind mount) is not entered.
 //
 // `names`, when given, are the only names of files/ that changed (as a watcher reports
 // them): only those are looked at, and files/ is not listed at all.

@@ -17,10 +17,12 @@
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace dregwell;
@@ -44,6 +46,30 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// While it lives, this process can open only `headroom` descriptors more than it has now
+// (the limit bounds descriptor numbers, so it counts from the highest one open).
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(rlim_t headroom)
+    {
+        rlim_t highest = 0;
+        for (const QString &fd :
+             QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System))
+            highest = std::max<rlim_t>(highest, fd.toULong());
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        struct rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(m_saved.rlim_cur, highest + 1 + headroom);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    struct rlimit m_saved;
+};
 
 TrashDirectoryUsage measure(const TrashDirectory &directory)
 {
@@ -137,7 +163,6 @@ private slots:
     void directorySizes_parse_data();
     void directorySizes_parse();
     void directorySizes_writesOnlyWhatReadsBack();
-
 
     void find_homeAndBothVolumeKinds();
     void find_rejectsLinksAndBadSharedTrash();
@@ -284,9 +309,12 @@ void TstTrash::directorySizes_parse()
 void TstTrash::directorySizes_writesOnlyWhatReadsBack()
 {
     const QList<DirectorySize> kept{{std::numeric_limits<qint64>::max(), 0, "a b"}};
-    const DirectorySizes read = parseDirectorySizes(formatDirectorySizes(
-        {{-1, 1, "negative size"}, {1, -1, "negative time"}, {1, 1, ".."}, {1, 1, "a/b"},
-         {1, 1, QByteArray()}, kept.first()}));
+    const QList<DirectorySize> unreadable{{-1, 1, "negative size"},
+                                          {1, -1, "negative time"},
+                                          {1, 1, ".."},
+                                          {1, 1, "a/b"},
+                                          {1, 1, QByteArray()}};
+    const DirectorySizes read = parseDirectorySizes(formatDirectorySizes(unreadable + kept));
     QCOMPARE(read.skippedLines, 0);
     QCOMPARE(read.lines, kept);
 }
@@ -518,9 +546,10 @@ void TstTrash::measureAndEmpty_anyDepth()
     TrashSandbox sandbox;
     const QString trash = sandbox.homeTrash();
     fillTrash(trash, 1, 1);
-    // files/deep/d/d/.../d, far deeper than a path can name (PATH_MAX) and than a process
-    // has descriptors, a file at the bottom, made descriptor by descriptor.
+    // files/deep/d/d/.../d, far deeper than a path can name (PATH_MAX) and than the
+    // descriptors the walks may open, a file at the bottom, made descriptor by descriptor.
     constexpr int kLevels = 3000;
+    constexpr rlim_t kDescriptorsToSpare = 100;
     QDir().mkpath(trash + "/files/deep");
     int fd = ::open(QFile::encodeName(trash + "/files/deep").constData(), O_RDONLY | O_DIRECTORY);
     for (int level = 1; level < kLevels && fd >= 0; ++level) {
@@ -536,12 +565,20 @@ void TstTrash::measureAndEmpty_anyDepth()
     ::close(fd);
     TrashSandbox::writeFile(trash + "/info/deep.trashinfo", "[Trash Info]\nPath=/deep\n");
 
-    const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
+    TrashDirectoryUsage usage;
+    {
+        const DescriptorLimit few(kDescriptorsToSpare);
+        usage = measure(homeTrashOf(sandbox));
+    }
     QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
     QCOMPARE(usage.entries, qint64(2));
     QCOMPARE(usage.bytes, sandbox.duOfEntries(trash));
 
-    const TrashEmptyResult emptied = emptyTrashDirectory(homeTrashOf(sandbox));
+    TrashEmptyResult emptied;
+    {
+        const DescriptorLimit few(kDescriptorsToSpare);
+        emptied = emptyTrashDirectory(homeTrashOf(sandbox));
+    }
     QVERIFY2(emptied.errors.isEmpty(), qPrintable(emptied.errors.join('\n')));
     QCOMPARE(emptied.removedEntries, qint64(2));
     QVERIFY(!QFileInfo::exists(trash + "/files/deep"));
