@@ -5,6 +5,7 @@
 #include "trash_logging_p.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -116,7 +118,6 @@ public:
         }
         m_coalesce = new QTimer(this);
         m_coalesce->setSingleShot(true);
-        m_coalesce->setInterval(TrashMonitor::kCoalesceDelay);
         connect(m_coalesce, &QTimer::timeout, this, [this] { measureChanged(); });
         m_rescan = new QTimer(this);
         m_rescan->setSingleShot(true);
@@ -186,6 +187,18 @@ private:
         bool relist = true;            // ... listing files/ (else only changedNames)
         bool measured = false;
     };
+
+    // Measures kCoalesceDelay after the last change of a burst, but never later than
+    // kLongestCoalescing after its first: changes that keep coming faster than the delay
+    // would otherwise hold every measurement back (and every changed name in memory) for
+    // as long as they last.
+    void measureSoon()
+    {
+        if (!m_coalesce->isActive())
+            m_burst.start();
+        const qint64 left = TrashMonitor::kLongestCoalescing - m_burst.elapsed();
+        m_coalesce->start(int(std::clamp<qint64>(left, 0, TrashMonitor::kCoalesceDelay)));
+    }
 
     void watchMountTable()
     {
@@ -265,7 +278,7 @@ private:
             }
         }
         if (anything)
-            m_coalesce->start();
+            measureSoon();
         if (m_unwatched || !settled)
             m_rescan->start();
     }
@@ -363,7 +376,7 @@ private:
         if (again)
             rescan();
         if (any)
-            m_coalesce->start();
+            measureSoon();
     }
 
     // Marks what the event changed; true when a trash directory is to be measured, and
@@ -477,6 +490,7 @@ private:
     bool m_unwatched = false;       // some place could not be watched: m_rescan looks again
     bool m_loggedUnwatched = false;
     QTimer *m_coalesce = nullptr;
+    QElapsedTimer m_burst; // since the first change not measured yet
     QTimer *m_rescan = nullptr;
     QSocketNotifier *m_mountNotifier = nullptr;
     TrashUsage m_lastUsage;

@@ -186,6 +186,7 @@ private slots:
 
     void monitor_noticesToolsTrashingAndEmptying();
     void monitor_noticesATrashMadeLaterAndSleepsWhileIdle();
+    void monitor_followsChangesThatNeverPause();
     void monitor_emptiesOffTheCallersThread();
     void monitor_cancelStopsALargeMeasurement();
 };
@@ -980,6 +981,32 @@ void TstTrash::monitor_noticesATrashMadeLaterAndSleepsWhileIdle()
     before = contextSwitchesOfThread(thread);
     QTest::qWait(kIdleMs);
     QCOMPARE(contextSwitchesOfThread(thread) - before, 0);
+}
+
+void TstTrash::monitor_followsChangesThatNeverPause()
+{
+    TrashSandbox sandbox;
+    fillTrash(sandbox.homeTrash(), 1, 1);
+    TrashMonitor monitor(sandbox.locations());
+    QSignalSpy changed(&monitor, &TrashMonitor::usageChanged);
+    QVERIFY(changed.wait(kSignalTimeoutMs));
+    const qint64 before = monitor.usage().entries;
+    const qsizetype announced = changed.size();
+
+    // A new entry far more often than the coalescing delay, until the monitor reports some
+    // of them, or for far longer than it may gather changes.
+    constexpr int kGapMs = TrashMonitor::kCoalesceDelay / 5;
+    constexpr int kMostEntries = kSignalTimeoutMs / kGapMs;
+    int made = 0;
+    while (changed.size() == announced && made < kMostEntries) {
+        TrashSandbox::writeFile(sandbox.homeTrash() + "/files/stream-" + QString::number(made++),
+                                "s");
+        QTest::qWait(kGapMs);
+    }
+    QVERIFY2(changed.size() > announced,
+             "changes that kept coming were not measured while they came");
+    QVERIFY(monitor.usage().entries > before && monitor.usage().entries <= before + made);
+    QTRY_COMPARE_WITH_TIMEOUT(monitor.usage().entries, before + made, kSignalTimeoutMs);
 }
 
 void TstTrash::monitor_emptiesOffTheCallersThread()
