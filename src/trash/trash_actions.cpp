@@ -351,7 +351,7 @@ private:
 
         Level level{name, {}, m_path.size(), true};
         int readError = 0;
-        if (DIR *dir = ::fdopendir(::dup(stack.top()))) {
+        if (DIR *dir = trash_fs::openListing(stack.top())) {
             for (;;) {
                 errno = 0;
                 const dirent *child = ::readdir(dir);
@@ -415,7 +415,7 @@ private:
 std::vector<QByteArray> listNames(int dirFd)
 {
     std::vector<QByteArray> names;
-    DIR *dir = ::fdopendir(::dup(dirFd));
+    DIR *dir = trash_fs::openListing(dirFd);
     if (!dir)
         return names;
     while (const dirent *child = ::readdir(dir)) {

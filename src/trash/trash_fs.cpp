@@ -13,6 +13,23 @@ std::atomic<bool> g_loggedNoMountId{false};
 
 } // namespace
 
+DIR *openListing(int dir)
+{
+    const int own = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return nullptr;
+    DIR *listing = ::fdopendir(own);
+    if (!listing) {
+        const int error = errno;
+        ::close(own);
+        errno = error;
+        return nullptr;
+    }
+    // The copy shares the original's position, which an earlier listing may have moved.
+    ::rewinddir(listing);
+    return listing;
+}
+
 bool readSmallFileAt(int dir, const char *name, qint64 limit, QByteArray *content)
 {
     UniqueFd fd(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,11 @@ inline QString errorText(const QByteArray &path, int error)
     return QFile::decodeName(path) + QLatin1String(": ")
         + QString::fromLocal8Bit(std::strerror(error));
 }
+
+// A listing of the open directory `dir` from its first name, through a descriptor of its
+// own (closedir closes that one, `dir` stays open); null with errno set when none can be
+// had, nothing left open then.
+DIR *openListing(int dir);
 
 // Reads a whole small regular file below `dir` without following a link; false when it is
 // absent, not a regular file, unreadable or larger than `limit`.

@@ -232,7 +232,7 @@ private:
         levels.push_back({{}, m_path.size()});
         Level &level = levels.back();
         const int dirFd = stack.top();
-        DIR *dir = ::fdopendir(::dup(dirFd));
+        DIR *dir = trash_fs::openListing(dirFd);
         if (!dir) {
             fail(errno);
             return;
@@ -283,7 +283,7 @@ private:
 template <typename EntryFunction>
 qint64 listEntries(int filesFd, EntryFunction entry, int *error)
 {
-    DIR *dir = ::fdopendir(::dup(filesFd));
+    DIR *dir = trash_fs::openListing(filesFd);
     if (!dir) {
         *error = errno;
         return -1;
