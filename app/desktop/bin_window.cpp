@@ -89,7 +89,10 @@ BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
         const double swing = kShakeReach * this->side() * (1 - t) * std::sin(2 * M_PI * kShakeSwings * t);
         move(m_shakeHome + QPoint(int(std::lround(swing)), 0));
     });
-    connect(&m_shake, &QVariantAnimation::finished, this, [this] { move(m_shakeHome); });
+    connect(&m_shake, &QVariantAnimation::finished, this, [this] {
+        move(m_shakeHome);
+        qCDebug(lcWindow, "the shake ended, back at %d,%d", m_shakeHome.x(), m_shakeHome.y());
+    });
 }
 
 BinWindow::~BinWindow() = default;
@@ -168,6 +171,7 @@ void BinWindow::shake()
     if (m_shake.state() == QAbstractAnimation::Running)
         return;
     m_shakeHome = pos();
+    qCDebug(lcWindow, "the bin shakes");
     m_shake.start();
 }
 

@@ -112,6 +112,8 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
                         m_menu.popup(QCursor::pos());
                 });
         m_tray->show();
+    } else {
+        qCInfo(lcDesktop, "no system tray: the menu opens from the bin alone");
     }
 }
 
@@ -127,7 +129,7 @@ void DesktopToy::show()
 
 void DesktopToy::present()
 {
-    qCInfo(lcDesktop, "a later start handed over: the bin shakes");
+    qCInfo(lcDesktop, "a later start handed over: the bin shows where it is");
     m_bin->shake();
 }
 
@@ -348,9 +350,10 @@ void DesktopToy::reportNoTrashOpener(const QString &files)
     }
     auto *message = new QMessageBox(
         QMessageBox::Information, tr("Open the bin"),
-        tr("No program on this desktop opens the trash or folders, such as a file manager."),
-        QMessageBox::Close);
-    message->setInformativeText(tr("What the bin holds is in %1").arg(files));
+        tr("No file manager here opens the trash, nor any folder."), QMessageBox::Close);
+    message->setInformativeText(tr("The files in the bin are in %1").arg(files));
+    // Above the bin, which stays above everything else.
+    message->setWindowFlag(Qt::WindowStaysOnTopHint);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message->setAttribute(Qt::WA_DeleteOnClose);
     message->setWindowModality(Qt::NonModal);

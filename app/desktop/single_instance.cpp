@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/file.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -35,6 +36,12 @@ QString serviceName()
 QString runtimeFile(const QString &directory, const char *suffix)
 {
     return directory + QLatin1Char('/') + serviceName() + QLatin1String(suffix);
+}
+
+// A local socket's path, with its terminating zero, fits in sockaddr_un.
+bool fitsSocketAddress(const QString &path)
+{
+    return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
 }
 
 // What desktops call to bring an application forward.
@@ -143,13 +150,17 @@ SingleInstance::Claim SingleInstance::claimWithLock(const QString &why)
         qCWarning(lcDesktop, "one bin per session: no runtime directory; starting without a guard");
         return Claim::First;
     }
+    // Qt warns of its own fallback on every look-up; say once what it means here.
+    const char *const place = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+        ? "; no XDG_RUNTIME_DIR, so in Qt's fallback for it"
+        : "";
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         switch (tryLock(directory)) {
         case Attempt::First:
-            qCInfo(lcDesktop, "one bin per session: this start holds the lock %s (%s)",
-                   qPrintable(m_lock.fileName()), qPrintable(why));
+            qCInfo(lcDesktop, "one bin per session: this start holds the lock %s (%s%s)",
+                   qPrintable(m_lock.fileName()), qPrintable(why), place);
             return Claim::First;
         case Attempt::HandedOver:
             qCInfo(lcDesktop, "handed over to the dregwell running, through the lock");
@@ -184,7 +195,14 @@ SingleInstance::Attempt SingleInstance::tryLock(const QString &directory)
         }
     }
     const QString socket = runtimeFile(directory, ".socket");
+    const bool socketFits = fitsSocketAddress(socket);
     if (flock(m_lock.handle(), LOCK_EX | LOCK_NB) == 0) {
+        if (!socketFits) {
+            qCWarning(lcDesktop, "the path %s is too long for a local socket: later starts "
+                                 "cannot hand over",
+                      qPrintable(socket));
+            return Attempt::First;
+        }
         // Only the lock's holder may replace a socket a crashed run left.
         QLocalServer::removeServer(socket);
         m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -200,6 +218,13 @@ SingleInstance::Attempt SingleInstance::tryLock(const QString &directory)
         qCWarning(lcDesktop, "one bin per session: cannot lock %s (%s); starting without a guard",
                   qPrintable(m_lock.fileName()), std::strerror(errno));
         return Attempt::Unusable;
+    }
+    if (!socketFits) {
+        // The holder cannot listen either: waiting for it would only delay the end.
+        qCWarning(lcDesktop, "the path %s is too long for a local socket: the dregwell holding "
+                             "the lock keeps the session and is not told",
+                  qPrintable(socket));
+        return Attempt::HandedOver;
     }
     QLocalSocket holder;
     holder.connectToServer(socket);

@@ -28,6 +28,11 @@ class QDBusConnection;
 //
 // A start with a bus and one without in the same session do not see each
 // other: a session either has a bus for all its programs or for none.
+// Without $XDG_RUNTIME_DIR, Qt's fallback for it (runtime-$USER in the
+// temporary directory) holds the lock, shared by the user's sessions there.
+// Where the socket's path is too long for a local socket address, the
+// holder keeps the session but cannot be told: a later start ends at once,
+// with a warning, and the bin does not shake.
 //
 // The path taken (bus or lock) is logged once through dregwell.desktop.
 // Everything runs on the GUI thread.
@@ -68,6 +73,9 @@ private:
     Attempt tryLock(const QString &directory);
     void acceptHandOvers();
 
+    // The server is destroyed first (declared last): it removes its socket
+    // while the lock still guards it, never that of a start that took the
+    // lock after this one let go.
     QFile m_lock;
     QLocalServer m_server;
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -29,6 +30,18 @@ QStringList visibleWindows(const QString &name, qint64 pid)
         args << QStringLiteral("--pid") << QString::number(pid);
     args << QStringLiteral("--name") << name;
     return runTool(QStringLiteral("xdotool"), args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QRect windowGeometry(const QString &id)
+{
+    const QString shell = runTool(QStringLiteral("xdotool"),
+                                  {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    auto value = [&shell](const char *key) {
+        const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+                                      QRegularExpression::MultilineOption);
+        return line.match(shell).captured(1).toInt();
+    };
+    return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
 }
 
 TemporaryHome::TemporaryHome()

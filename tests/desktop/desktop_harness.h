@@ -6,6 +6,7 @@
 // with. Everything runs on the test's main thread.
 
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSettings>
 #include <QSize>
 #include <QString>
@@ -27,6 +28,10 @@ QString runTool(const QString &program, const QStringList &args, int *status = n
 // The ids of the shown windows whose name matches the regular expression
 // name, of the process pid (any process when 0).
 QStringList visibleWindows(const QString &name, qint64 pid = 0);
+
+// Where the window id lies on the screen, or an empty rectangle when it is
+// gone.
+QRect windowGeometry(const QString &id);
 
 // A home of its own for a run of the program: data, config, cache and
 // runtime directories inside, and an environment that points there, with no

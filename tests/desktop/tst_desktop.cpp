@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -132,18 +131,7 @@ public:
     qint64 pid() const { return m_process.processId(); }
     QString window() const { return m_window; }
 
-    QRect geometry() const
-    {
-        const QString shell = runTool(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window});
-        auto value = [&shell](const char *key) {
-            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
-                                          QRegularExpression::MultilineOption);
-            return line.match(shell).captured(1).toInt();
-        };
-        return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
-    }
+    QRect geometry() const { return harness::windowGeometry(m_window); }
     QString property(const char *name) const
     {
         return runTool(QStringLiteral("xprop"),

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program within a user's session: one bin however often it is
-// started, with a session bus and without one, and what the user is told when
-// nothing on the desktop opens the trash. The real dregwell on its own X
-// server, each test in a temporary home, watched through its log and the
-// windows it shows.
+// started, with a session bus and without one, its menu from the tray, and
+// what the user is told when nothing on the desktop opens the trash. The real
+// dregwell on its own X server, each test in a temporary home, watched
+// through its log and the windows it shows.
 
 #include "desktop_harness.h"
 
@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <memory>
@@ -26,17 +27,30 @@ const QString kBinName = QStringLiteral("^dregwell$");
 // A start under the sanitizers takes a few seconds of its own.
 constexpr int kStartTimeoutMs = 3 * kTimeoutMs;
 
+// How a session lets its programs find each other.
+enum class Kind {
+    Bus,            // a session bus
+    Lock,           // no bus: a lock in $XDG_RUNTIME_DIR
+    LockNoRuntime,  // no bus and no $XDG_RUNTIME_DIR: a lock in Qt's fallback for it
+};
+
 // A user's session in a temporary home: the runs of dregwell in it, and a
 // session bus of its own when asked for.
 class Session
 {
 public:
-    explicit Session(bool withBus)
+    explicit Session(Kind kind)
     {
         m_environment = m_home.environment();
         m_environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                             QStringLiteral("dregwell.desktop=true"));
-        if (withBus) {
+                             QStringLiteral("dregwell.desktop=true;dregwell.window.debug=true"));
+        if (kind == Kind::LockNoRuntime) {
+            // Qt's fallback lies in the temporary directory: this home's, not the machine's.
+            QDir().mkpath(path("tmp"));
+            m_environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            m_environment.insert(QStringLiteral("TMPDIR"), path("tmp"));
+        }
+        if (kind == Kind::Bus) {
             m_bus.start(QStringLiteral("dbus-daemon"),
                         {QStringLiteral("--session"), QStringLiteral("--nofork"),
                          QStringLiteral("--print-address=1")});
@@ -62,6 +76,16 @@ public:
 
     bool hasBus() const { return m_hasBus; }
     QString path(const char *name) const { return m_home.path(name); }
+    // Where the lock and its socket are, in a session without a bus: Qt
+    // names its fallback after the user.
+    QString lockDirectory() const
+    {
+        if (m_environment.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+            return path("runtime");
+        const QStringList made =
+            QDir(path("tmp")).entryList({QStringLiteral("runtime-*")}, QDir::Dirs);
+        return made.size() == 1 ? path("tmp") + QLatin1Char('/') + made.first() : QString();
+    }
     QProcessEnvironment &environment() { return m_environment; }
 
     // Starts dregwell without waiting for anything.
@@ -90,6 +114,12 @@ private:
     QHash<QProcess *, QString> m_logs;
 };
 
+// Every window a run shows: the bin, its tray icon, its menu, its dialogs.
+QStringList shownWindows(const QProcess &run)
+{
+    return harness::visibleWindows(QStringLiteral(".*"), run.processId());
+}
+
 bool showsBin(const QProcess &run)
 {
     return harness::visibleWindows(kBinName, run.processId()).size() == 1;
@@ -102,16 +132,72 @@ bool endedWithZero(const QProcess &run)
 }
 
 // The log line of a run that holds the session, naming the way it holds it.
-QString holdsLine(bool bus)
+QString holdsLine(Kind kind)
 {
-    return bus ? QStringLiteral("holds org.brindlemoor.dregwell on the session bus")
-               : QStringLiteral("holds the lock");
+    switch (kind) {
+    case Kind::Bus:
+        return QStringLiteral("holds org.brindlemoor.dregwell on the session bus");
+    case Kind::Lock:
+        return QStringLiteral("holds the lock");
+    case Kind::LockNoRuntime:
+        return QStringLiteral("no XDG_RUNTIME_DIR");
+    }
+    return {};
 }
 
 void xdotool(const QStringList &args)
 {
     harness::runTool(QStringLiteral("xdotool"), args);
 }
+
+void clickAt(QPoint at, int button)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QString::number(button)});
+}
+
+// Waits until run shows one window more than before: the menu it pops up.
+bool waitForPopup(const QProcess &run, const QStringList &before)
+{
+    return QTest::qWaitFor([&] { return shownWindows(run).size() == before.size() + 1; },
+                           kTimeoutMs);
+}
+
+// A system tray for the length of a test: trayer's panel at the screen's top
+// right.
+class Tray
+{
+public:
+    Tray()
+    {
+        m_trayer.start(QStringLiteral("trayer"),
+                       {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                        QStringLiteral("right"), QStringLiteral("--widthtype"),
+                        QStringLiteral("request"), QStringLiteral("--height"),
+                        QString::number(kIconSide)});
+    }
+    ~Tray()
+    {
+        m_trayer.kill();
+        m_trayer.waitForFinished(kTimeoutMs);
+    }
+
+    // The icon run shows in the tray, or an empty rectangle.
+    static QRect icon(const QProcess &run)
+    {
+        for (const QString &window : shownWindows(run)) {
+            const QRect at = harness::windowGeometry(window);
+            if (at.height() <= kIconSide)
+                return at;
+        }
+        return {};
+    }
+
+    static constexpr int kIconSide = 24;
+
+private:
+    QProcess m_trayer;
+};
 
 } // namespace
 
@@ -126,15 +212,17 @@ private slots:
     void killedFirst_neverBlocksTheNext();
     void twoStartsAtOnce_giveOneBin_data();
     void twoStartsAtOnce_giveOneBin();
+    void tray_leftClickOpensTheMenu();
     void open_withNothingToOpenTheTrash_says_data();
     void open_withNothingToOpenTheTrash_says();
 };
 
 static void sessionKinds()
 {
-    QTest::addColumn<bool>("bus");
-    QTest::newRow("session bus") << true;
-    QTest::newRow("no bus, a lock") << false;
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("session bus") << Kind::Bus;
+    QTest::newRow("no bus, a lock") << Kind::Lock;
+    QTest::newRow("no bus, no runtime directory") << Kind::LockNoRuntime;
 }
 
 void DesktopSessionTest::secondStart_handsOverAndExits_data()
@@ -144,15 +232,17 @@ void DesktopSessionTest::secondStart_handsOverAndExits_data()
 
 void DesktopSessionTest::secondStart_handsOverAndExits()
 {
-    QFETCH(bool, bus);
-    Session session(bus);
-    QCOMPARE(session.hasBus(), bus);
+    QFETCH(Kind, kind);
+    Session session(kind);
+    QCOMPARE(session.hasBus(), kind == Kind::Bus);
     QProcess &first = session.start();
     QTRY_VERIFY_WITH_TIMEOUT(showsBin(first), kStartTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(session.log(first).contains(holdsLine(bus)), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(session.log(first).contains(holdsLine(kind)), kTimeoutMs);
+    const QString bin = harness::visibleWindows(kBinName, first.processId()).first();
+    const QRect place = harness::windowGeometry(bin);
 
-    // A second and a third start: each hands over to the first, which shows
-    // where its bin is, and ends with status 0.
+    // A second and a third start: each hands over to the first, which shakes
+    // its bin, and ends with status 0.
     for (int start = 1; start <= 2; ++start) {
         QProcess &later = session.start();
         QVERIFY(later.waitForFinished(kStartTimeoutMs));
@@ -164,6 +254,14 @@ void DesktopSessionTest::secondStart_handsOverAndExits()
     }
     QCOMPARE(first.state(), QProcess::Running);
     QCOMPARE(harness::visibleWindows(kBinName).size(), 1);
+    // Every shake ends where it began (one may have taken both hand-overs).
+    const auto shaken = [&] {
+        const QString log = session.log(first);
+        const int shakes = log.count(QStringLiteral("the bin shakes"));
+        return shakes > 0 && log.count(QStringLiteral("the shake ended")) == shakes;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shaken(), kTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(harness::windowGeometry(bin), place, kTimeoutMs);
 }
 
 void DesktopSessionTest::killedFirst_neverBlocksTheNext_data()
@@ -175,21 +273,23 @@ void DesktopSessionTest::killedFirst_neverBlocksTheNext_data()
 // nothing): the next start takes the session all the same.
 void DesktopSessionTest::killedFirst_neverBlocksTheNext()
 {
-    QFETCH(bool, bus);
-    Session session(bus);
+    QFETCH(Kind, kind);
+    Session session(kind);
     QProcess &first = session.start();
     QTRY_VERIFY_WITH_TIMEOUT(showsBin(first), kStartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(session.log(first).contains(holdsLine(kind)), kTimeoutMs);
     first.kill();
     QVERIFY(first.waitForFinished(kTimeoutMs));
-    if (!bus) {
-        const QDir runtime(session.path("runtime"));
-        QVERIFY(runtime.exists(QStringLiteral("org.brindlemoor.dregwell.lock")));
-        QVERIFY(runtime.exists(QStringLiteral("org.brindlemoor.dregwell.socket")));
+    if (kind != Kind::Bus) {
+        const QDir locks(session.lockDirectory());
+        QVERIFY2(locks.exists(QStringLiteral("org.brindlemoor.dregwell.lock")),
+                 qPrintable(locks.path()));
+        QVERIFY(locks.exists(QStringLiteral("org.brindlemoor.dregwell.socket")));
     }
 
     QProcess &next = session.start();
     QTRY_VERIFY_WITH_TIMEOUT(showsBin(next), kStartTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(session.log(next).contains(holdsLine(bus)), kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(session.log(next).contains(holdsLine(kind)), kTimeoutMs);
     // ...and hands over in turn.
     QProcess &later = session.start();
     QVERIFY(later.waitForFinished(kStartTimeoutMs));
@@ -206,10 +306,10 @@ void DesktopSessionTest::twoStartsAtOnce_giveOneBin_data()
 // other hands over to it, is not. A few rounds, since each can go either way.
 void DesktopSessionTest::twoStartsAtOnce_giveOneBin()
 {
-    QFETCH(bool, bus);
+    QFETCH(Kind, kind);
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) {
-        Session session(bus);
+        Session session(kind);
         QProcess &one = session.start();
         QProcess &other = session.start();
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -219,11 +319,31 @@ void DesktopSessionTest::twoStartsAtOnce_giveOneBin()
         QProcess &kept = &ended == &one ? other : one;
         QVERIFY2(endedWithZero(ended), qPrintable(session.log(ended)));
         QTRY_VERIFY_WITH_TIMEOUT(showsBin(kept), kStartTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(session.log(kept).contains(holdsLine(bus)), kTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(session.log(kept).contains(holdsLine(kind)), kTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(
             session.log(kept).contains(QStringLiteral("a later start handed over")), kTimeoutMs);
         QCOMPARE(harness::visibleWindows(kBinName).size(), 1);
     }
+}
+
+// The icon has nothing of its own to show: a left click opens the same menu
+// as a right click, here followed by its "About dregwell" (mnemonic a).
+void DesktopSessionTest::tray_leftClickOpensTheMenu()
+{
+    Tray tray;
+    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kTimeoutMs);
+    Session session(Kind::Lock);
+    QProcess &toy = session.start();
+    QRect icon;
+    QTRY_VERIFY_WITH_TIMEOUT(!(icon = Tray::icon(toy)).isEmpty(), kStartTimeoutMs);
+
+    const QStringList before = shownWindows(toy);
+    clickAt(icon.center(), 1);
+    QVERIFY(waitForPopup(toy, before));
+    xdotool({QStringLiteral("key"), QStringLiteral("a")});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        harness::visibleWindows(QStringLiteral("^About dregwell$"), toy.processId()).size(), 1,
+        kTimeoutMs);
 }
 
 void DesktopSessionTest::open_withNothingToOpenTheTrash_says_data()
@@ -237,7 +357,7 @@ void DesktopSessionTest::open_withNothingToOpenTheTrash_says_data()
 void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
 {
     QFETCH(bool, fromMenu);
-    Session session(false);
+    Session session(Kind::Lock);
     QVERIFY(QDir().mkpath(session.path("no-programs")));
     session.environment().insert(QStringLiteral("PATH"), session.path("no-programs"));
     session.environment().remove(QStringLiteral("BROWSER"));
@@ -245,14 +365,15 @@ void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
     QProcess &toy = session.start();
     QTRY_VERIFY_WITH_TIMEOUT(showsBin(toy), kStartTimeoutMs);
 
-    const QString x = QString::number(kBinCentre.x());
-    const QString y = QString::number(kBinCentre.y());
     if (fromMenu) {
-        xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")});
-        QTest::qWait(300);
+        // Its "Open the bin" (mnemonic o).
+        const QStringList before = shownWindows(toy);
+        clickAt(kBinCentre, 3);
+        QVERIFY(waitForPopup(toy, before));
         xdotool({QStringLiteral("key"), QStringLiteral("o")});
     } else {
-        xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"),
+        xdotool({QStringLiteral("mousemove"), QString::number(kBinCentre.x()),
+                 QString::number(kBinCentre.y()), QStringLiteral("click"),
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                  QStringLiteral("80"), QStringLiteral("1")});
     }
