@@ -348,15 +348,16 @@ void DesktopToy::reportNoTrashOpener(const QString &files)
         m_noTrashOpener->raise();
         return;
     }
-    auto *message = new QMessageBox(
-        QMessageBox::Information, tr("Open the bin"),
-        tr("No file manager here opens the trash, nor any folder."), QMessageBox::Close);
-    message->setInformativeText(tr("The files in the bin are in %1").arg(files));
-    // Above the bin, which stays above everything else.
-    message->setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto *message = new QMessageBox(QMessageBox::Information, tr("Open the bin"),
+                                    tr("There is no file manager here to open the bin."),
+                                    QMessageBox::Close);
+    message->setInformativeText(tr("The files in the bin are in this folder:\n%1").arg(files));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message->setAttribute(Qt::WA_DeleteOnClose);
     message->setWindowModality(Qt::NonModal);
+    // Above the bin, which stays above everything else. After the modality:
+    // QMessageBox sets its window flags anew there.
+    message->setWindowFlag(Qt::WindowStaysOnTopHint);
     message->show();
     m_noTrashOpener = message;
 }

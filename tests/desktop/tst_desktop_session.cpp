@@ -156,11 +156,18 @@ void clickAt(QPoint at, int button)
              QStringLiteral("click"), QString::number(button)});
 }
 
-// Waits until run shows one window more than before: the menu it pops up.
-bool waitForPopup(const QProcess &run, const QStringList &before)
+// Clicks at and waits for the menu: once run shows only its own windows
+// (alone of them: the bin, the tray icon), it shows one more. The menu's
+// window stays the same from one opening to the next.
+bool openMenu(const QProcess &run, QPoint at, int button, int alone = 1)
 {
-    return QTest::qWaitFor([&] { return shownWindows(run).size() == before.size() + 1; },
-                           kTimeoutMs);
+    const auto shown = [&](int count) {
+        return QTest::qWaitFor([&] { return shownWindows(run).size() == count; }, kTimeoutMs);
+    };
+    if (!shown(alone))
+        return false;
+    clickAt(at, button);
+    return shown(alone + 1);
 }
 
 // A system tray for the length of a test: trayer's panel at the screen's top
@@ -213,6 +220,7 @@ private slots:
     void twoStartsAtOnce_giveOneBin_data();
     void twoStartsAtOnce_giveOneBin();
     void tray_leftClickOpensTheMenu();
+    void menu_followsWhatChangedElsewhere();
     void open_withNothingToOpenTheTrash_says_data();
     void open_withNothingToOpenTheTrash_says();
 };
@@ -337,13 +345,31 @@ void DesktopSessionTest::tray_leftClickOpensTheMenu()
     QRect icon;
     QTRY_VERIFY_WITH_TIMEOUT(!(icon = Tray::icon(toy)).isEmpty(), kStartTimeoutMs);
 
-    const QStringList before = shownWindows(toy);
-    clickAt(icon.center(), 1);
-    QVERIFY(waitForPopup(toy, before));
+    QVERIFY(openMenu(toy, icon.center(), 1, 2));
     xdotool({QStringLiteral("key"), QStringLiteral("a")});
     QTRY_COMPARE_WITH_TIMEOUT(
         harness::visibleWindows(QStringLiteral("^About dregwell$"), toy.processId()).size(), 1,
         kTimeoutMs);
+}
+
+// The autostart entry removed by hand while the program runs: the menu's
+// "Start at login" (mnemonic l) shows it off, so that the next click turns it
+// on, as the user means, rather than off again.
+void DesktopSessionTest::menu_followsWhatChangedElsewhere()
+{
+    Session session(Kind::Lock);
+    QProcess &toy = session.start();
+    QTRY_VERIFY_WITH_TIMEOUT(showsBin(toy), kStartTimeoutMs);
+    const QString entry =
+        session.path("config") + QStringLiteral("/autostart/org.brindlemoor.dregwell.desktop");
+    for (int round = 0; round < 2; ++round) {
+        // Apart by more than the double-click distance: a second click soon after
+        // at the same place is a double-click, which opens no menu.
+        QVERIFY(openMenu(toy, kBinCentre + QPoint(0, 12 * round), 3));
+        xdotool({QStringLiteral("key"), QStringLiteral("l")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(entry), kTimeoutMs);
+        QVERIFY(QFile::remove(entry));
+    }
 }
 
 void DesktopSessionTest::open_withNothingToOpenTheTrash_says_data()
@@ -367,9 +393,7 @@ void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
 
     if (fromMenu) {
         // Its "Open the bin" (mnemonic o).
-        const QStringList before = shownWindows(toy);
-        clickAt(kBinCentre, 3);
-        QVERIFY(waitForPopup(toy, before));
+        QVERIFY(openMenu(toy, kBinCentre, 3));
         xdotool({QStringLiteral("key"), QStringLiteral("o")});
     } else {
         xdotool({QStringLiteral("mousemove"), QString::number(kBinCentre.x()),
@@ -377,9 +401,14 @@ void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                  QStringLiteral("80"), QStringLiteral("1")});
     }
+    QStringList message;
     QTRY_COMPARE_WITH_TIMEOUT(
-        harness::visibleWindows(QStringLiteral("^Open the bin$"), toy.processId()).size(), 1,
-        kTimeoutMs);
+        (message = harness::visibleWindows(QStringLiteral("^Open the bin$"), toy.processId())).size(),
+        1, kTimeoutMs);
+    // Kept above as the bin is, or the bin would hide it where they meet.
+    QVERIFY(harness::runTool(QStringLiteral("xprop"),
+                             {QStringLiteral("-id"), message.first(), QStringLiteral("_NET_WM_STATE")})
+                .contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
     QTRY_VERIFY_WITH_TIMEOUT(session.log(toy).contains(QStringLiteral("nothing here opens trash:///")),
                              kTimeoutMs);
     QCOMPARE(toy.state(), QProcess::Running);
