@@ -5,6 +5,7 @@
 #include "bin_window.h"
 #include "desktop_logging.h"
 #include "power_source.h"
+#include "url_opener.h"
 
 #include <overlay_elements.h>
 #include <overlay_renderer.h>
@@ -18,7 +19,6 @@
 #include <QBoxLayout>
 #include <QCursor>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLocale>
@@ -327,19 +327,20 @@ void DesktopToy::showAbout()
 // session), the folder that holds the trashed files is the next best thing.
 void DesktopToy::openTrash()
 {
-    if (QDesktopServices::openUrl(kTrashUrl))
-        return;
-    const QString files = dregwell::TrashLocations::userHomeTrash() + QStringLiteral("/files");
-    const bool folderOpened = QDesktopServices::openUrl(QUrl::fromLocalFile(files));
-    if (!m_noTrashOpenerLogged) {
-        m_noTrashOpenerLogged = true;
-        if (folderOpened)
-            qCInfo(lcDesktop, "nothing here opens trash:///: opened %s instead", qPrintable(files));
-        else
-            qCInfo(lcDesktop, "nothing here opens trash:/// nor folders: telling the user");
-    }
-    if (!folderOpened)
-        reportNoTrashOpener(files);
+    openUrl(kTrashUrl, this, [this] {
+        const QString files = dregwell::TrashLocations::userHomeTrash() + QStringLiteral("/files");
+        if (!m_trashOpenerMissingLogged) {
+            m_trashOpenerMissingLogged = true;
+            qCInfo(lcDesktop, "nothing here opens trash:///: opening %s instead", qPrintable(files));
+        }
+        openUrl(QUrl::fromLocalFile(files), this, [this, files] {
+            if (!m_folderOpenerMissingLogged) {
+                m_folderOpenerMissingLogged = true;
+                qCInfo(lcDesktop, "nothing here opens folders either: telling the user");
+            }
+            reportNoTrashOpener(files);
+        });
+    });
 }
 
 void DesktopToy::reportNoTrashOpener(const QString &files)

@@ -72,7 +72,8 @@ private:
     // Each sets its entries' check marks from the settings.
     QList<std::function<void()>> m_menuState;
     QPointer<QWidget> m_noTrashOpener;
-    bool m_noTrashOpenerLogged = false;
+    bool m_trashOpenerMissingLogged = false;
+    bool m_folderOpenerMissingLogged = false;
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<QWidget> m_welcome;
     bool m_reportStartup;

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -372,20 +373,42 @@ void DesktopSessionTest::menu_followsWhatChangedElsewhere()
     }
 }
 
+// What a stand-in xdg-open does: it answers for trash:/// and for folders
+// (file:// urls) as the desktop's handlers would, and notes what it opened.
+enum class Handlers { NoXdgOpen, None, FoldersOnly };
+
 void DesktopSessionTest::open_withNothingToOpenTheTrash_says_data()
 {
     QTest::addColumn<bool>("fromMenu");
-    QTest::newRow("double-click") << false;
-    QTest::newRow("menu entry") << true;
+    QTest::addColumn<Handlers>("handlers");
+    QTest::newRow("double-click, no xdg-open") << false << Handlers::NoXdgOpen;
+    QTest::newRow("menu entry, no xdg-open") << true << Handlers::NoXdgOpen;
+    QTest::newRow("xdg-open finds no program") << false << Handlers::None;
+    QTest::newRow("xdg-open opens folders only") << false << Handlers::FoldersOnly;
 }
 
-// A bare window-manager session: no file manager, no xdg-open, no browser.
+// A bare window-manager session: no file manager, no browser, and xdg-open
+// missing or with nothing to hand the url to (it then exits with 3).
 void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
 {
     QFETCH(bool, fromMenu);
+    QFETCH(Handlers, handlers);
     Session session(Kind::Lock);
-    QVERIFY(QDir().mkpath(session.path("no-programs")));
-    session.environment().insert(QStringLiteral("PATH"), session.path("no-programs"));
+    const QString programs = session.path("programs");
+    const QString opened = session.path("opened");
+    QVERIFY(QDir().mkpath(programs));
+    if (handlers != Handlers::NoXdgOpen) {
+        QFile xdgOpen(programs + QStringLiteral("/xdg-open"));
+        QVERIFY(xdgOpen.open(QIODevice::WriteOnly));
+        xdgOpen.write("#!/bin/sh\n");
+        if (handlers == Handlers::FoldersOnly)
+            xdgOpen.write("case \"$1\" in file://*) echo \"$1\" >> '" + QFile::encodeName(opened)
+                          + "'; exit 0;; esac\n");
+        xdgOpen.write("echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+        xdgOpen.close();
+        QVERIFY(xdgOpen.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    session.environment().insert(QStringLiteral("PATH"), programs);
     session.environment().remove(QStringLiteral("BROWSER"));
     session.environment().remove(QStringLiteral("DEFAULT_BROWSER"));
     QProcess &toy = session.start();
@@ -401,6 +424,18 @@ void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                  QStringLiteral("80"), QStringLiteral("1")});
     }
+    QTRY_VERIFY_WITH_TIMEOUT(session.log(toy).contains(QStringLiteral("nothing here opens trash:///")),
+                             kTimeoutMs);
+    if (handlers == Handlers::FoldersOnly) {
+        // The folder of the trashed files instead, and nothing to tell.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(opened), kTimeoutMs);
+        QFile record(opened);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QCOMPARE(QUrl(QString::fromUtf8(record.readAll().trimmed())).toLocalFile(),
+                 session.path("data") + QStringLiteral("/Trash/files"));
+        QVERIFY(!session.log(toy).contains(QStringLiteral("telling the user")));
+        return;
+    }
     QStringList message;
     QTRY_COMPARE_WITH_TIMEOUT(
         (message = harness::visibleWindows(QStringLiteral("^Open the bin$"), toy.processId())).size(),
@@ -409,8 +444,6 @@ void DesktopSessionTest::open_withNothingToOpenTheTrash_says()
     QVERIFY(harness::runTool(QStringLiteral("xprop"),
                              {QStringLiteral("-id"), message.first(), QStringLiteral("_NET_WM_STATE")})
                 .contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
-    QTRY_VERIFY_WITH_TIMEOUT(session.log(toy).contains(QStringLiteral("nothing here opens trash:///")),
-                             kTimeoutMs);
     QCOMPARE(toy.state(), QProcess::Running);
 }
 
