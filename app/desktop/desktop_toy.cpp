@@ -7,11 +7,11 @@
 #include "power_source.h"
 #include "url_opener.h"
 
+#include <fill_policy.h>
 #include <overlay_elements.h>
 #include <overlay_renderer.h>
 #include <trash_actions.h>
 #include <trash_directories.h>
-#include <trash_fill.h>
 
 #include <QAction>
 #include <QActionGroup>
