@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "x11_desktop.h"
+#include "frame_pixels.h"
 #include "x11_frame_window.h"
 
 #include <QList>
@@ -118,7 +118,7 @@ private:
     // Reused each frame.
     std::vector<QRect> m_exposed;
     std::vector<QRect> m_putRects;
-    x11::ShapeMask m_shape;
+    ShapeMask m_shape;
     QList<QRect> m_shapeAdded;
     QList<QRect> m_shapeRemoved;
     // Written by the GUI thread to wake the animation thread.
