@@ -187,6 +187,7 @@ void AnimationThread::sendWhole()
     if (m_direct)
         m_window.setShape(m_window.isComposited() ? QList<QRect>()
                                                   : m_shape.reset(image, kShapeMinAlpha));
+    m_shownPixels.reset(image);
     m_exposed.push_back(image.rect());
 }
 
@@ -215,7 +216,7 @@ void AnimationThread::frame(qint64 now)
         takePointer();
         draw(dt);
         cutShape();
-        present(m_stage.renderer->changedRects());
+        present(m_changedPixels);
         if (!m_stage.scene->isIdle() && !m_pointerNear && m_direct
             && m_window.putsThroughSharedMemory())
             drawAhead();
@@ -228,6 +229,17 @@ void AnimationThread::draw(float dt)
 {
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
+    findChangedPixels();
+}
+
+// The renderer repaints boxes that hold many pixels that came out as they
+// were: only those that differ are put, and a frame where none does puts
+// nothing, so that the compositor has nothing to show again.
+void AnimationThread::findChangedPixels()
+{
+    m_changedPixels.clear();
+    m_shownPixels.take(m_stage.renderer->image(), m_stage.renderer->changedRects(),
+                       m_changedPixels);
 }
 
 // The frame after, a frame's time on. The server holds it, its shape and its
@@ -238,7 +250,7 @@ void AnimationThread::drawAhead()
     draw(float(m_interval) / float(kNanosecondsPerSecond));
     const bool held = m_window.holdUntil(m_deadline);
     cutShape();
-    m_window.put(m_stage.renderer->image(), m_stage.renderer->changedRects());
+    m_window.put(m_stage.renderer->image(), m_changedPixels);
     if (held) {
         m_window.flush();
         m_lastFrame = m_deadline;
@@ -289,7 +301,7 @@ void AnimationThread::cutShape()
         return;
     m_shapeAdded.clear();
     m_shapeRemoved.clear();
-    for (const QRect &area : m_stage.renderer->changedRects())
+    for (const QRect &area : m_changedPixels)
         m_shape.update(m_stage.renderer->image(), area, m_shapeAdded, m_shapeRemoved);
     m_window.reshape(m_shapeAdded, m_shapeRemoved);
 }
