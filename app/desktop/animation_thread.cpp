@@ -117,6 +117,12 @@ void AnimationThread::poke()
 void AnimationThread::run()
 {
     const bool direct = m_parent && m_window.open(m_parent);
+    if (!direct)
+        qCInfo(lcFrame, m_parent ? "no X window of the animation's own (no connection, or a window"
+                                   " that takes no 32-bit pixels): the overlay repaints itself"
+                                   " through Qt, the pointer not followed"
+                                 : "not on X: the overlay repaints itself through Qt, the pointer"
+                                   " not followed");
     std::unique_lock<std::mutex> held(m_mutex);
     m_direct = direct;
     while (!m_stopping) {
@@ -156,6 +162,8 @@ void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
     // A closed connection would wake it at once, again and again, and show
     // nothing: from then on the overlay repaints itself.
     if (m_direct && !m_window.isConnected()) {
+        qCInfo(lcFrame, "the X server closed the animation's connection: from now on the overlay"
+                        " repaints itself through Qt");
         m_direct = false;
         m_restaged = true;
         return;

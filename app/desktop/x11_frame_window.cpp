@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_frame_window.h"
 
+#include "desktop_logging.h"
 #include "x11_desktop_p.h"
 
 #include <xcb/shape.h>
@@ -9,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -97,8 +99,10 @@ void FrameWindow::findServerTime()
 {
     xcb_connection_t *c = m_connection;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_sync_id);
-    if (!extension || !extension->present)
+    if (!extension || !extension->present) {
+        qCInfo(lcFrame, "the X server has no SYNC: a frame drawn ahead is sent by a wake of its own");
         return;
+    }
     std::free(xcb_sync_initialize_reply(
         c, xcb_sync_initialize(c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
     xcb_sync_list_system_counters_reply_t *counters = xcb_sync_list_system_counters_reply(
@@ -129,8 +133,11 @@ void FrameWindow::findServerTime()
         entry += (kCounterHeader + nameLength + 3) / 4 * 4;
     }
     std::free(counters);
-    if (!serverTime)
+    if (!serverTime) {
+        qCInfo(lcFrame, "the X server's SYNC has no SERVERTIME counter: a frame drawn ahead is sent"
+                        " by a wake of its own");
         return;
+    }
     xcb_sync_query_counter_reply_t *value = xcb_sync_query_counter_reply(
         c, xcb_sync_query_counter(c, serverTime), nullptr);
     if (!value)
@@ -140,6 +147,7 @@ void FrameWindow::findServerTime()
     std::free(value);
     m_serverTime = serverTime;
     m_serverTimeOffset = serverNow - monotonicMilliseconds();
+    qCInfo(lcFrame, "the X server holds frames drawn ahead until their time (SYNC SERVERTIME)");
 }
 
 bool FrameWindow::holdUntil(qint64 monotonicNanoseconds)
@@ -195,10 +203,25 @@ bool FrameWindow::makeChild(quint32 parent, Backing backing)
         xcb_create_gc(c, m_gc, m_child, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
         xcb_map_window(c, m_child);
         xcb_flush(c);
+        logBacking(backing);
     }
     std::free(geometry);
     std::free(attributes);
     return usable;
+}
+
+// The server's screen says whether it keeps pixels for windows at all.
+void FrameWindow::logBacking(Backing backing) const
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int n = detail::defaultScreenNumber(); n > 0 && it.rem; --n)
+        xcb_screen_next(&it);
+    const xcb_screen_t *screen = it.rem ? it.data : nullptr;
+    if (backing == Backing::None)
+        qCInfo(lcFrame, "backing store not asked for: what the server loses is put again");
+    else if (!screen || screen->backing_stores == XCB_BACKING_STORE_NOT_USEFUL)
+        qCInfo(lcFrame, "the X server keeps no window's pixels (no backing store): what it loses,"
+                        " a change of shape included, is put again");
 }
 
 int FrameWindow::descriptor() const
@@ -344,6 +367,10 @@ bool FrameWindow::takeCompositor()
     std::free(reply);
     const bool changed = composited != m_composited;
     m_composited = composited;
+    if (changed || !m_compositorLogged)
+        qCInfo(lcFrame, composited ? "a compositor blends the frames over what lies below"
+                                   : "no compositor: the window is cut to the frame's opaque pixels");
+    m_compositorLogged = true;
     return changed;
 }
 
@@ -371,6 +398,8 @@ bool FrameWindow::prepareShared(QSize size)
     if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         return false;
     if (!sharesMemory(c)) {
+        qCInfo(lcFrame, "no shared memory with the X server (not on this machine, or no MIT-SHM"
+                        " 1.2): each frame's pixels travel in its requests");
         m_sharedRefused = true;
         return false;
     }
@@ -383,6 +412,8 @@ bool FrameWindow::prepareShared(QSize size)
         ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
         : MAP_FAILED;
     if (mapped == MAP_FAILED) {
+        qCInfo(lcFrame, "no memory to share with the X server (%s): each frame's pixels travel in"
+                        " its requests", std::strerror(errno));
         if (fd >= 0)
             close(fd);
         m_sharedRefused = true;
@@ -393,6 +424,8 @@ bool FrameWindow::prepareShared(QSize size)
     xcb_generic_error_t *error = xcb_request_check(c,
                                                    xcb_shm_attach_fd_checked(c, segment, fd, true));
     if (error) {
+        qCInfo(lcFrame, "the X server refused the shared memory (error %d): each frame's pixels"
+                        " travel in its requests", int(error->error_code));
         std::free(error);
         munmap(mapped, bytes);
         m_sharedRefused = true;
@@ -402,6 +435,10 @@ bool FrameWindow::prepareShared(QSize size)
     m_shared = static_cast<uchar *>(mapped);
     m_sharedSize = size;
     m_sharedFrameBytes = size_t(frameBytes);
+    if (!m_sharedLogged) {
+        m_sharedLogged = true;
+        qCInfo(lcFrame, "frames go through memory shared with the X server (MIT-SHM)");
+    }
     return true;
 }
 
