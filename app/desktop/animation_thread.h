@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "frame_pacing.h"
 #include "frame_pixels.h"
 #include "x11_frame_window.h"
 
@@ -51,7 +52,7 @@ class AnimationThread : public QObject
 
 public:
     // Frames per second until setRate(), and where the display tells none.
-    static constexpr double kDefaultRate = 60.0;
+    static constexpr double kDefaultRate = FramePacing::kDefaultRate;
 
     // The thread reads stage, which must outlive this object.
     explicit AnimationThread(const AnimationStage &stage);
@@ -94,7 +95,6 @@ private:
     void checkCompositor();
     void cutShape();
     void present(const std::vector<QRect> &changed);
-    void rest();
     void poke();
 
     const AnimationStage &m_stage;
@@ -105,17 +105,8 @@ private:
     bool m_direct = false;
     bool m_stopping = false;
     bool m_restaged = true;
-    bool m_animating = false;
-    bool m_justWoke = false;
     bool m_shown = false;
-    // The frame in the renderer's image is put but not sent yet.
-    bool m_drawnAhead = false;
-    qint64 m_interval = 0;
-    qint64 m_lastFrame = 0;
-    qint64 m_deadline = 0;
-    int m_drawsSinceCheck = 0;
-    int m_drawsSincePointer = 0;
-    bool m_pointerNear = true;
+    FramePacing m_pacing;
     // Reused each frame.
     std::vector<QRect> m_exposed;
     std::vector<QRect> m_putRects;

@@ -2,6 +2,7 @@
 #include "x11_frame_window.h"
 
 #include "desktop_logging.h"
+#include "monotonic_clock.h"
 #include "x11_desktop_p.h"
 
 #include <xcb/shape.h>
@@ -17,7 +18,6 @@
 
 #include <sys/mman.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace x11 {
@@ -53,16 +53,12 @@ bool sharesMemory(xcb_connection_t *c)
     return takesDescriptors;
 }
 
-constexpr qint64 kMillisecondsPerSecond = 1000;
-constexpr qint64 kNanosecondsPerMillisecond = 1'000'000;
 // What holdUntil() holds at most: frames come far more often.
 constexpr qint64 kLongestHoldMilliseconds = 1000;
 
 qint64 monotonicMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * kMillisecondsPerSecond + now.tv_nsec / kNanosecondsPerMillisecond;
+    return monotonicNanoseconds() / kNanosecondsPerMillisecond;
 }
 
 } // namespace
