@@ -24,9 +24,8 @@ constexpr int kShapeMinAlpha = 128;
 
 } // namespace
 
-AnimationThread::AnimationThread(const AnimationStage &stage)
-    : m_stage(stage)
-    , m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+AnimationThread::AnimationThread()
+    : m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {}
 
 AnimationThread::~AnimationThread()
@@ -60,8 +59,17 @@ std::unique_lock<std::mutex> AnimationThread::lock()
     return std::unique_lock<std::mutex>(m_mutex);
 }
 
-void AnimationThread::restage(const std::unique_lock<std::mutex> &)
+AnimationStage &AnimationThread::stage(const std::unique_lock<std::mutex> &)
 {
+    return m_stage;
+}
+
+void AnimationThread::restage(std::unique_ptr<OverlayRenderer> renderer,
+                              std::unique_ptr<OverlayScene> scene)
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_stage.renderer = std::move(renderer);
+    m_stage.scene = std::move(scene);
     m_restaged = true;
     poke();
 }

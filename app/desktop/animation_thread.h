@@ -18,8 +18,8 @@
 class OverlayRenderer;
 class OverlayScene;
 
-// What the animation shows: the GUI thread makes and replaces both, holding
-// AnimationThread::lock(); the animation thread steps and draws them.
+// What the animation shows: the GUI thread makes and replaces both through
+// AnimationThread::restage(); the animation thread steps and draws them.
 struct AnimationStage
 {
     std::unique_ptr<OverlayRenderer> renderer;
@@ -54,8 +54,7 @@ public:
     // Frames per second until setRate(), and where the display tells none.
     static constexpr double kDefaultRate = FramePacing::kDefaultRate;
 
-    // The thread reads stage, which must outlive this object.
-    explicit AnimationThread(const AnimationStage &stage);
+    AnimationThread();
     // Stops the thread and waits for it; its X window goes with it.
     ~AnimationThread() override;
 
@@ -64,9 +63,14 @@ public:
     void start(quint32 window);
     // Held while the GUI thread changes the stage or reads its frame.
     [[nodiscard]] std::unique_lock<std::mutex> lock();
-    // The stage changed as a whole (with lock() held): the next pass sends the
-    // whole frame and shape again.
-    void restage(const std::unique_lock<std::mutex> &held);
+    // The stage, for the GUI thread to read what only it changes (sizes,
+    // geometry) without the lock; null parts before the first restage().
+    const AnimationStage &stage() const { return m_stage; }
+    // The stage, to change or read what the thread changes, with lock() held.
+    AnimationStage &stage(const std::unique_lock<std::mutex> &held);
+    // Shows renderer and scene from now on (takes the lock): the next pass
+    // sends the whole frame and shape again. Both must be set before start().
+    void restage(std::unique_ptr<OverlayRenderer> renderer, std::unique_ptr<OverlayScene> scene);
     // Starts animating, unless it already does; true when it was resting.
     bool wake();
     // Frames per second from the next frame on; not a number or less than 1
@@ -97,9 +101,9 @@ private:
     void present(const std::vector<QRect> &changed);
     void poke();
 
-    const AnimationStage &m_stage;
     // Guards the stage and every member below it.
     mutable std::mutex m_mutex;
+    AnimationStage m_stage;
     x11::FrameWindow m_window;
     quint32 m_parent = 0;
     bool m_direct = false;

@@ -81,7 +81,7 @@ BinWindow::~BinWindow() = default;
 
 int BinWindow::side() const
 {
-    return m_stage.renderer->iconSide();
+    return m_animation.stage().renderer->iconSide();
 }
 
 void BinWindow::setSide(int side)
@@ -124,8 +124,9 @@ void BinWindow::setFill(float fill, int maxFlies)
     m_maxFlies = maxFlies;
     {
         const std::unique_lock<std::mutex> held = m_animation.lock();
-        m_stage.scene->setFill(m_fill);
-        m_stage.scene->setMaxFlies(m_maxFlies);
+        OverlayScene &scene = *m_animation.stage(held).scene;
+        scene.setFill(m_fill);
+        scene.setMaxFlies(m_maxFlies);
     }
     wake();
 }
@@ -138,12 +139,12 @@ void BinWindow::setFrameRateCap(double fps)
 
 QPoint BinWindow::binCentre() const
 {
-    return pos() + m_stage.renderer->binRect().center().toPoint();
+    return pos() + m_animation.stage().renderer->binRect().center().toPoint();
 }
 
 void BinWindow::setBinCentre(const QPoint &centre)
 {
-    move(centre - m_stage.renderer->binRect().center().toPoint());
+    move(centre - m_animation.stage().renderer->binRect().center().toPoint());
 }
 
 void BinWindow::rebuild(int side)
@@ -155,12 +156,7 @@ void BinWindow::rebuild(int side)
     renderer->update(scene->frame());
     m_binRegion = binRegion(renderer->geometry());
     setFixedSize(renderer->frameSize());
-    {
-        const std::unique_lock<std::mutex> held = m_animation.lock();
-        m_stage.renderer = std::move(renderer);
-        m_stage.scene = std::move(scene);
-        m_animation.restage(held);
-    }
+    m_animation.restage(std::move(renderer), std::move(scene));
     if (windowHandle())
         x11::setInputShape(windowHandle(), m_binRegion);
     update();
@@ -190,7 +186,7 @@ void BinWindow::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const std::unique_lock<std::mutex> held = m_animation.lock();
-    const QImage &frame = m_stage.renderer->image();
+    const QImage &frame = m_animation.stage(held).renderer->image();
     const qreal ratio = frame.devicePixelRatio();
     for (const QRect &rect : event->region())
         painter.drawImage(rect, frame,
@@ -205,7 +201,7 @@ void BinWindow::showEvent(QShowEvent *event)
     if (!m_watchingScreen) {
         m_watchingScreen = true;
         connect(windowHandle(), &QWindow::screenChanged, this, [this] {
-            if (devicePixelRatioF() != m_stage.renderer->devicePixelRatio())
+            if (devicePixelRatioF() != m_animation.stage().renderer->devicePixelRatio())
                 rebuild(side());
         });
     }

@@ -97,15 +97,11 @@ private:
     QImage m_artwork;
     std::optional<QImage> m_nextArtwork;
     double m_rateCap = 0;
-    // Replaced only on this thread, so read here without the lock; changed
-    // and drawn from only with it.
-    AnimationStage m_stage;
     QRegion m_binRegion;
     bool m_watchingScreen = false;
     QPoint m_pressOffset;
     QPoint m_pressGlobal;
     bool m_dragging = false;
     QList<QUrl> m_draggedUrls;
-    // Last: it stops before the stage it reads goes.
-    AnimationThread m_animation{m_stage};
+    AnimationThread m_animation;
 };
