@@ -38,15 +38,13 @@ AnimationThread::~AnimationThread()
         }
         m_thread.join();
     }
-    if (m_wakeDescriptor >= 0)
-        close(m_wakeDescriptor);
 }
 
 void AnimationThread::start(quint32 window)
 {
     if (m_thread.joinable())
         return;
-    if (m_wakeDescriptor < 0) {
+    if (!m_wakeDescriptor.isValid()) {
         qCWarning(lcFrame, "no descriptor to wake the animation with; the bin stays still");
         return;
     }
@@ -99,7 +97,7 @@ void AnimationThread::poke()
 {
     const uint64_t one = 1;
     // A full counter wakes the thread as well as one more would.
-    [[maybe_unused]] const ssize_t written = write(m_wakeDescriptor, &one, sizeof(one));
+    [[maybe_unused]] const ssize_t written = write(m_wakeDescriptor.get(), &one, sizeof(one));
 }
 
 // The thread's loop: whatever is due, then sleep until a frame is due, the
@@ -164,13 +162,13 @@ void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
         held.lock();
         return;
     }
-    pollfd watched[] = {{m_wakeDescriptor, POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
+    pollfd watched[] = {{m_wakeDescriptor.get(), POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
     held.unlock();
     ppoll(watched, m_direct ? 2 : 1, nullptr, nullptr);
     held.lock();
     if (watched[0].revents & POLLIN) {
         uint64_t count = 0;
-        [[maybe_unused]] const ssize_t taken = read(m_wakeDescriptor, &count, sizeof(count));
+        [[maybe_unused]] const ssize_t taken = read(m_wakeDescriptor.get(), &count, sizeof(count));
     }
 }
 

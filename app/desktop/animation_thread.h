@@ -5,6 +5,8 @@
 #include "frame_pixels.h"
 #include "x11_frame_window.h"
 
+#include <unique_fd.h>
+
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -122,6 +124,6 @@ private:
     QList<QRect> m_shapeAdded;
     QList<QRect> m_shapeRemoved;
     // Written by the GUI thread to wake the animation thread.
-    int m_wakeDescriptor = -1;
+    dregwell::UniqueFd m_wakeDescriptor;
     std::thread m_thread;
 };
