@@ -180,7 +180,6 @@ void AnimationThread::sendWhole()
     if (m_direct)
         m_window.setShape(m_window.isComposited() ? QList<QRect>()
                                                   : m_shape.reset(image, kShapeMinAlpha));
-    m_shownPixels.reset(image);
     m_exposed.push_back(image.rect());
 }
 
@@ -206,7 +205,7 @@ void AnimationThread::frame(qint64 now)
             m_window.askPointer();
         draw(due.dt);
         cutShape();
-        present(m_changedPixels);
+        present(m_stage.renderer->changedRects());
         if (m_pacing.drawsAhead(m_stage.scene->isIdle(),
                                 {m_direct, m_direct && m_window.putsThroughSharedMemory()}))
             drawAhead();
@@ -219,17 +218,6 @@ void AnimationThread::draw(float dt)
 {
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
-    findChangedPixels();
-}
-
-// The renderer repaints boxes that hold many pixels that came out as they
-// were: only those that differ are put, and a frame where none does puts
-// nothing, so that the compositor has nothing to show again.
-void AnimationThread::findChangedPixels()
-{
-    m_changedPixels.clear();
-    m_shownPixels.take(m_stage.renderer->image(), m_stage.renderer->changedRects(),
-                       m_changedPixels);
 }
 
 // The frame after, a frame's time on. The server holds it, its shape and its
@@ -240,7 +228,7 @@ void AnimationThread::drawAhead()
     draw(m_pacing.aheadDt());
     const bool held = m_window.holdUntil(m_pacing.deadline());
     cutShape();
-    m_window.put(m_stage.renderer->image(), m_changedPixels);
+    m_window.put(m_stage.renderer->image(), m_stage.renderer->changedRects());
     if (held)
         m_window.flush();
     m_pacing.sentAhead(held);
@@ -276,7 +264,7 @@ void AnimationThread::cutShape()
         return;
     m_shapeAdded.clear();
     m_shapeRemoved.clear();
-    for (const QRect &area : m_changedPixels)
+    for (const QRect &area : m_stage.renderer->changedRects())
         m_shape.update(m_stage.renderer->image(), area, m_shapeAdded, m_shapeRemoved);
     m_window.reshape(m_shapeAdded, m_shapeRemoved);
 }

@@ -95,7 +95,6 @@ private:
     void sendWhole();
     void frame(qint64 now);
     void draw(float dt);
-    void findChangedPixels();
     void drawAhead();
     void takePointer();
     void checkCompositor();
@@ -116,10 +115,6 @@ private:
     // Reused each frame.
     std::vector<QRect> m_exposed;
     std::vector<QRect> m_putRects;
-    // The pixels the last frame drawn changed, in boxes as tight as they go:
-    // each pixel reported costs the compositor work.
-    ShownPixels m_shownPixels;
-    std::vector<QRect> m_changedPixels;
     ShapeMask m_shape;
     QList<QRect> m_shapeAdded;
     QList<QRect> m_shapeRemoved;

@@ -10,7 +10,6 @@
 #endif
 
 #include <algorithm>
-#include <cstring>
 
 QList<QRect> opaqueRuns(const QImage &image, int minAlpha)
 {
@@ -110,66 +109,4 @@ int ShapeMask::firstCrossing(const QRgb *row, const uchar *inside, int left, int
     const int last = end - kGroup;
     const unsigned crossed = crossingsFrom(row, inside, last) >> (x - last);
     return crossed ? x + __builtin_ctz(crossed) : end;
-}
-
-void ShownPixels::reset(const QImage &image)
-{
-    m_shown = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-namespace {
-
-bool rowDiffers(const QImage &a, const QImage &b, int y, int left, int width)
-{
-    return std::memcmp(a.constScanLine(y) + size_t(left) * 4, b.constScanLine(y) + size_t(left) * 4,
-                       size_t(width) * 4)
-        != 0;
-}
-
-} // namespace
-
-void ShownPixels::take(const QImage &image, const std::vector<QRect> &areas,
-                       std::vector<QRect> &changed)
-{
-    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.size() != m_shown.size()
-        || m_shown.isNull()) {
-        reset(image);
-        if (!image.isNull())
-            changed.push_back(image.rect());
-        return;
-    }
-    for (const QRect &area : areas) {
-        const QRect within = area & image.rect();
-        if (within.isEmpty())
-            continue;
-        const int left = within.left();
-        const int width = within.width();
-        int top = within.top();
-        int bottom = within.bottom();
-        while (top <= bottom && !rowDiffers(image, m_shown, top, left, width))
-            ++top;
-        if (top > bottom)
-            continue;
-        while (!rowDiffers(image, m_shown, bottom, left, width))
-            --bottom;
-        int first = within.right();
-        int last = left;
-        for (int y = top; y <= bottom; ++y) {
-            const auto *now = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            const auto *was = reinterpret_cast<const QRgb *>(m_shown.constScanLine(y));
-            int x = left;
-            while (x < first && now[x] == was[x])
-                ++x;
-            first = std::min(first, x);
-            int z = within.right();
-            while (z > last && now[z] == was[z])
-                --z;
-            last = std::max(last, z);
-        }
-        const QRect box(QPoint(first, top), QPoint(last, bottom));
-        for (int y = top; y <= bottom; ++y)
-            std::memcpy(m_shown.scanLine(y) + size_t(first) * 4,
-                        image.constScanLine(y) + size_t(first) * 4, size_t(box.width()) * 4);
-        changed.push_back(box);
-    }
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 // Pixel work on the frames the animation shows: which pixels make a window's
-// shape, and which changed since the frame shown before. Plain computation
-// on images, on any thread, one thread at a time for each object.
+// shape. Plain computation on images, on any thread, one thread at a time for
+// each object.
 
 // The row runs of image pixels whose alpha is at least minAlpha, in the
 // image's own pixels, one rect per run, row by row (on any thread).
@@ -45,24 +45,4 @@ private:
     // A bit a pixel, set for those in the shape, in rows of m_rowBytes.
     std::vector<uchar> m_inside;
     size_t m_rowBytes = 0;
-};
-
-// The pixels last shown, kept so that each frame tells the screen only the
-// pixels that really changed: a repainted box often holds many that came out
-// as they were, and every pixel reported costs the compositor work.
-class ShownPixels
-{
-public:
-    // Takes image (Format_ARGB32_Premultiplied; another format is converted)
-    // as shown in full.
-    void reset(const QImage &image);
-    // For each area of image (clipped to it), appends to changed the
-    // smallest box holding every pixel that differs from the one shown, and
-    // takes those pixels as shown; an area where nothing differs adds
-    // nothing. An image of another size or format than the one reset took
-    // is taken in full (reset) and its whole rect appended.
-    void take(const QImage &image, const std::vector<QRect> &areas, std::vector<QRect> &changed);
-
-private:
-    QImage m_shown;
 };

@@ -51,9 +51,6 @@ private slots:
     void shapeMask_changesOnlyWhatCrossed_data();
     void shapeMask_changesOnlyWhatCrossed();
     void shapeMask_findsRunsAnywhereInARow();
-    void shownPixels_boxesOnlyWhatDiffers_data();
-    void shownPixels_boxesOnlyWhatDiffers();
-    void shownPixels_takesAnotherImageWhole();
 
 private:
     QTemporaryDir m_home;
@@ -302,81 +299,6 @@ void DesktopPartsTest::shapeMask_findsRunsAnywhereInARow()
     // Thresholds no alpha byte holds: every pixel is in, or none.
     QCOMPARE(opaqueRuns(faint, 0), QList{faint.rect()});
     QCOMPARE(opaqueRuns(faint, 256), QList<QRect>());
-}
-
-// A frame reports, for each repainted area, the box of the pixels in it that
-// differ from the frame shown before, and nothing where none does; what it
-// reported counts as shown from then on.
-void DesktopPartsTest::shownPixels_boxesOnlyWhatDiffers_data()
-{
-    QTest::addColumn<QList<QPoint>>("changed");
-    QTest::addColumn<std::vector<QRect>>("areas");
-    QTest::addColumn<std::vector<QRect>>("boxes");
-    const QRect all(0, 0, 40, 20);
-    QTest::newRow("repainted as it was") << QList<QPoint>() << std::vector{all}
-                                         << std::vector<QRect>();
-    QTest::newRow("one pixel") << QList{QPoint(17, 9)} << std::vector{all}
-                               << std::vector{QRect(17, 9, 1, 1)};
-    // Leftmost in one row and rightmost in another: the box spans both.
-    QTest::newRow("pixels far apart") << QList{QPoint(3, 4), QPoint(30, 15), QPoint(12, 8)}
-                                      << std::vector{all} << std::vector{QRect(3, 4, 28, 12)};
-    QTest::newRow("corners") << QList{QPoint(0, 0), QPoint(39, 19)} << std::vector{all}
-                             << std::vector{all};
-    QTest::newRow("a box each area, none where nothing differs")
-        << QList{QPoint(2, 2), QPoint(35, 18)}
-        << std::vector{QRect(0, 0, 10, 10), QRect(10, 0, 10, 20), QRect(30, 10, 10, 10)}
-        << std::vector{QRect(2, 2, 1, 1), QRect(35, 18, 1, 1)};
-    // What lies outside the area is not looked at; areas are clipped.
-    QTest::newRow("outside the area") << QList{QPoint(5, 5), QPoint(25, 5)}
-                                      << std::vector{QRect(20, -10, 100, 30)}
-                                      << std::vector{QRect(25, 5, 1, 1)};
-}
-
-void DesktopPartsTest::shownPixels_boxesOnlyWhatDiffers()
-{
-    QFETCH(QList<QPoint>, changed);
-    QFETCH(std::vector<QRect>, areas);
-    QFETCH(std::vector<QRect>, boxes);
-    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(qPremultiply(qRgba(10, 20, 30, 100)));
-    ShownPixels shown;
-    shown.reset(image);
-    for (const QPoint &pixel : changed)
-        image.setPixel(pixel, qPremultiply(qRgba(10, 20, 30, 101)));
-    std::vector<QRect> reported{QRect(1, 1, 1, 1)}; // appended to, not replaced
-    shown.take(image, areas, reported);
-    boxes.insert(boxes.begin(), QRect(1, 1, 1, 1));
-    QCOMPARE(reported, boxes);
-    reported.clear();
-    shown.take(image, areas, reported);
-    QCOMPARE(reported, std::vector<QRect>());
-}
-
-// A frame of another size (a new side, a new screen) or before any reset is
-// new in every pixel; another format is taken as its premultiplied pixels.
-void DesktopPartsTest::shownPixels_takesAnotherImageWhole()
-{
-    QImage small(8, 8, QImage::Format_ARGB32_Premultiplied);
-    small.fill(Qt::transparent);
-    ShownPixels shown;
-    std::vector<QRect> reported;
-    shown.take(small, {}, reported);
-    QCOMPARE(reported, std::vector{small.rect()});
-    QImage large(9, 8, QImage::Format_ARGB32_Premultiplied);
-    large.fill(Qt::transparent);
-    reported.clear();
-    shown.take(large, {QRect(0, 0, 1, 1)}, reported);
-    QCOMPARE(reported, std::vector{large.rect()});
-    reported.clear();
-    shown.take(large, {large.rect()}, reported);
-    QCOMPARE(reported, std::vector<QRect>());
-
-    QImage straight(9, 8, QImage::Format_ARGB32);
-    straight.fill(Qt::transparent);
-    shown.reset(straight);
-    reported.clear();
-    shown.take(large, {large.rect()}, reported);
-    QCOMPARE(reported, std::vector<QRect>());
 }
 
 QTEST_APPLESS_MAIN(DesktopPartsTest)
