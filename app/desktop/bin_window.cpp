@@ -120,12 +120,11 @@ void BinWindow::takeNextArtwork()
 
 void BinWindow::setFill(float fill, int maxFlies)
 {
-    m_fill = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
     m_maxFlies = maxFlies;
     {
         const std::unique_lock<std::mutex> held = m_animation.lock();
         OverlayScene &scene = *m_animation.stage(held).scene;
-        scene.setFill(m_fill);
+        scene.setFill(fill);
         scene.setMaxFlies(m_maxFlies);
     }
     wake();
@@ -151,7 +150,8 @@ void BinWindow::rebuild(int side)
 {
     auto renderer = std::make_unique<OverlayRenderer>(side, devicePixelRatioF(), m_seed, m_artwork);
     auto scene = std::make_unique<OverlayScene>(renderer->geometry(), m_seed, m_elements);
-    scene->setFill(m_fill);
+    const OverlayScene *shown = m_animation.stage().scene.get();
+    scene->setFill(shown ? shown->fill() : 0.0f);
     scene->setMaxFlies(m_maxFlies);
     renderer->update(scene->frame());
     m_binRegion = binRegion(renderer->geometry());
