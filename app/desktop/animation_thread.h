@@ -33,13 +33,14 @@ struct AnimationStage
 // the overlay's, on an X connection of its own: a frame wakes neither Qt's
 // event loop nor its X event reader. The frame's stages, in order: take the
 // pointer, step the scene, draw what changed, cut the window's shape where it
-// changed (without a compositor), put the changed pixels. Where the pixels go
-// through shared memory and the pointer is far, a wake draws two frames, the
-// second a frame ahead, which the X server holds until its time (or, where
-// it cannot, which the wake between sends), so that the thread wakes once
-// every two frames; a pointer near is taken each frame. Once
-// the scene is idle the thread sleeps until woken or until the X server
-// exposes the window: a still bin costs no wake-ups.
+// changed (without a compositor), put the changed pixels. When to draw, send,
+// ask and rest is FramePacing's to say: where the pixels go through shared
+// memory and the pointer is far, a wake draws two frames, the second held by
+// the X server until its time, so that the thread wakes once every two
+// frames; a pointer near is taken each frame. The X output is FrameWindow's;
+// the thread only sleeps, wakes and hands over. Once the scene is idle it
+// sleeps until woken or until the X server exposes the window: a still bin
+// costs no wake-ups.
 //
 // Without an X window of its own (no X display, a window that takes no 32-bit
 // pixels, or once the server closed the thread's connection), frames are
