@@ -24,9 +24,7 @@ constexpr int kShapeMinAlpha = 128;
 
 } // namespace
 
-AnimationThread::AnimationThread()
-    : m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{}
+AnimationThread::AnimationThread() : m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 AnimationThread::~AnimationThread()
 {
@@ -106,11 +104,12 @@ void AnimationThread::run()
 {
     const bool direct = m_parent && m_window.open(m_parent);
     if (!direct)
-        qCInfo(lcFrame, m_parent ? "no X window of the animation's own (no connection, or a window"
-                                   " that takes no 32-bit pixels): the overlay repaints itself"
-                                   " through Qt, the pointer not followed"
-                                 : "not on X: the overlay repaints itself through Qt, the pointer"
-                                   " not followed");
+        qCInfo(lcFrame,
+               m_parent ? "no X window of the animation's own (no connection, or a window"
+                          " that takes no 32-bit pixels): the overlay repaints itself"
+                          " through Qt, the pointer not followed"
+                        : "not on X: the overlay repaints itself through Qt, the pointer"
+                          " not followed");
     std::unique_lock<std::mutex> held(m_mutex);
     m_direct = direct;
     while (!m_stopping) {
@@ -146,8 +145,9 @@ void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
     // A closed connection would wake it at once, again and again, and show
     // nothing: from then on the overlay repaints itself.
     if (m_direct && !m_window.isConnected()) {
-        qCInfo(lcFrame, "the X server closed the animation's connection: from now on the overlay"
-                        " repaints itself through Qt");
+        qCInfo(lcFrame,
+               "the X server closed the animation's connection: from now on the overlay"
+               " repaints itself through Qt");
         m_direct = false;
         m_restaged = true;
         return;
@@ -293,4 +293,3 @@ void AnimationThread::present(const std::vector<QRect> &changed)
         emit shown(millisecondsSinceProcessStart());
     }
 }
-

@@ -22,7 +22,7 @@ struct FreeWithFree
 {
     void operator()(void *reply) const { std::free(reply); }
 };
-template<typename T>
+template <typename T>
 using Owned = std::unique_ptr<T, FreeWithFree>;
 
 // The screen DISPLAY names (0 when it names none).

@@ -95,7 +95,8 @@ void FrameWindow::findServerTime()
     xcb_connection_t *c = m_connection;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_sync_id);
     if (!extension || !extension->present) {
-        qCInfo(lcFrame, "the X server has no SYNC: a frame drawn ahead is sent by a wake of its own");
+        qCInfo(lcFrame,
+               "the X server has no SYNC: a frame drawn ahead is sent by a wake of its own");
         return;
     }
     detail::Owned<xcb_sync_initialize_reply_t>(xcb_sync_initialize_reply(
@@ -128,8 +129,9 @@ void FrameWindow::findServerTime()
         entry += (kCounterHeader + nameLength + 3) / 4 * 4;
     }
     if (!serverTime) {
-        qCInfo(lcFrame, "the X server's SYNC has no SERVERTIME counter: a frame drawn ahead is sent"
-                        " by a wake of its own");
+        qCInfo(lcFrame,
+               "the X server's SYNC has no SERVERTIME counter: a frame drawn ahead is sent"
+               " by a wake of its own");
         return;
     }
     const detail::Owned<xcb_sync_query_counter_reply_t> value(
@@ -211,8 +213,9 @@ void FrameWindow::logBacking(Backing backing) const
     if (backing == Backing::None)
         qCInfo(lcFrame, "backing store not asked for: what the server loses is put again");
     else if (!screen || screen->backing_stores == XCB_BACKING_STORE_NOT_USEFUL)
-        qCInfo(lcFrame, "the X server keeps no window's pixels (no backing store): what it loses,"
-                        " a change of shape included, is put again");
+        qCInfo(lcFrame,
+               "the X server keeps no window's pixels (no backing store): what it loses,"
+               " a change of shape included, is put again");
 }
 
 int FrameWindow::descriptor() const
@@ -355,8 +358,9 @@ bool FrameWindow::takeCompositor()
     const bool changed = composited != m_composited;
     m_composited = composited;
     if (changed || !m_compositorLogged)
-        qCInfo(lcFrame, composited ? "a compositor blends the frames over what lies below"
-                                   : "no compositor: the window is cut to the frame's opaque pixels");
+        qCInfo(lcFrame,
+               composited ? "a compositor blends the frames over what lies below"
+                          : "no compositor: the window is cut to the frame's opaque pixels");
     m_compositorLogged = true;
     return changed;
 }
@@ -385,8 +389,9 @@ bool FrameWindow::prepareShared(QSize size)
     if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         return false;
     if (!sharesMemory(c)) {
-        qCInfo(lcFrame, "no shared memory with the X server (not on this machine, or no MIT-SHM"
-                        " 1.2): each frame's pixels travel in its requests");
+        qCInfo(lcFrame,
+               "no shared memory with the X server (not on this machine, or no MIT-SHM"
+               " 1.2): each frame's pixels travel in its requests");
         m_sharedRefused = true;
         return false;
     }
@@ -399,8 +404,10 @@ bool FrameWindow::prepareShared(QSize size)
         ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0)
         : MAP_FAILED;
     if (mapped == MAP_FAILED) {
-        qCInfo(lcFrame, "no memory to share with the X server (%s): each frame's pixels travel in"
-                        " its requests", std::strerror(errno));
+        qCInfo(lcFrame,
+               "no memory to share with the X server (%s): each frame's pixels travel in"
+               " its requests",
+               std::strerror(errno));
         m_sharedRefused = true;
         return false;
     }
@@ -409,8 +416,10 @@ bool FrameWindow::prepareShared(QSize size)
     const detail::Owned<xcb_generic_error_t> error(
         xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd.release(), true)));
     if (error) {
-        qCInfo(lcFrame, "the X server refused the shared memory (error %d): each frame's pixels"
-                        " travel in its requests", int(error->error_code));
+        qCInfo(lcFrame,
+               "the X server refused the shared memory (error %d): each frame's pixels"
+               " travel in its requests",
+               int(error->error_code));
         munmap(mapped, bytes);
         m_sharedRefused = true;
         return false;

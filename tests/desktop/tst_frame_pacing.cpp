@@ -99,8 +99,7 @@ void FramePacingTest::situations_data()
     // After a wake the pointer counts as near and is taken at once; far, it
     // is taken every third draw and asked the draw before. Each wake draws
     // two frames, the second held by the server, so wakes come two apart.
-    QTest::newRow("pointer far, frames held")
-        << s << QStringLiteral("1DPH 2DH 2D?H 2DPH 2DH 2D?H");
+    QTest::newRow("pointer far, frames held") << s << QStringLiteral("1DPH 2DH 2D?H 2DPH 2DH 2D?H");
     Situation near = s;
     near.nearFrom = {2};
     near.farFrom = {4};
