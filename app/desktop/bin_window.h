@@ -108,9 +108,6 @@ private:
     std::optional<QImage> m_nextArtwork;
     double m_rateCap = 0;
     bool m_still = false;
-    // Replaced only on this thread, so read here without the lock; changed
-    // and drawn from only with it.
-    AnimationStage m_stage;
     QRegion m_binRegion;
     bool m_watchingScreen = false;
     QPoint m_pressOffset;
@@ -119,6 +116,5 @@ private:
     QList<QUrl> m_draggedUrls;
     QVariantAnimation m_shake;
     QPoint m_shakeHome;
-    // Last: it stops before the stage it reads goes.
-    AnimationThread m_animation{m_stage};
+    AnimationThread m_animation;
 };
