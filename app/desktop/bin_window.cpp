@@ -3,6 +3,7 @@
 
 #include "desktop_logging.h"
 #include "x11_desktop.h"
+#include "x11_stacking.h"
 
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
@@ -58,8 +59,9 @@ bool holdsLocalFiles(const QMimeData *data)
 
 BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
     : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                  | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+              Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
+                  | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                  | Qt::NoDropShadowWindowHint)
     , m_elements(elements)
     , m_seed(seed)
 {
@@ -82,6 +84,12 @@ BinWindow::~BinWindow() = default;
 int BinWindow::side() const
 {
     return m_stage.renderer->iconSide();
+}
+
+QSize BinWindow::bodyReach() const
+{
+    const QSizeF body = m_stage.renderer->binRect().size();
+    return {int(std::ceil(body.width() / 2)), int(std::ceil(body.height() / 2))};
 }
 
 void BinWindow::setSide(int side)
@@ -138,12 +146,13 @@ void BinWindow::setFrameRateCap(double fps)
 
 QPoint BinWindow::binCentre() const
 {
-    return pos() + m_stage.renderer->binRect().center().toPoint();
+    return m_place + m_stage.renderer->binRect().center().toPoint();
 }
 
 void BinWindow::setBinCentre(const QPoint &centre)
 {
-    move(centre - m_stage.renderer->binRect().center().toPoint());
+    m_place = centre - m_stage.renderer->binRect().center().toPoint();
+    move(m_place);
 }
 
 void BinWindow::rebuild(int side)
@@ -201,6 +210,13 @@ void BinWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     x11::keepOnEveryDesktop(windowHandle());
+    if (!m_stacking && x11::isAvailable()) {
+        qCInfo(lcWindow, "the bin is an override-redirect window: no window manager frames it, "
+                         "lists it or hides it with a workspace; it keeps itself above");
+        m_stacking = std::make_unique<StackKeeper>(windowHandle());
+    }
+    if (m_stacking)
+        m_stacking->check();
     x11::setInputShape(windowHandle(), m_binRegion);
     if (!m_watchingScreen) {
         m_watchingScreen = true;
@@ -224,7 +240,7 @@ void BinWindow::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressGlobal = event->globalPosition().toPoint();
-    m_pressOffset = m_pressGlobal - pos();
+    m_pressPlace = m_place;
     m_dragging = false;
 }
 
@@ -238,7 +254,8 @@ void BinWindow::mouseMoveEvent(QMouseEvent *event)
         && (global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragging = true;
-    move(global - m_pressOffset);
+    m_place = m_pressPlace + (global - m_pressGlobal);
+    move(m_place);
 }
 
 void BinWindow::mouseReleaseEvent(QMouseEvent *event)
