@@ -238,40 +238,50 @@ void DesktopPartsTest::clearOfBin()
     QCOMPARE(BinPlacement::clearOfBin(QSize(420, 300), bin, area), expected);
 }
 
-// The kept window goes above the topmost other program's managed window,
-// and only when that lies above it.
+// The kept window goes above the topmost other program's managed window
+// and below the program's own windows above that one, and only moves when
+// it is not there already.
 void DesktopPartsTest::stacking_data()
 {
     using Sibling = StackKeeper::Sibling;
+    using Move = StackKeeper::Move;
     QTest::addColumn<std::vector<Sibling>>("siblings");
-    QTest::addColumn<std::optional<std::uint32_t>>("expected");
+    QTest::addColumn<std::optional<Move>>("expected");
     constexpr std::uint32_t kept = 9;
     const Sibling self{kept, true, false};
     const Sibling other{1, true, false};
     const Sibling raised{2, true, false};
     const Sibling welcome{3, true, true};
+    const Sibling dialog{5, true, true};
     const Sibling menu{4, false, false}; // override-redirect, or not viewable
-    using None = std::optional<std::uint32_t>;
-    QTest::newRow("already above") << std::vector{other, raised, self} << None();
+    const std::optional<Move> none;
+    QTest::newRow("already above") << std::vector{other, raised, self} << none;
     QTest::newRow("a window raised over it")
-        << std::vector{other, self, raised} << None(2);
+        << std::vector{other, self, raised} << std::optional(Move{2, false});
     QTest::newRow("two over it: above the topmost")
-        << std::vector{self, other, raised} << None(2);
-    QTest::newRow("the program's own window over it stays")
-        << std::vector{other, self, welcome} << None();
+        << std::vector{self, other, raised} << std::optional(Move{2, false});
+    QTest::newRow("under its own window") << std::vector{other, self, welcome} << none;
+    QTest::newRow("its own mapped under it: below that")
+        << std::vector{other, welcome, self} << std::optional(Move{3, true});
+    QTest::newRow("over two of its own: below the lower")
+        << std::vector{other, welcome, dialog, self} << std::optional(Move{3, true});
     QTest::newRow("its own above another over it: between them")
-        << std::vector{self, other, welcome} << None(1);
+        << std::vector{self, other, welcome} << std::optional(Move{1, false});
+    QTest::newRow("its own under another: left covered")
+        << std::vector{welcome, other, self} << none;
+    QTest::newRow("only its own, under it") << std::vector{welcome, self}
+                                            << std::optional(Move{3, true});
     QTest::newRow("a menu or an unmapped window over it")
-        << std::vector{other, self, menu} << None();
-    QTest::newRow("nothing else") << std::vector{self} << None();
-    QTest::newRow("not among them") << std::vector{other, raised} << None();
+        << std::vector{other, self, menu} << none;
+    QTest::newRow("nothing else") << std::vector{self} << none;
+    QTest::newRow("not among them") << std::vector{other, raised} << none;
 }
 
 void DesktopPartsTest::stacking()
 {
     QFETCH(std::vector<StackKeeper::Sibling>, siblings);
-    QFETCH(std::optional<std::uint32_t>, expected);
-    QCOMPARE(StackKeeper::goAbove(siblings, 9), expected);
+    QFETCH(std::optional<StackKeeper::Move>, expected);
+    QCOMPARE(StackKeeper::restackOf(siblings, 9), expected);
 }
 
 void DesktopPartsTest::onBattery_data()
