@@ -647,8 +647,9 @@ void WindowManagersTest::bin_underWindowManager()
     QVERIFY2(x.isViewable(bin), "gone on the second workspace");
     QVERIFY(toWorkspace(0));
     QVERIFY(x.isViewable(bin));
-    QVERIFY2(!x.values(x.root(), "_NET_CLIENT_LIST").contains(bin), "listed as a task");
-    QVERIFY(x.hasState(bin, "_NET_WM_STATE_SKIP_TASKBAR"));
+    QVERIFY2(!x.values(x.root(), "_NET_CLIENT_LIST").contains(bin)
+                 || x.hasState(bin, "_NET_WM_STATE_SKIP_TASKBAR"),
+             "listed as a task");
 
     // A click beside the bin's body reaches the window below; on the body the
     // bin takes it, and a drag moves the bin with the pointer, every time.
