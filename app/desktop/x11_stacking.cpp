@@ -107,7 +107,7 @@ void StackKeeper::check()
 }
 
 std::optional<StackKeeper::Move> StackKeeper::restackOf(const std::vector<Sibling> &siblings,
-                                                       std::uint32_t kept)
+                                                        std::uint32_t kept)
 {
     std::optional<size_t> keptAt;
     std::optional<size_t> topOther;
@@ -228,21 +228,22 @@ void StackKeeper::restack()
     if (m_undone > kMostUndone) {
         if (!m_loggedUndone) {
             m_loggedUndone = true;
-            qCInfo(lcWindow, "the window manager puts the bin back where it was each time it "
-                             "restacks itself (as mutter keeps override-redirect windows on "
-                             "top): it stays there until another window changes");
+            qCInfo(lcWindow,
+                   "the window manager puts the bin back where it was each time it "
+                   "restacks itself (as mutter keeps override-redirect windows on "
+                   "top): it stays there until another window changes");
         }
         return;
     }
     if (!m_logged) {
         m_logged = true;
-        qCInfo(lcWindow, "a window came over the bin, or under one of the program's own: "
-                         "the bin restacks itself");
+        qCInfo(lcWindow,
+               "a window came over the bin, or under one of the program's own: "
+               "the bin restacks itself");
     }
     const quint32 values[] = {move->sibling,
                               quint32(move->below ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE)};
-    xcb_configure_window(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
-                         values);
+    xcb_configure_window(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
     xcb_flush(c);
     m_order.clear(); // changed: learnt again on the next look
 }
