@@ -41,8 +41,7 @@ std::optional<QPoint> storedPoint(const QSettings &store, const QString &key)
 
 QRect deviceGeometry(const BinPlacement::Screen &screen)
 {
-    return {screen.geometry.topLeft(),
-            (QSizeF(screen.geometry.size()) * screen.ratio).toSize()};
+    return {screen.geometry.topLeft(), (QSizeF(screen.geometry.size()) * screen.ratio).toSize()};
 }
 
 QPoint scaled(const QPoint &point, const QPoint &origin, qreal factor)
@@ -95,9 +94,9 @@ QPoint BinPlacement::toDevicePixels(const QPoint &point, const QList<Screen> &sc
     for (const Screen &screen : screens)
         if (screen.geometry.contains(point))
             return scaled(point, screen.geometry.topLeft(), screen.ratio);
-    return screens.isEmpty() ? point
-                             : scaled(point, screens.first().geometry.topLeft(),
-                                      screens.first().ratio);
+    return screens.isEmpty()
+        ? point
+        : scaled(point, screens.first().geometry.topLeft(), screens.first().ratio);
 }
 
 QPoint BinPlacement::fromDevicePixels(const QPoint &point, const QList<Screen> &screens)
@@ -105,9 +104,9 @@ QPoint BinPlacement::fromDevicePixels(const QPoint &point, const QList<Screen> &
     for (const Screen &screen : screens)
         if (deviceGeometry(screen).contains(point))
             return scaled(point, screen.geometry.topLeft(), 1 / screen.ratio);
-    return screens.isEmpty() ? point
-                             : scaled(point, screens.first().geometry.topLeft(),
-                                      1 / screens.first().ratio);
+    return screens.isEmpty()
+        ? point
+        : scaled(point, screens.first().geometry.topLeft(), 1 / screens.first().ratio);
 }
 
 QPoint BinPlacement::visibleCentre(std::optional<QPoint> centre, const QList<QRect> &screens,

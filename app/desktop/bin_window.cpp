@@ -211,8 +211,9 @@ void BinWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     x11::keepOnEveryDesktop(windowHandle());
     if (!m_stacking && x11::isAvailable()) {
-        qCInfo(lcWindow, "the bin is an override-redirect window: no window manager frames it, "
-                         "lists it or hides it with a workspace; it keeps itself above");
+        qCInfo(lcWindow,
+               "the bin is an override-redirect window: no window manager frames it, "
+               "lists it or hides it with a workspace; it keeps itself above");
         m_stacking = std::make_unique<StackKeeper>(windowHandle());
     }
     if (m_stacking)

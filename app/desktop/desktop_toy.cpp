@@ -62,8 +62,8 @@ QList<BinPlacement::Screen> screenAreas()
 {
     QList<BinPlacement::Screen> screens;
     for (const QScreen *screen : QGuiApplication::screens())
-        screens.append({screen->geometry(), screen->availableGeometry(),
-                        screen->devicePixelRatio()});
+        screens.append(
+            {screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio()});
     return screens;
 }
 

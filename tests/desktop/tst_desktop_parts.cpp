@@ -147,10 +147,8 @@ void DesktopPartsTest::placement_meansTheSameAtEveryScale_data()
     QTest::addColumn<QPoint>("stored");
     QTest::addColumn<Screens>("readAt");
     QTest::addColumn<QPoint>("read");
-    QTest::newRow("1 to 2") << monitorAt(1) << QPoint(900, 500) << monitorAt(2)
-                            << QPoint(450, 250);
-    QTest::newRow("2 to 1") << monitorAt(2) << QPoint(451, 251) << monitorAt(1)
-                            << QPoint(902, 502);
+    QTest::newRow("1 to 2") << monitorAt(1) << QPoint(900, 500) << monitorAt(2) << QPoint(450, 250);
+    QTest::newRow("2 to 1") << monitorAt(2) << QPoint(451, 251) << monitorAt(1) << QPoint(902, 502);
     QTest::newRow("1.5 to 1") << monitorAt(1.5) << QPoint(600, 400) << monitorAt(1)
                               << QPoint(900, 600);
     QTest::newRow("2 to 2") << monitorAt(2) << QPoint(17, 399) << monitorAt(2) << QPoint(17, 399);
@@ -215,17 +213,14 @@ void DesktopPartsTest::clearOfBin_data()
     QTest::newRow("bin in a corner: centred")
         << QRect(QPoint(1050, 550), QSize(214, 239)) << screen << QPoint(429, 249);
     QTest::newRow("bin in the middle: beside it, where the most room is")
-        << QRect(QPoint(500, 280), QSize(214, 239)) << screen
-        << QPoint(500 + 214 + 40, 249);
+        << QRect(QPoint(500, 280), QSize(214, 239)) << screen << QPoint(500 + 214 + 40, 249);
     QTest::newRow("bin left of the middle: to its right")
-        << QRect(QPoint(380, 280), QSize(214, 239)) << screen
-        << QPoint(380 + 214 + 40, 249);
+        << QRect(QPoint(380, 280), QSize(214, 239)) << screen << QPoint(380 + 214 + 40, 249);
     QTest::newRow("on a second screen, a wide bin: above it")
         << QRect(QPoint(1300, 500), QSize(1200, 239)) << QRect(1280, 0, 1280, 800)
         << QPoint(1280 + 429, 500 - 40 - 300);
     QTest::newRow("no room anywhere: centred")
-        << QRect(QPoint(300, 200), QSize(214, 239)) << QRect(0, 0, 700, 500)
-        << QPoint(139, 99);
+        << QRect(QPoint(300, 200), QSize(214, 239)) << QRect(0, 0, 700, 500) << QPoint(139, 99);
     QTest::newRow("an area smaller than the window: its top left")
         << QRect(QPoint(0, 0), QSize(10, 10)) << QRect(5, 5, 100, 100) << QPoint(5, 5);
 }
@@ -269,10 +264,9 @@ void DesktopPartsTest::stacking_data()
         << std::vector{self, other, welcome} << std::optional(Move{1, false});
     QTest::newRow("its own under another: left covered")
         << std::vector{welcome, other, self} << none;
-    QTest::newRow("only its own, under it") << std::vector{welcome, self}
-                                            << std::optional(Move{3, true});
-    QTest::newRow("a menu or an unmapped window over it")
-        << std::vector{other, self, menu} << none;
+    QTest::newRow("only its own, under it")
+        << std::vector{welcome, self} << std::optional(Move{3, true});
+    QTest::newRow("a menu or an unmapped window over it") << std::vector{other, self, menu} << none;
     QTest::newRow("nothing else") << std::vector{self} << none;
     QTest::newRow("not among them") << std::vector{other, raised} << none;
 }
