@@ -490,6 +490,18 @@ public:
         settings.setValue(QStringLiteral("welcomeAtStartup"), welcome);
         settings.setValue(QStringLiteral("bin/place"), centre);
         settings.setValue(QStringLiteral("bin/size"), kSide);
+        settings.setValue(QStringLiteral("threshold"), 0); // alive from 1 MB on
+    }
+    // Fills the trash past the threshold, so that the bin animates (and,
+    // without a compositor, changes its shape every frame) through it all.
+    bool fill()
+    {
+        const QString rubbish = m_session.path("data") + QStringLiteral("/rubbish");
+        QFile file(rubbish);
+        if (!file.open(QIODevice::WriteOnly) || !file.write(QByteArray(12 << 20, 'x')))
+            return false;
+        file.close();
+        return m_session.tool(QStringLiteral("gio"), {QStringLiteral("trash"), rubbish}) == 0;
     }
     bool start()
     {
@@ -618,6 +630,7 @@ void WindowManagersTest::bin_underWindowManager()
 
     Toy toy(session);
     toy.store(false, kBinCentre);
+    QVERIFY(toy.fill());
     QVERIFY(toy.start());
     xcb_window_t bin = XCB_WINDOW_NONE;
     QVERIFY2(waitFor([&] {
