@@ -24,6 +24,11 @@
 
 namespace {
 
+constexpr int kShakeMs = 450;
+constexpr int kShakeSwings = 3;
+// The widest swing, as a share of the bin's side; it narrows to nothing.
+constexpr double kShakeReach = 0.08;
+
 // The bin's opaque pixels: where the window takes the pointer.
 QRegion binRegion(const BinGeometry &geometry)
 {
@@ -77,6 +82,19 @@ BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
             firstFrameShown(ms);
     });
     rebuild(side);
+
+    m_shake.setDuration(kShakeMs);
+    m_shake.setStartValue(0.0);
+    m_shake.setEndValue(1.0);
+    connect(&m_shake, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double t = value.toDouble();
+        const double swing = kShakeReach * this->side() * (1 - t) * std::sin(2 * M_PI * kShakeSwings * t);
+        move(m_place + QPoint(int(std::lround(swing)), 0));
+    });
+    connect(&m_shake, &QVariantAnimation::finished, this, [this] {
+        move(m_place);
+        qCDebug(lcWindow, "the shake ended, back at %d,%d", m_place.x(), m_place.y());
+    });
 }
 
 BinWindow::~BinWindow() = default;
@@ -150,7 +168,24 @@ QPoint BinWindow::binCentre() const
 
 void BinWindow::setBinCentre(const QPoint &centre)
 {
+    stopShaking();
     m_place = centre - m_stage.renderer->binRect().center().toPoint();
+    move(m_place);
+}
+
+void BinWindow::shake()
+{
+    if (m_shake.state() == QAbstractAnimation::Running)
+        return;
+    qCDebug(lcWindow, "the bin shakes");
+    m_shake.start();
+}
+
+void BinWindow::stopShaking()
+{
+    if (m_shake.state() != QAbstractAnimation::Running)
+        return;
+    m_shake.stop();
     move(m_place);
 }
 
@@ -239,6 +274,7 @@ void BinWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    stopShaking();
     m_pressGlobal = event->globalPosition().toPoint();
     m_pressPlace = m_place;
     m_dragging = false;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRegion>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -61,6 +62,10 @@ public:
     // or setBinCentre()); moving it moves the window.
     QPoint binCentre() const;
     void setBinCentre(const QPoint &centre);
+    // A short shake from side to side that shows the user where the bin is;
+    // the bin ends where it was. A press on the bin or a new centre ends it
+    // at once; a shake while one runs changes nothing.
+    void shake();
 
     // Called once with the milliseconds from the process's start to the
     // first frame shown.
@@ -93,6 +98,7 @@ private:
     void rebuild(int side);
     void takeNextArtwork();
     void wake();
+    void stopShaking();
     double frameRate() const;
 
     OverlayElements m_elements;
@@ -107,13 +113,15 @@ private:
     QRegion m_binRegion;
     bool m_watchingScreen = false;
     std::unique_ptr<StackKeeper> m_stacking;
-    // Where the window was put: what the server was asked for, not Qt's
-    // latest word from it, which lags behind a drag.
+    // Where the window was put, and where a shake swings around: what the
+    // server was asked for, not Qt's latest word from it, which lags behind
+    // a drag.
     QPoint m_place;
     QPoint m_pressPlace;
     QPoint m_pressGlobal;
     bool m_dragging = false;
     QList<QUrl> m_draggedUrls;
+    QVariantAnimation m_shake;
     // Last: it stops before the stage it reads goes.
     AnimationThread m_animation{m_stage};
 };
