@@ -4,6 +4,8 @@
 // dregwell, real pointer input (xdotool) and workspace switches (wmctrl), and
 // what the X server then says about the bin's window.
 
+#include "desktop_harness.h"
+
 #include <overlay_renderer.h>
 
 #include <QCoreApplication>
@@ -14,7 +16,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -316,24 +317,11 @@ QString text(const QRect &r)
 class Session
 {
 public:
-    Session()
+    Session() : m_env(m_home.environment())
     {
-        for (const char *dir : {"data", "config", "cache", "runtime"})
-            QDir(m_home.path()).mkpath(QString::fromLatin1(dir));
-        QFile::setPermissions(path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("HOME"), m_home.path());
-        m_env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
-        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        m_env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
-        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_env.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
-        for (const char *name :
-             {"WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
-              "XDG_SESSION_TYPE", "XAUTHORITY", "DISPLAY"})
+        for (const char *name : {"XDG_SESSION_TYPE", "XAUTHORITY", "DISPLAY"})
             m_env.remove(QString::fromLatin1(name));
         // KDE's window manager starts with one workspace unless told otherwise.
         QFile kwinrc(path("config") + QStringLiteral("/kwinrc"));
@@ -341,7 +329,7 @@ public:
             kwinrc.write("[Desktops]\nNumber=2\nRows=1\n");
     }
 
-    QString path(const char *name) const { return m_home.filePath(QString::fromLatin1(name)); }
+    QString path(const char *name) const { return m_home.path(name); }
     QProcessEnvironment environment() const { return m_env; }
     QByteArray display() const { return m_display; }
 
@@ -466,7 +454,7 @@ private:
         m_env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
     }
 
-    QTemporaryDir m_home;
+    harness::TemporaryHome m_home;
     QProcessEnvironment m_env;
     QByteArray m_display;
     QByteArray m_wmLog;
