@@ -86,7 +86,8 @@ StackKeeper::StackKeeper(QWindow *window) : m_window(window)
     const auto attributes = own(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
     const quint32 mask = (attributes ? attributes->your_event_mask : 0)
-        | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    m_clientList = x11::detail::atom(c, "_NET_CLIENT_LIST");
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
     qApp->installNativeEventFilter(this);
@@ -169,6 +170,15 @@ bool StackKeeper::nativeEventFilter(const QByteArray &eventType, void *message, 
         if (reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->event == root)
             changed(false);
         break;
+    // A frame is known by the client it holds, and a window manager may list
+    // the client only after it mapped and stacked the frame (fluxbox does):
+    // until then the frame counts as no managed window.
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window == root && property->atom == m_clientList)
+            changed(false);
+        break;
+    }
     case XCB_CIRCULATE_NOTIFY: {
         const auto *circulate = reinterpret_cast<const xcb_circulate_notify_event_t *>(event);
         if (circulate->event == root)
@@ -207,8 +217,7 @@ void StackKeeper::restack()
         asked.push_back(xcb_get_window_attributes(c, child));
     // Some window managers (fluxbox) make their frames override-redirect too:
     // a frame is known by the client it holds.
-    const QSet<xcb_window_t> frames = holdersOf(
-        c, root, windowList(c, root, x11::detail::atom(c, "_NET_CLIENT_LIST")));
+    const QSet<xcb_window_t> frames = holdersOf(c, root, windowList(c, root, m_clientList));
     const QSet<xcb_window_t> ownHolders = holdersOf(c, root, ownWindows(m_window));
     std::vector<Sibling> siblings;
     siblings.reserve(m_order.size());

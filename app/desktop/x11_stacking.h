@@ -22,9 +22,10 @@
 // override-redirect windows above all it manages) wins after a few rounds:
 // the keeper tries again when another window changes.
 //
-// It listens to the root window's structure events on Qt's own connection:
-// a desktop where nothing is mapped or restacked wakes it not at all. Runs on
-// the GUI thread; without an X server it does nothing.
+// It listens to the root window's structure events and its list of managed
+// windows on Qt's own connection: a desktop where nothing is mapped,
+// restacked or listed wakes it not at all. Runs on the GUI thread; without
+// an X server it does nothing.
 class StackKeeper : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -78,6 +79,7 @@ private:
     static constexpr int kMostUndone = 2;
 
     QPointer<QWindow> m_window;
+    std::uint32_t m_clientList = 0; // the atom _NET_CLIENT_LIST
     bool m_pending = false;
     bool m_logged = false;
     bool m_loggedUndone = false;

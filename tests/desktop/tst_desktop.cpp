@@ -28,6 +28,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -339,6 +340,74 @@ private:
     bool m_owning = false;
 };
 
+// A window manager's frame played by the test, as fluxbox makes them:
+// override-redirect, holding a client that the window manager lists on the
+// root only after it put the frame in its place.
+class LateListedFrame
+{
+public:
+    LateListedFrame() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        xcb_connection_t *c = m_connection;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        m_frame = xcb_generate_id(c);
+        const quint32 overrideRedirect = 1;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_frame, m_root, 0, 0, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        m_clientList = x11::detail::atom(c, "_NET_CLIENT_LIST");
+    }
+    // The list goes, and with the connection the frame.
+    ~LateListedFrame()
+    {
+        xcb_delete_property(m_connection, m_root, m_clientList);
+        xcb_disconnect(m_connection);
+    }
+
+    // Takes client in and shows the frame directly below sibling.
+    void hold(xcb_window_t client, xcb_window_t sibling)
+    {
+        xcb_connection_t *c = m_connection;
+        xcb_reparent_window(c, client, m_frame, 0, 0);
+        xcb_map_window(c, m_frame);
+        const quint32 values[] = {sibling, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(c, m_frame, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                             values);
+        sync();
+    }
+    void list(xcb_window_t client)
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_clientList,
+                            XCB_ATOM_WINDOW, 32, 1, &client);
+        sync();
+    }
+    // Whether window lies above the frame among the root's children.
+    bool isAbove(xcb_window_t window)
+    {
+        xcb_connection_t *c = m_connection;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        const xcb_window_t *end = children + xcb_query_tree_children_length(tree);
+        const bool above = std::find(std::find(children, end, m_frame), end, window) != end;
+        std::free(tree);
+        return above;
+    }
+
+private:
+    void sync()
+    {
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_frame = 0;
+    xcb_atom_t m_clientList = 0;
+};
+
 // The property as managers lay it out (least significant byte first) with
 // Gtk/EnableAnimations alone.
 QByteArray enableAnimationsProperty(quint32 serial, qint32 value)
@@ -441,6 +510,7 @@ private slots:
     void placement_offEveryScreenComesBack();
     void placement_sameSpotAtEveryScale();
     void welcome_shownOnFirstRunOnly();
+    void welcome_coveredNotOnceItsFrameIsListed();
     void startAtLogin_writesTheAutostartEntry();
     void frameWindow_putsOnlyTheBoxesAsked();
     void frameWindow_reportsOnlyWhatItLost();
@@ -1007,6 +1077,31 @@ void DesktopTest::welcome_shownOnFirstRunOnly()
     QVERIFY(toy.start());
     QTest::qWait(300);
     QVERIFY(welcomeWindows().isEmpty());
+}
+
+void DesktopTest::welcome_coveredNotOnceItsFrameIsListed()
+{
+    LateListedFrame frame; // outlives the toy, whose welcome it holds
+    Toy toy;
+    toy.settings().remove(QStringLiteral("welcomeAtStartup"));
+    QVERIFY(toy.start());
+    QString welcome;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(welcome = runTool(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--all"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                             QString::number(toy.pid()), QStringLiteral("--name"),
+                             QStringLiteral("Welcome")}))
+             .isEmpty(),
+        kTimeoutMs);
+    const auto bin = xcb_window_t(toy.window().toULong());
+    const auto client = xcb_window_t(welcome.split(QLatin1Char('\n')).first().toULong());
+    frame.hold(client, bin);
+    // Unlisted, the frame is no managed window and the bin may stay above it;
+    // the bin has seen it by the time its list comes.
+    QTest::qWait(300);
+    frame.list(client);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isAbove(bin), kTimeoutMs);
 }
 
 void DesktopTest::startAtLogin_writesTheAutostartEntry()

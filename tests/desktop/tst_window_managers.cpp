@@ -590,7 +590,10 @@ void WindowManagersTest::bin_underWindowManager()
                  return probe.isOpen()
                      && probe.cardinal(probe.root(), "_NET_SUPPORTING_WM_CHECK").has_value();
              }),
-             "the window manager never came up");
+             qPrintable(QStringLiteral("the window manager never came up (%1): %2")
+                            .arg(session.windowManagerRunning() ? QStringLiteral("running")
+                                                                : QStringLiteral("exited"))
+                            .arg(QString::fromLocal8Bit(session.windowManagerLog().right(2000)))));
     XView x(session.display());
     QVERIFY(x.isOpen());
     if (!compositor.isEmpty())
