@@ -335,7 +335,9 @@ public:
 
     // An Xvfb of its own, found through -displayfd, that lets in only the
     // clients of this session: other programs on the machine that guess a
-    // display number must not reach it.
+    // display number must not reach it. It never resets: a server resets
+    // whenever its last client leaves, as the test's probes do before the
+    // window manager is in, and refuses a client connecting meanwhile.
     bool startXvfb()
     {
         const QString cookie = path("runtime") + QStringLiteral("/Xauthority");
@@ -354,7 +356,8 @@ public:
             {QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QString::number(fds[1]),
              QStringLiteral("-screen"), QStringLiteral("0"),
              QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-auth"), cookie},
+             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset"),
+             QStringLiteral("-auth"), cookie},
             m_env);
         close(fds[1]);
         QByteArray number;
