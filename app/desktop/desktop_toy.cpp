@@ -30,6 +30,9 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr double kLowPowerFps = 20.0;
@@ -56,6 +59,28 @@ QIcon trayIcon(bool full)
     const OverlayRenderer pail(kSide);
     const QRect bin = pail.geometry().silhouette().boundingRect().toAlignedRect();
     return QIcon(QPixmap::fromImage(pail.render(OverlayFrame()).copy(bin)));
+}
+
+// Why one dropped item stayed where it was, in the user's words; the system's own
+// reason comes along where there is one.
+QString whyNotMoved(const QString &path, const dregwell::TrashMoveResult &result)
+{
+    using Status = dregwell::TrashMoveResult::Status;
+    switch (result.status) {
+    case Status::NotFound:
+        return DesktopToy::tr("%1: it is not there any more").arg(path);
+    case Status::InsideTrash:
+        return DesktopToy::tr("%1: it is in the bin already").arg(path);
+    case Status::NoTrashForVolume:
+        //: %2 is the system's reason, such as "Permission denied"
+        return DesktopToy::tr("%1: its drive has no trash, and none can be made there (%2)")
+            .arg(path, result.error);
+    case Status::Moved:
+    case Status::Failed:
+        break;
+    }
+    //: %2 is the system's reason, such as "Permission denied"
+    return DesktopToy::tr("%1: it could not be moved (%2)").arg(path, result.error);
 }
 
 quint32 chooseSeed(quint32 seed)
@@ -189,9 +214,11 @@ void DesktopToy::buildMenu()
                {{tr("Few"), int(S::Density::Few)},
                 {tr("Lots"), int(S::Density::Lots)},
                 {tr("Too many"), int(S::Density::TooMany)},
+                //: Of the density: as many flies as the trash is full
                 {tr("Follows the fill"), int(S::Density::Relative)}},
                int(m_settings.densityLevel()),
                [this](int v) { m_settings.setDensity(S::Density(v)); });
+    //: How full the trash must be before anything shows
     addChoices(&m_menu, tr("&Threshold"),
                {{tr("starts at 1 MB"), int(S::Threshold::OneMB)},
                 {tr("starts at 100 MB"), int(S::Threshold::HundredMB)},
@@ -201,6 +228,7 @@ void DesktopToy::buildMenu()
                [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
     QList<std::pair<QString, int>> sides;
     for (int side : BinPlacement::kSides)
+        //: A size of the bin on the screen
         sides.append({tr("%1 pixels").arg(side), side});
     addChoices(&m_menu, tr("&Size"), sides, m_placement.side(), [this](int side) {
         m_bin->setSide(side);
@@ -269,6 +297,7 @@ void DesktopToy::showWelcome()
 void DesktopToy::showAbout()
 {
     QMessageBox::about(nullptr, tr("About dregwell"),
+                       //: %1 is the version; the licence's name stays as it is
                        tr("<p><b>dregwell %1</b></p><p>A rubbish bin on the desktop that comes "
                           "alive as it fills.</p>"
                           "<p>GPL-3.0-or-later</p>")
@@ -310,16 +339,20 @@ void DesktopToy::applyFill()
 void DesktopToy::trashDropped(const QList<QUrl> &urls)
 {
     QStringList failures;
+    QStringList shown;
     for (const QUrl &url : urls) {
         const dregwell::TrashMoveResult result = dregwell::moveToTrash(url.toLocalFile());
-        if (!result.isMoved())
+        if (!result.isMoved()) {
             failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
+            shown.append(whyNotMoved(url.toLocalFile(), result));
+        }
     }
     if (failures.isEmpty())
         return;
     qCWarning(lcDesktop, "not moved to the trash: %s", qPrintable(failures.join(QStringLiteral("; "))));
+    //: The title of a message box: the program's name
     QMessageBox::warning(nullptr, tr("dregwell"),
-                         tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
+                         tr("Not moved to the trash:\n%1").arg(shown.join(QLatin1Char('\n'))));
 }
 
 void DesktopToy::emptyTrash()
@@ -330,8 +363,9 @@ void DesktopToy::emptyTrash()
     }
     QMessageBox confirm(
         QMessageBox::Warning, tr("Empty the bin"),
-        (m_usage.entries == 1 ? tr("Delete 1 item (%1) permanently?")
-                              : tr("Delete %1 items (%2) permanently?").arg(m_usage.entries))
+        //: %1 is how much the bin holds, such as 12.3 MB
+        tr("Delete %Ln item(s) (%1) permanently?", nullptr,
+           int(std::min<qint64>(m_usage.entries, std::numeric_limits<int>::max())))
             .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
         QMessageBox::Cancel);
     QPushButton *remove = confirm.addButton(tr("&Delete"), QMessageBox::DestructiveRole);

@@ -3,7 +3,10 @@
 #include "job_cost.h"
 #include "preview_options.h"
 #include "preview_render.h"
+#include "preview_text.h"
 #include "preview_window.h"
+
+#include <user_language.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,8 +34,8 @@ int run(QCoreApplication &app)
     QCommandLineParser parser;
     addPreviewOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
-        err << "dregwell_preview: " << parser.errorText() << "\nTry 'dregwell_preview --help'."
-            << Qt::endl;
+        err << "dregwell_preview: " << parser.errorText() << "\n"
+            << PreviewText::tr("Try 'dregwell_preview --help'.") << Qt::endl;
         return kExitBadOption;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -58,8 +61,11 @@ int run(QCoreApplication &app)
     window.show();
     const int status = window.hasFrame() ? app.exec() : kExitFailure;
     if (!window.hasFrame())
-        err << "dregwell_preview: cannot allocate a frame of " << window.frameSize().width() << "x"
-            << window.frameSize().height() << " pixels: out of memory" << Qt::endl;
+        err << "dregwell_preview: "
+            << PreviewText::tr("cannot allocate a frame of %1x%2 pixels: out of memory")
+                   .arg(window.frameSize().width())
+                   .arg(window.frameSize().height())
+            << Qt::endl;
     return status;
 }
 
@@ -68,24 +74,29 @@ int run(QCoreApplication &app)
 int main(int argc, char **argv)
 {
     // Writing images needs no display; only the window does, and Qt aborts
-    // when it finds none.
-    std::unique_ptr<QCoreApplication> app;
+    // when it finds none. The window's application replaces the first one,
+    // which speaks the user's language while the display is checked.
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    UserLanguage language;
+    language.install();
     if (wantsWindow(argc, argv)) {
         QString why;
         if (!displayLooksUsable(&why)) {
             QTextStream(stderr) << "dregwell_preview: " << why << Qt::endl;
             return kExitFailure;
         }
-        app = openWindowSystem([&] { return std::make_unique<QApplication>(argc, argv); });
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        const QString noWindowSystem = noWindowSystemAnswered();
+        app.reset();
+        app = openWindowSystem([&] { return std::make_unique<QApplication>(argc, argv); },
+                               noWindowSystem);
+        language.install();
     }
     QCoreApplication::setApplicationName(QStringLiteral("dregwell_preview"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DREGWELL_VERSION));
     try {
         return run(*app);
     } catch (const std::bad_alloc &) {
-        QTextStream(stderr) << "dregwell_preview: out of memory" << Qt::endl;
+        QTextStream(stderr) << "dregwell_preview: " << PreviewText::tr("out of memory") << Qt::endl;
         return kExitFailure;
     }
 }
