@@ -128,7 +128,8 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(trayIcon(false), this);
-        m_tray->setToolTip(QStringLiteral("dregwell"));
+        //: The program's name, as a title
+        m_tray->setToolTip(tr("dregwell"));
         m_tray->setContextMenu(&m_menu);
         m_tray->show();
     }
@@ -350,7 +351,7 @@ void DesktopToy::trashDropped(const QList<QUrl> &urls)
     if (failures.isEmpty())
         return;
     qCWarning(lcDesktop, "not moved to the trash: %s", qPrintable(failures.join(QStringLiteral("; "))));
-    //: The title of a message box: the program's name
+    //: The program's name, as a title
     QMessageBox::warning(nullptr, tr("dregwell"),
                          tr("Not moved to the trash:\n%1").arg(shown.join(QLatin1Char('\n'))));
 }

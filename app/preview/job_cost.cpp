@@ -6,6 +6,7 @@
 #include "preview_options.h"
 #include "preview_text.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,7 +87,7 @@ QString formatBytes(double bytes)
         bytes /= 1024;
         ++unit;
     }
-    return unit == 0
-        ? QStringLiteral("%1 B").arg(bytes, 0, 'f', 0)
-        : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
+    // The number in the user's way of writing it ("2,0 GiB" in German); the unit as it is.
+    return QStringLiteral("%1 %2").arg(QLocale().toString(bytes, 'f', unit == 0 ? 0 : 1),
+                                       QLatin1String(units[unit]));
 }
