@@ -122,7 +122,7 @@
     </message>
     <message>
         <source>start at &amp;login</source>
-        <translation>beim &amp;Anmelden starten</translation>
+        <translation>Beim &amp;Anmelden starten</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
