@@ -27,11 +27,31 @@ bool wantsWindow(int argc, char **argv)
     return false;
 }
 
+// What --help says above the options: the program's limits, from the job's cost, and its
+// exit statuses.
+QString programDescription()
+{
+    //: %1 and %2 are amounts such as 2.0 GiB
+    return PreviewText::tr("Draws dregwell's overlay around a bin icon: the fly swarm, the "
+                           "tentacle and the ooze coating.\n"
+                           "By default it simulates a few seconds with fixed seeds and writes a "
+                           "PNG contact sheet of frames.\n"
+                           "It refuses a job that would need more than %1 of memory or %2 of disk "
+                           "(it works out both before it\n"
+                           "starts), and it writes only regular files: never a device, a FIFO, a "
+                           "directory or a read-only file.\n"
+                           "Exit status: 0 on success; 2 for a bad option or a job beyond those "
+                           "limits; 1 when an image cannot be\n"
+                           "written or allocated, or when --window finds no display.")
+        .arg(formatBytes(kMemoryLimit), formatBytes(kDiskLimit));
+}
+
 int run(QCoreApplication &app)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QCommandLineParser parser;
+    parser.setApplicationDescription(programDescription());
     addPreviewOptions(parser);
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "dregwell_preview: " << parser.errorText() << "\n"

@@ -2,7 +2,6 @@
 #include "preview_options.h"
 
 #include "image_file.h"
-#include "job_cost.h"
 #include "preview_text.h"
 
 #include <overlay_elements.h>
@@ -119,20 +118,6 @@ int PreviewOptions::frameCount() const
 
 void addPreviewOptions(QCommandLineParser &parser)
 {
-    //: %1 and %2 are amounts such as 2.0 GiB
-    parser.setApplicationDescription(
-        PreviewText::tr("Draws dregwell's overlay around a bin icon: the fly swarm, the tentacle "
-                       "and the ooze coating.\n"
-                       "By default it simulates a few seconds with fixed seeds and writes a PNG "
-                       "contact sheet of frames.\n"
-                       "It refuses a job that would need more than %1 of memory or %2 of disk (it "
-                       "works out both before it\n"
-                       "starts), and it writes only regular files: never a device, a FIFO, a "
-                       "directory or a read-only file.\n"
-                       "Exit status: 0 on success; 2 for a bad option or a job beyond those "
-                       "limits; 1 when an image cannot be\n"
-                       "written or allocated, or when --window finds no display.")
-            .arg(formatBytes(kMemoryLimit), formatBytes(kDiskLimit)));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
