@@ -68,7 +68,7 @@
     <message>
         <source>Follows the fill</source>
         <extracomment>Of the density: as many flies as the trash is full</extracomment>
-        <translation>Según lo lleno</translation>
+        <translation>Según el llenado</translation>
     </message>
     <message>
         <source>&amp;Threshold</source>

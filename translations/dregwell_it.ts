@@ -114,7 +114,7 @@
     </message>
     <message>
         <source>Off</source>
-        <translation>Spento</translation>
+        <translation>Disattivato</translation>
     </message>
     <message>
         <source>show &amp;welcome at startup</source>

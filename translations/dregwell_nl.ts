@@ -68,7 +68,7 @@
     <message>
         <source>Follows the fill</source>
         <extracomment>Of the density: as many flies as the trash is full</extracomment>
-        <translation>Naar hoe vol hij is</translation>
+        <translation>Naar de vulling</translation>
     </message>
     <message>
         <source>&amp;Threshold</source>
