@@ -120,11 +120,10 @@ void BinWindow::takeNextArtwork()
 
 void BinWindow::setFill(float fill, int maxFlies)
 {
-    m_fill = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
     m_maxFlies = maxFlies;
     {
         const std::unique_lock<std::mutex> held = m_animation.lock();
-        m_stage.scene->setFill(m_fill);
+        m_stage.scene->setFill(fill);
         m_stage.scene->setMaxFlies(m_maxFlies);
     }
     wake();
@@ -150,7 +149,7 @@ void BinWindow::rebuild(int side)
 {
     auto renderer = std::make_unique<OverlayRenderer>(side, devicePixelRatioF(), m_seed, m_artwork);
     auto scene = std::make_unique<OverlayScene>(renderer->geometry(), m_seed, m_elements);
-    scene->setFill(m_fill);
+    scene->setFill(m_stage.scene ? m_stage.scene->fill() : 0.0f);
     scene->setMaxFlies(m_maxFlies);
     renderer->update(scene->frame());
     m_binRegion = binRegion(renderer->geometry());

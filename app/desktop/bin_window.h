@@ -47,8 +47,8 @@ public:
     // built-in pail. While the bin animates, the change waits until it is
     // still, so that nothing living vanishes at once.
     void setArtwork(const QImage &artwork);
-    // How full the bin is, 0..1 (clamped; not a number counts as 0), and
-    // the most flies its swarm shows.
+    // How full the bin is, 0..1 (the scene clamps it; not a number counts
+    // as 0), and the most flies its swarm shows.
     void setFill(float fill, int maxFlies);
     // At most this many frames per second; 0 or less means the display's rate.
     void setFrameRateCap(double fps);
@@ -92,7 +92,6 @@ private:
 
     OverlayElements m_elements;
     quint32 m_seed;
-    float m_fill = 0;
     int m_maxFlies = 0;
     QImage m_artwork;
     std::optional<QImage> m_nextArtwork;

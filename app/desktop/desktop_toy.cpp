@@ -6,10 +6,10 @@
 #include "desktop_logging.h"
 #include "power_source.h"
 
+#include <fill_policy.h>
 #include <overlay_elements.h>
 #include <overlay_renderer.h>
 #include <trash_actions.h>
-#include <trash_fill.h>
 
 #include <QAction>
 #include <QActionGroup>

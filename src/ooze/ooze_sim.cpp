@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ooze_sim.h"
 
+#include "carried_clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -121,7 +123,7 @@ void OozeSim::advanceClock(float h)
 {
     if (!(currentLevel > kEmptyLevel))
         return;
-    visibleTime += h;
+    carriedClock::add(visibleTime, clockCarry, h);
     // Exact: a float just past kClockRebase less kClockPeriod is a float.
     if (visibleTime >= kClockRebase)
         visibleTime -= kClockPeriod;

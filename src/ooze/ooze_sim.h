@@ -33,7 +33,9 @@ public:
     // It grows by each step's time while the coating shows, until it passes
     // kClockRebase (some 18 hours of showing); then it goes back by
     // kClockPeriod, so that it stays where single precision still tells one
-    // frame from the next. The drawing's ripples and drips jump once at each
+    // frame from the next. It keeps the steps' pace however long it runs,
+    // to 0.1 % over any 4 s (carried_clock.h; to 0.8 % in its first 1024 s
+    // at up to 240 Hz). The drawing's ripples and drips jump once at each
     // rebase and animate on.
     float clock() const { return visibleTime; }
     // True when the level is at most kEmptyLevel.
@@ -89,6 +91,7 @@ public:
     float currentLevel = 0.0f;
     float velocity = 0.0f;
     float visibleTime = 0.0f;
+    float clockCarry = 0.0f; // what the clock's additions rounded off, still owed
 
 private:
     float springRate(float target) const;

@@ -3,6 +3,7 @@
 
 #include "bin_geometry.h"
 
+#include <carried_clock.h>
 #include <standard_arm.h>
 
 #include <algorithm>
@@ -80,7 +81,7 @@ void OverlayScene::step(float dt)
     dt = std::isnan(dt) ? 0.0f : std::clamp(dt, 0.0f, kMaxStep);
     if (dt <= 0)
         return;
-    m_time += dt;
+    carriedClock::add(m_time, m_timeCarry, dt);
     // Exact: the clock is a whole number of its spacing past kClockRebase.
     if (m_time >= kClockRebase)
         m_time -= kClockPeriod;

@@ -30,7 +30,9 @@ public:
     // still and never show. The geometry must outlive the scene.
     OverlayScene(const BinGeometry &geometry, quint32 seed, OverlayElements elements);
 
-    // Clamped to 0..1; not a number counts as 0.
+    // Clamped to 0..1, not a number counting as 0: the one place the fill
+    // is brought into range on its way from the program to the simulations,
+    // and the one copy of it that the program keeps (fill()).
     void setFill(float fill);
     float fill() const { return m_fill; }
     // In overlay pixels; a position that is not finite counts as absent.
@@ -50,7 +52,8 @@ public:
 
     // Seconds of stepping, the clock of the arm's reach, wave and coils: it
     // goes back by a whole number of coil periods once past kClockRebase, so
-    // it stays below that; the arm takes the jump in its stride.
+    // it stays below that; the arm takes the jump in its stride. It keeps the
+    // steps' pace as the coating's clock does (carried_clock.h).
     float time() const { return m_time; }
     const FlySim &flies() const { return m_flies; }
     const OozeSim &ooze() const { return m_ooze; }
@@ -73,6 +76,7 @@ private:
     float m_armOpacity = 0;
     float m_armLooseness = 0; // 1 while coiling, down to 0 as the arm stiffens after
     float m_time = 0;
+    float m_timeCarry = 0; // what m_time's additions rounded off, still owed
     QPointF m_pointer;
     bool m_pointerPresent = false;
 };

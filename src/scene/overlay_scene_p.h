@@ -10,5 +10,9 @@ class OverlayScene::TestAccess
 {
 public:
     // Sets the clock, as if the scene had stepped for that long.
-    static void setTime(OverlayScene &scene, float time) { scene.m_time = time; }
+    static void setTime(OverlayScene &scene, float time)
+    {
+        scene.m_time = time;
+        scene.m_timeCarry = 0;
+    }
 };

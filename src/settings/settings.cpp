@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
+#include <QLoggingCategory>
 #include <QMetaEnum>
 
 #include <limits>
@@ -9,6 +10,9 @@
 namespace dregwell {
 
 namespace {
+
+// Off below warnings unless asked for: QT_LOGGING_RULES="dregwell.settings=true".
+Q_LOGGING_CATEGORY(lcSettings, "dregwell.settings", QtWarningMsg)
 
 // The store's organisation; its application is the constructor's.
 constexpr char kOrganisation[] = "Brindlemoor";
@@ -39,15 +43,32 @@ template <typename Enum>
 Enum readEnumerator(const QSettings &store, const char *key, Enum fallback)
 {
     bool readable = false;
-    const qint64 value = store.value(key, int(fallback)).toLongLong(&readable);
-    return readable && isEnumerator<Enum>(value) ? Enum(value) : fallback;
+    const QVariant stored = store.value(key, int(fallback));
+    const qint64 value = stored.toLongLong(&readable);
+    if (readable && isEnumerator<Enum>(value))
+        return Enum(value);
+    const QMetaEnum enumeration = QMetaEnum::fromType<Enum>();
+    qCInfo(lcSettings).nospace() << "\"" << key << "\" holds " << stored << ", no "
+                                 << enumeration.name() << ": "
+                                 << enumeration.valueToKey(int(fallback)) << " instead";
+    return fallback;
 }
 
-// Moves a key of the earlier layout without ever overwriting its newer counterpart.
-void moveKey(QSettings &store, const char *oldKey, const char *newKey)
+// Moves a key of the earlier layout without ever overwriting its newer counterpart;
+// `stored` lists the keys the store held when it was opened.
+void moveKey(QSettings &store, const QStringList &stored, const char *oldKey, const char *newKey)
 {
-    if (store.contains(oldKey) && !store.contains(newKey))
+    if (!stored.contains(QLatin1String(oldKey))) {
+        store.remove(oldKey);
+        return;
+    }
+    if (stored.contains(QLatin1String(newKey))) {
+        qCInfo(lcSettings, "\"%s\" of an earlier version removed: \"%s\" is set", oldKey,
+               newKey);
+    } else {
+        qCInfo(lcSettings, "\"%s\" of an earlier version moved to \"%s\"", oldKey, newKey);
         store.setValue(newKey, store.value(oldKey));
+    }
     store.remove(oldKey);
 }
 
@@ -77,14 +98,26 @@ Settings::Settings(QObject *parent, const QString &application)
     : QObject(parent)
     , store(QString::fromLatin1(kOrganisation), application)
 {
+    // Listing the keys parses every group before any key is looked up. Qt otherwise parses
+    // only the group whose name sorts just before a key, so a malformed group name there
+    // ("[flies\" continued onto the next line, say) hides the real group: its keys read as
+    // absent, a key of the earlier layout stays, and the next start moves it and reads
+    // other values.
+    const QStringList stored = store.allKeys();
+    if (store.status() != QSettings::NoError)
+        qCInfo(lcSettings).nospace()
+            << store.fileName() << " is not all readable (" << store.status()
+            << "): the keys it could not read take their defaults";
     enabled = store.value(kEnabledKey, true).toBool();
     firstRunDone = store.value(kFirstRunDoneKey, false).toBool();
     welcomeShown = store.value(kWelcomeShownKey, false).toBool();
     welcomeAtStartup = store.value(kWelcomeAtStartupKey, true).toBool();
 
+    if (stored.contains(QLatin1String(kRetiredTypeKey)))
+        qCInfo(lcSettings, "\"%s\" of an earlier version removed", kRetiredTypeKey);
     store.remove(kRetiredTypeKey);
-    moveKey(store, kEarlierDensityKey, kDensityKey);
-    moveKey(store, kEarlierThresholdKey, kThresholdKey);
+    moveKey(store, stored, kEarlierDensityKey, kDensityKey);
+    moveKey(store, stored, kEarlierThresholdKey, kThresholdKey);
 
     infestation = store.value(kInfestationKey).toString();
     lowPower = readEnumerator(store, kLowPowerKey, LowPower::Auto);

@@ -24,7 +24,14 @@ namespace dregwell {
 // is none of the enumerators' values, also gives that default. Loading writes nothing
 // back; only the tidying changes the store: "type" is removed, and "flies/density" and
 // "flies/threshold" move to "density" and "threshold" unless those already exist (a newer
-// key is never overwritten) and are removed either way.
+// key is never overwritten) and are removed either way. Construction logs each of these
+// fallbacks and tidyings once, at info level, in the category "dregwell.settings", and so
+// a store that Qt could not read in full.
+//
+// appearanceChanged follows infestationChanged and densityChanged, for a listener that
+// redraws whenever the overlay's look changes, whichever setting changed it. The desktop
+// program listens to the two apart, since one rebuilds the overlay and the other only
+// refills it; the signal is part of the class's fixed interface all the same.
 class Settings : public QObject
 {
     Q_OBJECT

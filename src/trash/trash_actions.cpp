@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trash_actions.h"
 
+#include "trash_directories_p.h"
 #include "trash_fs_p.h"
 #include "trash_info.h"
+#include "trash_logging_p.h"
 #include "trash_usage.h"
 
 #include <QDateTime>
@@ -14,6 +16,7 @@
 #include <linux/fs.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <vector>
 
@@ -28,6 +31,9 @@ constexpr int kNameMax = 255;
 constexpr mode_t kPrivateDirectory = S_IRWXU;
 constexpr qint64 kDirectorySizesLimit = 16 << 20;
 const QByteArray kInfoSuffix = QByteArrayLiteral(".trashinfo");
+
+std::atomic<bool> g_loggedSharedTrashUnusable{false};
+std::atomic<bool> g_loggedNoRenameNoReplace{false};
 
 TrashMoveResult failure(TrashMoveResult::Status status, const QString &why)
 {
@@ -59,6 +65,22 @@ QByteArray absoluteCleanPath(const QByteArray &path)
         parts.append(part);
     }
     return '/' + parts.join('/');
+}
+
+// `path` with every symbolic link resolved, or as it is when that fails.
+QByteArray resolvedPath(const QByteArray &path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
+}
+
+// The absolute `path` with the links of its parent directory resolved, the item itself (a
+// link perhaps) left as it is: where the item lies, whatever way the path took.
+QByteArray locatedPath(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray parent = resolvedPath(slash > 0 ? path.left(slash) : QByteArray("/"));
+    return (parent == "/" ? QByteArray() : parent) + path.mid(slash);
 }
 
 bool isOwnRealDirectory(const QByteArray &path)
@@ -117,6 +139,10 @@ bool renameWithoutReplacing(const char *from, int toDir, const char *to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // File systems without the flag: look first, accepting the tiny race.
+    if (trash_log::firstTime(g_loggedNoRenameNoReplace))
+        qCInfo(lcTrash,
+               "a file system without RENAME_NOREPLACE: looking before renaming "
+               "into the trash");
     struct stat st;
     if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
@@ -147,14 +173,19 @@ TrashMoveResult chooseDestination(const QByteArray &path, dev_t device,
         return failure(TrashMoveResult::Status::Failed,
                        QFile::decodeName(home) + QLatin1String(": a symbolic link, not used"));
 
+    // The deepest top directory on the item's device that holds its located path; both
+    // compared with their links resolved.
     QByteArray top;
+    QByteArray resolvedTop;
     for (const QString &candidate : locations.topDirs()) {
         const QByteArray dir = QFile::encodeName(QDir::cleanPath(candidate));
+        const QByteArray resolved = resolvedPath(dir);
         struct stat st;
-        const bool contains = dir == "/" || path.startsWith(dir + '/');
-        if (contains && dir.size() > top.size() && ::stat(dir.constData(), &st) == 0
-            && st.st_dev == device) {
+        const bool contains = resolved == "/" || path.startsWith(resolved + '/');
+        if (contains && (top.isEmpty() || resolved.size() > resolvedTop.size())
+            && ::stat(dir.constData(), &st) == 0 && st.st_dev == device) {
             top = dir;
+            resolvedTop = resolved;
         }
     }
     if (top.isEmpty())
@@ -162,7 +193,7 @@ TrashMoveResult chooseDestination(const QByteArray &path, dev_t device,
                        QFile::decodeName(path) + QLatin1String(": on no volume with a trash"));
     const QByteArray base = top == "/" ? QByteArray() : top;
     const QByteArray uid = QByteArray::number(::getuid());
-    const QByteArray relative = path.mid(base.size() + 1);
+    const QByteArray relative = path.mid(resolvedTop == "/" ? 1 : resolvedTop.size() + 1);
 
     const QByteArray shared = base + "/.Trash";
     struct stat sharedSt;
@@ -176,12 +207,19 @@ TrashMoveResult chooseDestination(const QByteArray &path, dev_t device,
                     relative};
             return {TrashMoveResult::Status::Moved, {}, {}, {}};
         }
+        if (trash_log::firstTime(g_loggedSharedTrashUnusable))
+            qCInfo(lcTrash, "%s cannot be used or made: trashing into %s/.Trash-%s instead",
+                   mine.constData(), base.constData(), uid.constData());
     }
     const QByteArray own = base + "/.Trash-" + uid;
-    if ((::mkdir(own.constData(), kPrivateDirectory) != 0 && errno != EEXIST)
-        || !isOwnRealDirectory(own)) {
+    if (::mkdir(own.constData(), kPrivateDirectory) != 0 && errno != EEXIST)
+        return failure(TrashMoveResult::Status::NoTrashForVolume, trash_fs::errorText(own, errno));
+    struct stat ownSt;
+    QString why;
+    if (trash_check::checkOwnDirectory(QFile::decodeName(own), true, &ownSt, &why)
+        != trash_check::Check::Usable) {
         return failure(TrashMoveResult::Status::NoTrashForVolume,
-                       trash_fs::errorText(own, errno ? errno : ENOTDIR));
+                       why.isEmpty() ? trash_fs::errorText(own, ENOENT) : why);
     }
     *out = {{TrashDirectory::Kind::VolumeOwn, QFile::decodeName(own), QFile::decodeName(top)},
             relative};
@@ -195,117 +233,169 @@ UniqueFd openOrMakeDirectoryAt(int parent, const char *name)
     return trash_fs::openDirectoryAt(parent, name);
 }
 
-bool isInside(const QByteArray &path, const QString &directory)
+bool isInside(const QByteArray &path, const QByteArray &directory)
 {
-    const QByteArray dir = QFile::encodeName(directory);
-    return path == dir || path.startsWith(dir + '/');
+    return path == directory || path.startsWith(directory + '/');
 }
 
-// Removes `name` below `parent` and everything under it without following links or
-// leaving `mountId`'s file system. Errors are appended; true when it is gone.
+// Whether the directory that holds the item at the absolute `path` is on a read-only mount.
+bool isInReadOnlyDirectory(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    struct statvfs volume;
+    return ::statvfs(slash > 0 ? path.left(slash).constData() : "/", &volume) == 0
+        && (volume.f_flag & ST_RDONLY);
+}
+
+// Removes entries of files/ and everything under them without following links or leaving
+// files/'s file system, level by level without recursion, so that any depth is removed.
+// Errors are appended.
 class TreeRemover
 {
 public:
-    TreeRemover(QStringList *errors) : m_errors(errors) {}
-
-    void setFileSystem(int filesFd)
+    TreeRemover(int filesFd, QStringList *errors) : m_filesFd(filesFd), m_errors(errors)
     {
-        m_haveMountId = mountIdAt(filesFd, "", AT_EMPTY_PATH, &m_mountId);
+        m_haveMountId = trash_fs::mountIdAt(filesFd, "", AT_EMPTY_PATH, &m_mountId);
         struct stat st;
         if (::fstat(filesFd, &st) == 0)
             m_device = st.st_dev;
     }
 
-    bool remove(int parent, const QByteArray &name, const QByteArray &shownPath, int depth)
+    // True when the entry `name` (shown in errors as `shownPath`) is gone.
+    bool remove(const QByteArray &name, const QByteArray &shownPath)
     {
-        struct stat st;
-        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT || fail(shownPath, errno);
-        if (!S_ISDIR(st.st_mode)) {
-            return ::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT
-                || fail(shownPath, errno);
+        m_path = shownPath;
+        trash_fs::DirectoryStack stack(m_filesFd);
+        std::vector<Level> levels;
+        const Step first = step(stack, levels, name);
+        if (first != Step::Entered)
+            return first == Step::Gone;
+        for (;;) {
+            const size_t deepest = levels.size() - 1;
+            if (!levels[deepest].children.empty()) {
+                const QByteArray child = std::move(levels[deepest].children.back());
+                levels[deepest].children.pop_back();
+                m_path.truncate(levels[deepest].pathLength);
+                m_path += '/' + child;
+                if (step(stack, levels, child) == Step::Kept)
+                    levels[deepest].complete = false;
+                continue;
+            }
+            const Level done = std::move(levels.back());
+            levels.pop_back();
+            m_path.truncate(done.pathLength);
+            if (!stack.pop()) {
+                fail(m_path.left(levels.back().pathLength), errno);
+                return false;
+            }
+            const bool gone = done.complete
+                && (::unlinkat(stack.top(), done.name.constData(), AT_REMOVEDIR) == 0
+                    || errno == ENOENT || fail(m_path, errno));
+            if (levels.empty())
+                return gone;
+            levels.back().complete = levels.back().complete && gone;
         }
-        if (st.st_dev != m_device || isOtherMount(parent, name)) {
-            m_errors->append(QFile::decodeName(shownPath)
-                             + QLatin1String(": another file system is mounted here, left alone"));
-            return false;
-        }
-        if (depth > kMaxDepth) {
-            m_errors->append(QFile::decodeName(shownPath)
-                             + QLatin1String(": too deep, left alone"));
-            return false;
-        }
-        if (!emptyDirectory(parent, name, st, shownPath, depth))
-            return false;
-        return ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT
-            || fail(shownPath, errno);
     }
 
 private:
-    static bool mountIdAt(int dir, const char *name, int flags, quint64 *id)
+    // A directory entered: the names below it still to remove.
+    struct Level
     {
-#ifdef STATX_MNT_ID
-        struct statx sx;
-        if (::statx(dir, name, flags | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) == 0
-            && (sx.stx_mask & STATX_MNT_ID)) {
-            *id = sx.stx_mnt_id;
-            return true;
+        QByteArray name; // in its parent
+        std::vector<QByteArray> children;
+        qsizetype pathLength = 0;
+        bool complete = true; // everything below it removed so far
+    };
+    enum class Step { Gone, Kept, Entered };
+
+    // Removes `name` below the stack's top (m_path names it) when it is not a directory;
+    // enters it, with its list of children, when it is one.
+    Step step(trash_fs::DirectoryStack &stack, std::vector<Level> &levels, const QByteArray &name)
+    {
+        const int parent = stack.top();
+        struct stat st;
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Step::Gone : keep(errno);
+        if (!S_ISDIR(st.st_mode)) {
+            return ::unlinkat(parent, name.constData(), 0) == 0 || errno == ENOENT ? Step::Gone
+                                                                                   : keep(errno);
         }
-#else
-        Q_UNUSED(dir);
-        Q_UNUSED(name);
-        Q_UNUSED(flags);
-        Q_UNUSED(id);
-#endif
-        return false;
+        // Before anything is made writable: nothing of another file system is touched.
+        if (st.st_dev != m_device || isOtherMount(parent, name))
+            return leftAlone("another file system is mounted here");
+        UniqueFd fd = trash_fs::openDirectoryAt(parent, name.constData());
+        if (!fd.isValid() && errno == EACCES && st.st_uid == ::getuid()
+            && ::fchmodat(parent, name.constData(), (st.st_mode & 07777) | S_IRWXU,
+                          AT_SYMLINK_NOFOLLOW)
+                == 0) {
+            fd = trash_fs::openDirectoryAt(parent, name.constData());
+        }
+        if (!fd.isValid())
+            return errno == ENOENT ? Step::Gone : keep(errno);
+        struct stat opened;
+        if (::fstat(fd.get(), &opened) != 0 || opened.st_ino != st.st_ino
+            || opened.st_dev != st.st_dev)
+            return keep(EAGAIN);
+        switch (stack.push(std::move(fd))) {
+        case trash_fs::DirectoryStack::Entered::Yes:
+            break;
+        case trash_fs::DirectoryStack::Entered::OtherFileSystem:
+            return leftAlone("another file system is mounted here");
+        case trash_fs::DirectoryStack::Entered::Loop:
+            return leftAlone("a directory mounted inside itself");
+        case trash_fs::DirectoryStack::Entered::Failed:
+            return keep(errno);
+        }
+        if ((opened.st_mode & S_IRWXU) != S_IRWXU && opened.st_uid == ::getuid())
+            ::fchmod(stack.top(), (opened.st_mode & 07777) | S_IRWXU);
+
+        Level level{name, {}, m_path.size(), true};
+        int readError = 0;
+        if (DIR *dir = trash_fs::openListing(stack.top())) {
+            for (;;) {
+                errno = 0;
+                const dirent *child = ::readdir(dir);
+                if (!child) {
+                    readError = errno;
+                    break;
+                }
+                const QByteArray childName(child->d_name);
+                if (childName != "." && childName != "..")
+                    level.children.push_back(childName);
+            }
+            ::closedir(dir);
+        } else {
+            readError = errno;
+        }
+        if (readError != 0) {
+            // Nothing below a directory that cannot be listed completely is removed.
+            fail(m_path, readError);
+            level.children.clear();
+            level.complete = false;
+        }
+        levels.push_back(std::move(level));
+        return Step::Entered;
     }
 
     // A bind mount of the same file system shares its device number; the mount id tells.
     bool isOtherMount(int parent, const QByteArray &name) const
     {
         quint64 id = 0;
-        return m_haveMountId && mountIdAt(parent, name.constData(), 0, &id) && id != m_mountId;
+        return m_haveMountId && trash_fs::mountIdAt(parent, name.constData(), 0, &id)
+            && id != m_mountId;
     }
 
-    bool emptyDirectory(int parent, const QByteArray &name, const struct stat &seen,
-                        const QByteArray &shownPath, int depth)
+    Step leftAlone(const char *why)
     {
-        UniqueFd fd = trash_fs::openDirectoryAt(parent, name.constData());
-        if (!fd.isValid() && errno == EACCES && seen.st_uid == ::getuid()
-            && ::fchmodat(parent, name.constData(), (seen.st_mode & 07777) | S_IRWXU,
-                          AT_SYMLINK_NOFOLLOW)
-                == 0) {
-            fd = trash_fs::openDirectoryAt(parent, name.constData());
-        }
-        if (!fd.isValid())
-            return errno == ENOENT || fail(shownPath, errno);
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0 || st.st_ino != seen.st_ino || st.st_dev != seen.st_dev)
-            return fail(shownPath, EAGAIN);
-        if ((st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::getuid())
-            ::fchmod(fd.get(), (st.st_mode & 07777) | S_IRWXU);
+        m_errors->append(QFile::decodeName(m_path) + QLatin1String(": ") + QLatin1String(why)
+                         + QLatin1String(", left alone"));
+        return Step::Kept;
+    }
 
-        std::vector<QByteArray> children;
-        DIR *dir = ::fdopendir(::dup(fd.get()));
-        if (!dir)
-            return fail(shownPath, errno);
-        for (;;) {
-            errno = 0;
-            const dirent *child = ::readdir(dir);
-            if (!child)
-                break;
-            const QByteArray childName(child->d_name);
-            if (childName != "." && childName != "..")
-                children.push_back(childName);
-        }
-        const int readError = errno;
-        ::closedir(dir);
-        if (readError != 0)
-            return fail(shownPath, readError);
-        bool all = true;
-        for (const QByteArray &child : children)
-            all = remove(fd.get(), child, shownPath + '/' + child, depth + 1) && all;
-        return all;
+    Step keep(int error)
+    {
+        fail(m_path, error);
+        return Step::Kept;
     }
 
     bool fail(const QByteArray &path, int error)
@@ -314,7 +404,9 @@ private:
         return false;
     }
 
+    int m_filesFd;
     QStringList *m_errors;
+    QByteArray m_path; // of what is being removed, for errors
     dev_t m_device = 0;
     quint64 m_mountId = 0;
     bool m_haveMountId = false;
@@ -323,7 +415,7 @@ private:
 std::vector<QByteArray> listNames(int dirFd)
 {
     std::vector<QByteArray> names;
-    DIR *dir = ::fdopendir(::dup(dirFd));
+    DIR *dir = trash_fs::openListing(dirFd);
     if (!dir)
         return names;
     while (const dirent *child = ::readdir(dir)) {
@@ -387,15 +479,19 @@ TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocatio
 {
     if (path.isEmpty() || path.contains('\0'))
         return failure(TrashMoveResult::Status::NotFound, QLatin1String("no path given"));
-    const QByteArray absolute = absoluteCleanPath(path);
+    const QByteArray given = absoluteCleanPath(path);
     struct stat st;
-    if (absolute == "/" || ::lstat(absolute.constData(), &st) != 0)
-        return failure(TrashMoveResult::Status::NotFound, trash_fs::errorText(absolute, ENOENT));
+    if (given == "/" || ::lstat(given.constData(), &st) != 0)
+        return failure(TrashMoveResult::Status::NotFound, trash_fs::errorText(given, ENOENT));
+    const QByteArray absolute = locatedPath(given);
     for (const TrashDirectory &trash : findTrashDirectories(locations)) {
-        if (isInside(absolute, trash.path))
+        if (isInside(absolute, resolvedPath(QFile::encodeName(trash.path))))
             return failure(TrashMoveResult::Status::InsideTrash,
-                           QFile::decodeName(absolute) + QLatin1String(": already in the trash"));
+                           QFile::decodeName(given) + QLatin1String(": already in the trash"));
     }
+    if (isInReadOnlyDirectory(absolute))
+        return failure(TrashMoveResult::Status::NoTrashForVolume,
+                       trash_fs::errorText(given, EROFS));
 
     Destination destination;
     TrashMoveResult chosen = chooseDestination(absolute, st.st_dev, locations, &destination);
@@ -408,7 +504,7 @@ TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocatio
     const UniqueFd infoFd = filesFd.isValid() ? openOrMakeDirectoryAt(trashFd.get(), "info")
                                               : UniqueFd();
     if (!infoFd.isValid())
-        return failure(destination.directory.kind == TrashDirectory::Kind::Home
+        return failure(destination.directory.kind == TrashDirectory::Kind::Home && errno != EROFS
                            ? TrashMoveResult::Status::Failed
                            : TrashMoveResult::Status::NoTrashForVolume,
                        trash_fs::errorText(trashPath, errno));
@@ -423,7 +519,8 @@ TrashMoveResult moveNativePathToTrash(const QByteArray &path, const TrashLocatio
         if (!infoFile.isValid() && errno == EEXIST)
             continue;
         if (!infoFile.isValid())
-            return failure(TrashMoveResult::Status::Failed,
+            return failure(errno == EROFS ? TrashMoveResult::Status::NoTrashForVolume
+                                          : TrashMoveResult::Status::Failed,
                            trash_fs::errorText(trashPath + "/info/" + infoName, errno));
         const bool written = writeAll(infoFile.get(), info);
         const int writeError = errno;
@@ -474,10 +571,9 @@ TrashEmptyResult emptyTrashDirectory(const TrashDirectory &directory)
     }
 
     if (filesFd.isValid()) {
-        TreeRemover remover(&result.errors);
-        remover.setFileSystem(filesFd.get());
+        TreeRemover remover(filesFd.get(), &result.errors);
         for (const QByteArray &name : listNames(filesFd.get())) {
-            if (!remover.remove(filesFd.get(), name, trashPath + "/files/" + name, 1))
+            if (!remover.remove(name, trashPath + "/files/" + name))
                 continue;
             ++result.removedEntries;
             if (infoFd.isValid())
@@ -507,9 +603,10 @@ TrashEmptyResult emptyTrashDirectory(const TrashDirectory &directory)
 TrashEmptyResult emptyTrash(const TrashLocations &locations)
 {
     TrashEmptyResult total;
-    for (const TrashDirectory &directory : findTrashDirectories(locations)) {
+    QStringList rejected;
+    for (const TrashDirectory &directory : findTrashDirectories(locations, &rejected))
         total += emptyTrashDirectory(directory);
-    }
+    total.errors += rejected;
     return total;
 }
 

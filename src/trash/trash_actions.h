@@ -38,10 +38,17 @@ struct TrashMoveResult
 //
 // Bad input and what it gets:
 // - a relative path is taken against the current directory; "/" and empty paths: NotFound;
-// - an item on a volume that is not among locations.topDirs(), a read-only volume, or one
-//   whose trash cannot be made: NoTrashForVolume. Nothing is copied across devices (a copy
-//   of a large tree could fail half-way and would be slow), so nothing changes;
-// - a trash directory or its files/ or info/ that is a symbolic link: Failed, never followed;
+// - a path through symbolic links is placed by its parent directory with the links resolved
+//   (the item itself, a link perhaps, is not followed): it goes to the trash of the volume
+//   it lies on, with that resolved path recorded, and one that leads into a trash directory
+//   is InsideTrash;
+// - an item on a volume that is not among locations.topDirs(), in a directory on a
+//   read-only mount, or on a volume whose trash cannot be made: NoTrashForVolume, the error
+//   saying why (the errno, or a $topdir/.Trash-$uid that is a symbolic link, not a
+//   directory or another user's). Nothing is copied across devices (a copy of a large tree
+//   could fail half-way and would be slow), so nothing changes;
+// - the home trash or its files/ or info/ a symbolic link: Failed; a volume trash's files/
+//   or info/ a link: NoTrashForVolume; a link is never followed;
 // - names with newlines or invalid UTF-8 are kept as they are; Path= is percent-encoded
 //   (moveNativePathToTrash takes such a path, which a QString cannot hold, as bytes).
 TrashMoveResult moveToTrash(const QString &path, const TrashLocations &locations = {});
@@ -73,14 +80,17 @@ struct TrashEmptyResult
 //
 // Only what lies inside files/ and info/ is touched: every step goes through descriptors
 // opened without following links, so a symbolic link in the trash is removed as a link and
-// its target survives; a file system mounted inside the trash is left alone (an error), as
-// is anything below kMaxDepth levels; a directory without write or search permission that
-// the user owns is made writable first. An entry that cannot be removed completely keeps its
-// info file, so it stays listed. A trash directory (or files/, info/) that is a symbolic
-// link is not emptied at all (an error). Read-only volumes give an error per entry.
+// its target survives; a file system mounted inside the trash is left alone (an error); a
+// tree of any depth is removed, without recursion and with a few dozen descriptors at most;
+// a directory without write or search permission that the user owns is made writable
+// first. An entry that cannot be removed completely keeps its info file, so it stays
+// listed. A trash directory (or files/, info/) that is a symbolic link is not emptied at
+// all (an error). Read-only volumes give an error per entry.
 TrashEmptyResult emptyTrashDirectory(const TrashDirectory &directory);
 
-// Empties every trash directory of the user (findTrashDirectories(locations)).
+// Empties every trash directory of the user (findTrashDirectories(locations)); those it
+// rejects (a link, another user's, files/ or info/ a link, a shared .Trash that is unsafe)
+// are not emptied and named among the errors.
 TrashEmptyResult emptyTrash(const TrashLocations &locations = {});
 
 } // namespace dregwell

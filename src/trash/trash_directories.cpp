@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trash_directories.h"
 
+#include "trash_directories_p.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -13,13 +15,9 @@
 
 namespace dregwell {
 
-namespace {
+namespace trash_check {
 
-enum class Check { Absent, Usable, Rejected };
-
-// lstat that reports a missing path as Absent and anything that is not a real directory
-// (a symbolic link first of all) as Rejected.
-Check checkRealDirectory(const QString &path, struct stat *st, QString *why)
+Check checkOwnDirectory(const QString &path, bool mustBeOwn, struct stat *st, QString *why)
 {
     if (::lstat(QFile::encodeName(path).constData(), st) != 0)
         return Check::Absent;
@@ -31,23 +29,30 @@ Check checkRealDirectory(const QString &path, struct stat *st, QString *why)
         *why = path + QLatin1String(": not a directory");
         return Check::Rejected;
     }
+    if (mustBeOwn && st->st_uid != ::getuid()) {
+        *why = path + QLatin1String(": owned by another user, not used");
+        return Check::Rejected;
+    }
     return Check::Usable;
 }
+
+} // namespace trash_check
+
+namespace {
+
+using trash_check::Check;
+using trash_check::checkOwnDirectory;
 
 // The trash directory itself and, where they exist, its files/ and info/ must be real
 // directories; a volume trash must belong to the user.
 Check checkTrashDirectory(const QString &path, bool mustBeOwn, struct stat *st, QString *why)
 {
-    const Check self = checkRealDirectory(path, st, why);
+    const Check self = checkOwnDirectory(path, mustBeOwn, st, why);
     if (self != Check::Usable)
         return self;
-    if (mustBeOwn && st->st_uid != ::getuid()) {
-        *why = path + QLatin1String(": owned by another user, not used");
-        return Check::Rejected;
-    }
     for (const char *sub : {"/files", "/info"}) {
         struct stat subSt;
-        if (checkRealDirectory(path + QLatin1String(sub), &subSt, why) == Check::Rejected)
+        if (checkOwnDirectory(path + QLatin1String(sub), false, &subSt, why) == Check::Rejected)
             return Check::Rejected;
     }
     return Check::Usable;
@@ -112,7 +117,7 @@ QList<TrashDirectory> findTrashDirectories(const TrashLocations &locations, QStr
         const QString shared = base + QLatin1String("/.Trash");
         struct stat sharedSt;
         QString why;
-        const Check sharedCheck = checkRealDirectory(shared, &sharedSt, &why);
+        const Check sharedCheck = checkOwnDirectory(shared, false, &sharedSt, &why);
         if (sharedCheck == Check::Usable && (sharedSt.st_mode & S_ISVTX)) {
             consider(TrashDirectory::Kind::VolumeShared, shared + QLatin1Char('/') + uid, top);
         } else if (rejected && sharedCheck != Check::Absent) {

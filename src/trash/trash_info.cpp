@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trash_info.h"
 
+#include <limits>
+
 namespace dregwell {
 
 namespace {
@@ -59,16 +61,20 @@ QDateTime parseDeletionDate(const QByteArray &text)
     return QDateTime::fromString(QString::fromLatin1(text), QString::fromLatin1(kDateFormat));
 }
 
-// A plain decimal number of at most 18 digits (always below 2^63), or -1.
+// A plain decimal number that fits in 63 bits (leading zeros allowed), or -1.
 qint64 parseDecimal(const QByteArray &text)
 {
-    if (text.isEmpty() || text.size() > 18)
+    if (text.isEmpty())
         return -1;
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     qint64 value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        if (value > (kMax - digit) / 10)
+            return -1;
+        value = value * 10 + digit;
     }
     return value;
 }
@@ -199,6 +205,8 @@ QByteArray formatDirectorySizes(const QList<DirectorySize> &lines)
 {
     QByteArray content;
     for (const DirectorySize &line : lines) {
+        if (line.bytes < 0 || line.infoMtime < 0 || !isUsableEntryName(line.name))
+            continue;
         content += QByteArray::number(line.bytes) + ' ' + QByteArray::number(line.infoMtime) + ' '
             + percentEncode(line.name, false) + '\n';
     }

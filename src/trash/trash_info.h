@@ -70,11 +70,14 @@ struct DirectorySizes
 
 // Reads the content of a directorysizes file, one "SIZE MTIME NAME" line each. A line is
 // skipped (and counted) when SIZE or MTIME is not a plain decimal number that fits in 63
-// bits, the separators are not single spaces, or NAME is empty, badly percent-encoded, or
-// decodes to ".", "..", or something holding '/' or NUL.
+// bits (0 to 9223372036854775807; leading zeros are allowed), the separators are not single
+// spaces, or NAME is empty, badly percent-encoded, or decodes to ".", "..", or something
+// holding '/' or NUL.
 DirectorySizes parseDirectorySizes(const QByteArray &content);
 
-// The content of a directorysizes file holding `lines`, in order.
+// The content of a directorysizes file holding `lines`, in order, which
+// parseDirectorySizes reads back exactly. A line it could not read back (a negative size or
+// time, a name it would skip) is left out.
 QByteArray formatDirectorySizes(const QList<DirectorySize> &lines);
 
 // --- percent-encoding, shared by both --------------------------------------------------------

@@ -2,8 +2,10 @@
 #include "trash_monitor.h"
 
 #include "trash_fs_p.h"
+#include "trash_logging_p.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,7 +13,9 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -105,13 +109,15 @@ public:
     void start()
     {
         m_inotify = trash_fs::UniqueFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (!m_inotify.isValid())
+            qCInfo(lcTrash, "no inotify (%s): the trash directories are looked at every %d ms",
+                   std::strerror(errno), kUnwatchedRescanInterval);
         if (m_inotify.isValid()) {
             m_inotifyNotifier = new QSocketNotifier(m_inotify.get(), QSocketNotifier::Read, this);
             connect(m_inotifyNotifier, &QSocketNotifier::activated, this, [this] { readEvents(); });
         }
         m_coalesce = new QTimer(this);
         m_coalesce->setSingleShot(true);
-        m_coalesce->setInterval(TrashMonitor::kCoalesceDelay);
         connect(m_coalesce, &QTimer::timeout, this, [this] { measureChanged(); });
         m_rescan = new QTimer(this);
         m_rescan->setSingleShot(true);
@@ -161,6 +167,8 @@ public:
         }
         if (!known)
             result.errors.append(only->path + QLatin1String(": not a trash directory of the user"));
+        if (!only)
+            result.errors += m_rejected;
         QMetaObject::invokeMethod(
             m_monitor, [monitor = m_monitor, result] { emit monitor->emptied(result); },
             Qt::QueuedConnection);
@@ -180,11 +188,28 @@ private:
         bool measured = false;
     };
 
+    // Measures kCoalesceDelay after the last change of a burst, but never later than
+    // kLongestCoalescing after its first: changes that keep coming faster than the delay
+    // would otherwise hold every measurement back (and every changed name in memory) for
+    // as long as they last.
+    void measureSoon()
+    {
+        if (!m_coalesce->isActive())
+            m_burst.start();
+        const qint64 left = TrashMonitor::kLongestCoalescing - m_burst.elapsed();
+        m_coalesce->start(int(std::clamp<qint64>(left, 0, TrashMonitor::kCoalesceDelay)));
+    }
+
     void watchMountTable()
     {
         m_mountTable.emplace(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-        if (!m_mountTable->isValid())
+        if (!m_mountTable->isValid()) {
+            qCInfo(lcTrash,
+                   "the mount table cannot be watched (%s): volumes are looked up "
+                   "every %d ms",
+                   std::strerror(errno), kUnwatchedRescanInterval);
             return;
+        }
         // The kernel flags the table as exceptional when a mount comes or goes (each poll
         // clears the flag, so nothing needs to be read).
         m_mountNotifier = new QSocketNotifier(m_mountTable->get(), QSocketNotifier::Exception,
@@ -253,7 +278,7 @@ private:
             }
         }
         if (anything)
-            m_coalesce->start();
+            measureSoon();
         if (m_unwatched || !settled)
             m_rescan->start();
     }
@@ -318,8 +343,12 @@ private:
                 merged.filesOf += use.filesOf;
                 merged.leadsTo += use.leadsTo;
                 merged.anyName = merged.anyName || use.anyName;
-            } else if (needsLookingAgain(path, errno)) {
+            } else if (const int error = errno; needsLookingAgain(path, error)) {
                 m_unwatched = true;
+                if (!m_loggedUnwatched)
+                    qCInfo(lcTrash, "%s cannot be watched (%s): it is looked at every %d ms",
+                           qPrintable(path), std::strerror(error), kUnwatchedRescanInterval);
+                m_loggedUnwatched = true;
             }
         }
         for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) {
@@ -347,7 +376,7 @@ private:
         if (again)
             rescan();
         if (any)
-            m_coalesce->start();
+            measureSoon();
     }
 
     // Marks what the event changed; true when a trash directory is to be measured, and
@@ -433,7 +462,7 @@ private:
         for (const auto &[path, watched] : m_trashes) {
             if (!watched.measured)
                 continue;
-            usage.bytes += watched.usage.bytes;
+            usage.bytes = trash_fs::saturatingAdd(usage.bytes, watched.usage.bytes);
             usage.entries += watched.usage.entries;
             usage.directories.append(watched.usage);
             usage.errors += watched.usage.errors;
@@ -459,7 +488,9 @@ private:
     WatchPlan m_plan;
     QHash<int, WatchUse> m_watches; // by watch descriptor
     bool m_unwatched = false;       // some place could not be watched: m_rescan looks again
+    bool m_loggedUnwatched = false;
     QTimer *m_coalesce = nullptr;
+    QElapsedTimer m_burst; // since the first change not measured yet
     QTimer *m_rescan = nullptr;
     QSocketNotifier *m_mountNotifier = nullptr;
     TrashUsage m_lastUsage;

@@ -29,12 +29,14 @@ class TrashWorker;
 //    it is a directory, else its nearest existing parent, so that a trash directory made
 //    later, even with its parents, is seen by an event. Nothing is polled: while nothing
 //    changes, the thread sleeps;
-// 3. measures what changed, kCoalesceDelay after the last change of a burst: only the
-//    entries the watch named are looked at (TrashSizeCache keeps the others' sizes); after
-//    lost events (the kernel's queue overflowed), a new trash directory or a files/ that
-//    was replaced, files/ is listed again (after lost events every trash directory's, and
-//    every place is looked at again) and still only its new entries are measured. info/
-//    is not watched: the numbers come from files/ alone;
+// 3. measures what changed, kCoalesceDelay after the last change of a burst, and at least
+//    every kLongestCoalescing while changes keep coming (so that a steady stream of them is
+//    followed, and what it names does not pile up): only the entries the watch named are
+//    looked at (TrashSizeCache keeps the others' sizes); after lost events (the kernel's
+//    queue overflowed), a new trash directory or a files/ that was replaced, files/ is
+//    listed again (after lost events every trash directory's, and every place is looked at
+//    again) and still only its new entries are measured. info/ is not watched: the numbers
+//    come from files/ alone;
 // 4. emits usageChanged when the totals, the directories or the errors differ from the
 //    last announcement (and always after the first measurement).
 //
@@ -69,14 +71,16 @@ public:
     // usageChanged for it; what was measured completely is remembered, and the next change
     // (or remeasure) measures the rest. Does nothing to an emptying.
     void cancel();
-    // Empties every trash directory of the user (emptyTrash), or only `directory`, which
-    // must be one of those found (else emptied reports an error and nothing is touched).
-    // emptied follows, then usageChanged.
+    // Empties every trash directory of the user (emptyTrash, rejected ones named among the
+    // errors), or only `directory`, which must be one of those found (else emptied reports
+    // an error and nothing is touched). emptied follows, then usageChanged.
     void empty();
     void empty(const dregwell::TrashDirectory &directory);
 
-    // How long a burst of changes may go on before it is measured.
-    static constexpr int kCoalesceDelay = 50; // ms
+    // How long after the last change of a burst it is measured, and how long changes that
+    // keep coming are gathered at most before they are.
+    static constexpr int kCoalesceDelay = 50;      // ms
+    static constexpr int kLongestCoalescing = 250; // ms
 
 signals:
     // The new totals: bytes (disk usage) and entries of all trash directories, each

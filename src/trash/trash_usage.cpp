@@ -3,13 +3,16 @@
 
 #include "trash_fs_p.h"
 #include "trash_info.h"
+#include "trash_logging_p.h"
 
 #include <QSet>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +30,23 @@ constexpr int kParallelMinEntries = 8;            // fewer new entries are measu
 constexpr qint64 kDirectorySizesLimit = 16 << 20; // a larger cache file is ignored
 
 const QByteArray kInfoSuffix = QByteArrayLiteral(".trashinfo");
+
+std::atomic<bool> g_loggedUnreadableDirectorySizes{false};
+std::atomic<bool> g_loggedStaleDirectorySize{false};
+std::atomic<bool> g_loggedOversizedDirectorySize{false};
+
+// How many bytes the file system of `fd` holds in all, or the largest qint64 when it
+// cannot tell.
+qint64 capacityOf(int fd)
+{
+    struct statvfs vfs;
+    qint64 bytes = 0;
+    if (::fstatvfs(fd, &vfs) != 0
+        || __builtin_mul_overflow(qint64(vfs.f_blocks), qint64(vfs.f_frsize), &bytes)) {
+        return std::numeric_limits<qint64>::max();
+    }
+    return bytes;
+}
 
 bool isDotOrDotDot(const char *name)
 {
@@ -46,6 +66,7 @@ struct MeasureRun
 
     const MeasureControl &control;
     dev_t device = 0;
+    qint64 capacity = 0; // of the volume: no cached size can be larger
     int infoFd = -1;
     QHash<QByteArray, DirectorySize> directorySizes;
     std::atomic<qint64> files{0};
@@ -96,7 +117,7 @@ public:
         } else if (st.st_dev == m_run.device && !useDirectorySize(name, st)) {
             account(st);
             if (S_ISDIR(st.st_mode))
-                walk(filesFd, name.constData(), 1);
+                walk(filesFd, name.constData());
         }
         flushCounts();
         return std::move(m_result);
@@ -113,13 +134,24 @@ private:
         const auto line = m_run.directorySizes.constFind(name);
         if (line == m_run.directorySizes.constEnd())
             return false;
+        if (line->bytes > m_run.capacity) {
+            if (trash_log::firstTime(g_loggedOversizedDirectorySize))
+                qCInfo(lcTrash,
+                       "directorysizes claims %lld bytes for %s, more than its volume "
+                       "holds: measuring it instead",
+                       line->bytes, name.constData());
+            return false;
+        }
         struct stat info;
         if (::fstatat(m_run.infoFd, (name + kInfoSuffix).constData(), &info, AT_SYMLINK_NOFOLLOW)
                 != 0
             || !S_ISREG(info.st_mode) || qint64(info.st_mtime) != line->infoMtime) {
+            if (trash_log::firstTime(g_loggedStaleDirectorySize))
+                qCInfo(lcTrash, "directorysizes is out of date for %s: measuring it instead",
+                       name.constData());
             return false;
         }
-        m_result.ownBytes += line->bytes;
+        m_result.ownBytes = trash_fs::saturatingAdd(m_result.ownBytes, line->bytes);
         return true;
     }
 
@@ -129,7 +161,7 @@ private:
         if (!S_ISDIR(st.st_mode) && st.st_nlink > 1)
             m_result.shared.insert(quint64(st.st_ino), bytes);
         else
-            m_result.ownBytes += bytes;
+            m_result.ownBytes = trash_fs::saturatingAdd(m_result.ownBytes, bytes);
         m_pendingBytes += bytes;
         if (++m_pendingFiles == kCountBatch)
             flushCounts();
@@ -143,26 +175,68 @@ private:
         m_cancelled = m_cancelled || m_run.cancelled();
     }
 
-    void walk(int parentFd, const char *name, int depth)
+    // The directories still to walk below one directory entered, and its path's length.
+    struct Level
     {
-        if (depth > kMaxDepth) {
-            m_result.errors.append(QFile::decodeName(QByteArray::fromStdString(m_path))
-                                   + QLatin1String(": too deep, not measured further"));
-            return;
+        std::vector<std::string> subdirectories;
+        size_t pathLength = 0;
+    };
+
+    // Walks the directory `name` of files/ level by level, without recursion, so that any
+    // depth is measured.
+    void walk(int filesFd, const char *name)
+    {
+        trash_fs::DirectoryStack stack(filesFd);
+        std::vector<Level> levels;
+        enter(stack, levels, name);
+        while (!levels.empty() && !m_cancelled) {
+            Level &level = levels.back();
+            if (level.subdirectories.empty()) {
+                levels.pop_back();
+                if (!levels.empty())
+                    m_path.resize(levels.back().pathLength);
+                if (!stack.pop()) {
+                    fail(errno);
+                    return;
+                }
+                continue;
+            }
+            const std::string child = std::move(level.subdirectories.back());
+            level.subdirectories.pop_back();
+            m_path.resize(level.pathLength);
+            m_path.append(1, '/').append(child);
+            enter(stack, levels, child.c_str());
         }
-        UniqueFd fd = trash_fs::openDirectoryAt(parentFd, name);
+    }
+
+    // Enters the directory `name` below the stack's top (m_path names it) and counts what
+    // it holds; its subdirectories on the same file system are left for the walk.
+    void enter(trash_fs::DirectoryStack &stack, std::vector<Level> &levels, const char *name)
+    {
+        UniqueFd fd = trash_fs::openDirectoryAt(stack.top(), name);
         if (!fd.isValid()) {
             if (errno != ENOENT)
                 fail(errno);
             return;
         }
-        DIR *dir = ::fdopendir(fd.get());
+        switch (stack.push(std::move(fd))) {
+        case trash_fs::DirectoryStack::Entered::Yes:
+            break;
+        case trash_fs::DirectoryStack::Entered::Failed:
+            fail(errno);
+            return;
+        case trash_fs::DirectoryStack::Entered::OtherFileSystem:
+        case trash_fs::DirectoryStack::Entered::Loop:
+            return;
+        }
+        levels.push_back({{}, m_path.size()});
+        Level &level = levels.back();
+        const int dirFd = stack.top();
+        DIR *dir = trash_fs::openListing(dirFd);
         if (!dir) {
             fail(errno);
             return;
         }
-        const int dirFd = fd.release();
-        const size_t pathLength = m_path.size();
         while (!m_cancelled) {
             errno = 0;
             const dirent *child = ::readdir(dir);
@@ -178,18 +252,15 @@ private:
                 if (errno != ENOENT) {
                     m_path.append(1, '/').append(child->d_name);
                     fail(errno);
-                    m_path.resize(pathLength);
+                    m_path.resize(level.pathLength);
                 }
                 continue;
             }
             if (st.st_dev != m_run.device)
                 continue;
             account(st);
-            if (S_ISDIR(st.st_mode)) {
-                m_path.append(1, '/').append(child->d_name);
-                walk(dirFd, child->d_name, depth + 1);
-                m_path.resize(pathLength);
-            }
+            if (S_ISDIR(st.st_mode))
+                level.subdirectories.emplace_back(child->d_name);
         }
         ::closedir(dir);
     }
@@ -212,7 +283,7 @@ private:
 template <typename EntryFunction>
 qint64 listEntries(int filesFd, EntryFunction entry, int *error)
 {
-    DIR *dir = ::fdopendir(::dup(filesFd));
+    DIR *dir = trash_fs::openListing(filesFd);
     if (!dir) {
         *error = errno;
         return -1;
@@ -241,7 +312,13 @@ QHash<QByteArray, DirectorySize> readDirectorySizes(int trashFd)
     QByteArray content;
     if (!trash_fs::readSmallFileAt(trashFd, "directorysizes", kDirectorySizesLimit, &content))
         return byName;
-    for (const DirectorySize &line : parseDirectorySizes(content).lines)
+    const DirectorySizes sizes = parseDirectorySizes(content);
+    if (sizes.skippedLines > 0 && trash_log::firstTime(g_loggedUnreadableDirectorySizes))
+        qCInfo(lcTrash,
+               "directorysizes has %d lines that do not read: their directories are "
+               "measured instead",
+               sizes.skippedLines);
+    for (const DirectorySize &line : sizes.lines)
         byName.insert(line.name, line);
     return byName;
 }
@@ -255,34 +332,6 @@ struct TrashSizeCache::NewEntry
     bool maybeDirectory = false;
 };
 
-namespace trash_fs {
-
-bool readSmallFileAt(int dir, const char *name, qint64 limit, QByteArray *content)
-{
-    UniqueFd fd(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    struct stat st;
-    if (!fd.isValid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit)
-        return false;
-    QByteArray data;
-    char buffer[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        data.append(buffer, got);
-        if (data.size() > limit)
-            return false;
-    }
-    *content = data;
-    return true;
-}
-
-} // namespace trash_fs
-
 void TrashSizeCache::clear()
 {
     m_entries.clear();
@@ -290,6 +339,13 @@ void TrashSizeCache::clear()
     m_ownBytes = 0;
     m_sharedBytes = 0;
     m_entriesWithErrors = 0;
+}
+
+qint64 TrashSizeCache::totalBytes() const
+{
+    const ByteSum total = m_ownBytes + m_sharedBytes;
+    return total > std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max()
+                                                      : qint64(total);
 }
 
 void TrashSizeCache::insert(const QByteArray &name, Entry entry)
@@ -431,6 +487,7 @@ bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cach
 
     MeasureRun run(control);
     run.device = filesSt.st_dev;
+    run.capacity = capacityOf(filesFd.get());
     const UniqueFd infoFd = trash_fs::openDirectoryAt(trashFd.get(), "info");
     run.infoFd = infoFd.get();
     if (freshDirectories && infoFd.isValid())

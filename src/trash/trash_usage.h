@@ -57,7 +57,8 @@ struct MeasureControl
     // Called now and then with the files visited and bytes seen so far in this measurement
     // (before hard links are merged); from a measuring thread, never two calls at once.
     std::function<void(qint64 files, qint64 bytes)> progress;
-    // Threads that measure separate entries at once; 1 measures on the caller's thread only.
+    // Threads that measure separate entries at once, at most one for two new entries; 1 or
+    // less measures on the caller's thread only.
     int threads = 4;
 };
 
@@ -102,7 +103,7 @@ private:
     };
     void insert(const QByteArray &name, Entry entry);
     void remove(const QByteArray &name);
-    qint64 totalBytes() const { return m_ownBytes + m_sharedBytes; }
+    qint64 totalBytes() const;  // saturated at the largest qint64
     QStringList errors() const; // of every entry, sorted
 
     quint32 m_pass = 0;
@@ -110,8 +111,11 @@ private:
     quint64 m_filesInode = 0;
     QHash<QByteArray, Entry> m_entries;
     QHash<quint64, SharedCount> m_sharedInodes;
-    qint64 m_ownBytes = 0;
-    qint64 m_sharedBytes = 0;
+    // Exact for any number of entries of any qint64 size, so that entries come and go
+    // without the total ever wrapping.
+    using ByteSum = __int128;
+    ByteSum m_ownBytes = 0;
+    ByteSum m_sharedBytes = 0;
     int m_entriesWithErrors = 0;
 };
 
@@ -126,19 +130,20 @@ private:
 // - a subtree that cannot be read: counted as far as read (the unreadable directory itself
 //   included, as du does), its path named in `errors`;
 // - a file that vanishes while measured: counted as far as it was seen, no error;
-// - a directorysizes line whose name, size or mtime does not parse, or whose mtime differs
-//   from its .trashinfo's: ignored, the directory is walked instead;
+// - a directorysizes line whose name, size or mtime does not parse, whose mtime differs
+//   from its .trashinfo's, or whose size is larger than the whole volume: ignored, the
+//   directory is walked instead (bytes is never negative and saturates at the largest
+//   qint64);
 // - names with newlines or invalid UTF-8: measured like any other (errors name them lossily);
-// - a tree deeper than kMaxDepth directories: counted down to that depth, an error.
+// - a tree of any depth is measured whole, without recursion and with a few dozen
+//   descriptors at most per thread; a directory mounted inside the trash (another device,
+//   or a bind mount) is not entered.
 //
 // `names`, when given, are the only names of files/ that changed (as a watcher reports
 // them): only those are looked at, and files/ is not listed at all.
 bool measureTrashDirectory(const TrashDirectory &directory, TrashSizeCache &cache,
                            const MeasureControl &control, TrashDirectoryUsage *usage,
                            const QSet<QByteArray> *names = nullptr);
-
-// Deeper directories are not descended into (each level holds one open descriptor).
-inline constexpr int kMaxDepth = 256;
 
 } // namespace dregwell
 

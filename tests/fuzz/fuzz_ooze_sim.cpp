@@ -34,7 +34,7 @@ bool sameState(const OozeSim &a, const OozeSim &b)
 {
     return sameBits(a.binRect, b.binRect) && sameBits(a.fill, b.fill)
         && sameBits(a.currentLevel, b.currentLevel) && sameBits(a.velocity, b.velocity)
-        && sameBits(a.visibleTime, b.visibleTime);
+        && sameBits(a.visibleTime, b.visibleTime) && sameBits(a.clockCarry, b.clockCarry);
 }
 
 void checkCoating(const OozeSim &s, float earlierClock)

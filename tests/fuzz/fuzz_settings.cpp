@@ -100,7 +100,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Qt keeps a store's content between openings and tells a rewrite only by
-    // its size and modification time: give every input a time of its own.
+    // its size and modification time: give every input a time of its own,
+    // after the content has left QFile's buffer, whose flush on closing would
+    // otherwise stamp the file with the clock's time (two inputs of one size
+    // within a tick of the file system's clock then read as one).
     static qint64 inputs = 0;
     const QDir storeDir(configHome->filePath(QStringLiteral("user/") + kOrganisation));
     storeDir.mkpath(QStringLiteral("."));
@@ -108,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile file(storeDir.filePath(kApplication + QStringLiteral(".conf")));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size)
+            || !file.flush()
             || !file.setFileTime(QDateTime::fromSecsSinceEpoch(++inputs, Qt::UTC),
                                  QFileDevice::FileModificationTime))
             std::abort();

@@ -37,6 +37,8 @@ private slots:
     void regression_tenMinutesAsPinned();
     void clock_pastItsBoundAnimatesOn_data();
     void clock_pastItsBoundAnimatesOn();
+    void clock_keepsPaceForTwelveHours_data();
+    void clock_keepsPaceForTwelveHours();
     void tuning_hostileValuesKeepTheCoatingSound_data();
     void tuning_hostileValuesKeepTheCoatingSound();
     void spring_stiffRatesSettleAtLongSteps_data();
@@ -60,7 +62,7 @@ static OozeSim risingOoze()
 static bool sameState(const OozeSim &a, const OozeSim &b)
 {
     return a.level() == b.level() && a.velocity == b.velocity && a.clock() == b.clock()
-        && a.fill == b.fill;
+        && a.clockCarry == b.clockCarry && a.fill == b.fill;
 }
 
 void TstOozeSimEdges::target_followsTheFillCurve_data()
@@ -365,6 +367,45 @@ void TstOozeSimEdges::clock_pastItsBoundAnimatesOn()
     const double rate = counted / (double(frames) * double(dt));
     qInfo("clock past its bound at %.0f Hz: %.4f s per second", 1.0 / double(dt), rate);
     QVERIFY2(std::fabs(rate - 1.0) <= 0.1, "the coating's clock drifts");
+}
+
+void TstOozeSimEdges::clock_keepsPaceForTwelveHours_data()
+{
+    QTest::addColumn<float>("dt");
+    QTest::newRow("60 Hz") << 1.0f / 60.0f;
+    QTest::newRow("144 Hz") << 1.0f / 144.0f;
+    QTest::newRow("240 Hz") << 1.0f / 240.0f;
+}
+
+// A coating that shows for twelve hours, past its clock's bound, where a
+// float's spacing is 1/256 s: over the whole run and over its last minute
+// the clock advances by the steps' time within 0.1 %.
+void TstOozeSimEdges::clock_keepsPaceForTwelveHours()
+{
+    QFETCH(float, dt);
+    OozeSim o;
+    o.setFill(1.0f);
+    const qint64 frames = std::llround(12 * 3600 / double(dt));
+    const qint64 lastMinute = frames - std::llround(60 / double(dt));
+    double counted = 0.0;
+    double countedInLastMinute = 0.0;
+    for (qint64 i = 0; i < frames; ++i) {
+        const float before = o.clock();
+        o.step(dt);
+        double advance = double(o.clock()) - double(before);
+        if (advance < 0.0)
+            advance += double(OozeSim::kClockPeriod);
+        counted += advance;
+        if (i >= lastMinute)
+            countedInLastMinute += advance;
+    }
+    const double rate = counted / (double(frames) * double(dt));
+    const double lastRate = countedInLastMinute / (double(frames - lastMinute) * double(dt));
+    qInfo("clock after 12 h at %.0f Hz: %.5f s per second, %.5f in the last minute",
+          1.0 / double(dt), rate, lastRate);
+    QVERIFY(o.clock() > OozeSim::kClockRebase - OozeSim::kClockPeriod);
+    QVERIFY2(std::fabs(rate - 1.0) <= 0.001, "the coating's clock drifts");
+    QVERIFY2(std::fabs(lastRate - 1.0) <= 0.001, "the coating's clock drifts late on");
 }
 
 void TstOozeSimEdges::tuning_hostileValuesKeepTheCoatingSound_data()

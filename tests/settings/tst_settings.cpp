@@ -2,6 +2,10 @@
 #include "settings.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QMetaMethod>
 #include <QSettings>
@@ -146,6 +150,33 @@ void recordSignals(Settings &s, QStringList &log)
     record(s, &Settings::thresholdChanged, log);
 }
 
+// Collects what the settings log while it lives, with that category shown.
+class SettingsLog
+{
+public:
+    SettingsLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("dregwell.settings.info=true"));
+        previous = qInstallMessageHandler(&SettingsLog::keep);
+    }
+    ~SettingsLog()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        kept.clear();
+    }
+    const QStringList &messages() const { return kept; }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "dregwell.settings") == 0)
+            kept << message;
+    }
+    static inline QStringList kept;
+    QtMessageHandler previous;
+};
+
 } // namespace
 
 class TstSettings : public QObject
@@ -155,6 +186,10 @@ class TstSettings : public QObject
 private slots:
     void load_readsStoreWithFallbacks_data();
     void load_readsStoreWithFallbacks();
+    void load_readsTheSameOnTheNextStart_data();
+    void load_readsTheSameOnTheNextStart();
+    void load_logsEachFallbackOnce_data();
+    void load_logsEachFallbackOnce();
     void set_writesBackAndSignalsChanges_data();
     void set_writesBackAndSignalsChanges();
     void meta_declaresEnumerations();
@@ -263,6 +298,83 @@ void TstSettings::load_readsStoreWithFallbacks()
     QVERIFY2(loadDifference.isEmpty(), qPrintable("loaded " + loadDifference));
     const QString storeDifference = difference(scratch.contents(), expectedStore);
     QVERIFY2(storeDifference.isEmpty(), qPrintable("store " + storeDifference));
+}
+
+void TstSettings::load_readsTheSameOnTheNextStart_data()
+{
+    using D = Settings::Density;
+    using T = Settings::Threshold;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QVariantMap>("expectedLoaded"); // what differs from the defaults
+
+    // A group header continued onto the next line sorts just before "flies/density" and
+    // hid the real group from the lookup: the first start read the defaults, left the
+    // earlier keys in place, and the second moved them.
+    QTest::newRow("malformed group before the earlier layout")
+        << QByteArray("[flies\\\nx=0\n\n[flies]\ndensity=1\nthreshold=0\n")
+        << QVariantMap{{"density", QVariant::fromValue(D::Lots)},
+                       {"threshold", QVariant::fromValue(T::OneMB)}};
+}
+
+// A store file as someone may have left it, loaded at one start and again at the next:
+// the tidying the first start writes back changes no value.
+void TstSettings::load_readsTheSameOnTheNextStart()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QVariantMap, expectedLoaded);
+    const ScratchStore scratch;
+    {
+        const QString path = QSettings(QStringLiteral("Brindlemoor"), kApplication).fileName();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    }
+    QVariantMap first;
+    {
+        const Settings settings(nullptr, kApplication);
+        first = loaded(settings);
+    }
+    const QString loadDifference = difference(first, loadedDefaultsWith(expectedLoaded));
+    QVERIFY2(loadDifference.isEmpty(), qPrintable("first start " + loadDifference));
+    const Settings settings(nullptr, kApplication);
+    const QString againDifference = difference(loaded(settings), first);
+    QVERIFY2(againDifference.isEmpty(), qPrintable("next start " + againDifference));
+}
+
+void TstSettings::load_logsEachFallbackOnce_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QStringList>("expectedMessages"); // in order
+
+    QTest::newRow("readable store") << QVariantMap{{"density", 1}, {"lowPower", 2}} << QStringList{};
+    QTest::newRow("values that are no enumerator")
+        << QVariantMap{{"lowPower", "on"}, {"density", 7}, {"threshold", -1}}
+        << QStringList{"\"lowPower\" holds QVariant(QString, \"on\"), no LowPower: Auto instead",
+                       "\"density\" holds QVariant(int, 7), no Density: Relative instead",
+                       "\"threshold\" holds QVariant(int, -1), no Threshold: HundredMB instead"};
+    QTest::newRow("earlier layout")
+        << QVariantMap{{"type", 1}, {"flies/density", 1}, {"flies/threshold", 0}, {"threshold", 2}}
+        << QStringList{"\"type\" of an earlier version removed",
+                       "\"flies/density\" of an earlier version moved to \"density\"",
+                       "\"flies/threshold\" of an earlier version removed: \"threshold\" is set"};
+}
+
+// Each fallback and tidying is told once, at construction, and a later construction on the
+// tidied store has nothing left to tell.
+void TstSettings::load_logsEachFallbackOnce()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QStringList, expectedMessages);
+    const ScratchStore scratch;
+    scratch.fill(stored);
+    const SettingsLog log;
+    {
+        const Settings settings(nullptr, kApplication);
+        QCOMPARE(log.messages(), expectedMessages);
+    }
+    const Settings again(nullptr, kApplication);
+    const QStringList stillFalling = expectedMessages.filter(QStringLiteral(" instead"));
+    QCOMPARE(log.messages().mid(expectedMessages.size()), stillFalling);
 }
 
 void TstSettings::set_writesBackAndSignalsChanges_data()

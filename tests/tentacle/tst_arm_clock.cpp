@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's arm over time: it never lurches between frames, also while
-// it coils up and uncoils; and after its clock's bound (the clock goes back
+// it coils up and uncoils; after its clock's bound (the clock goes back
 // by a fixed period once past it) the arm, stepped at 60 and at 240 Hz, moves
-// on through the jump as in the first minute.
+// on through the jump as in the first minute; and the clock keeps pace for
+// hours.
 
 #include "bin_geometry.h"
 #include "overlay_scene.h"
@@ -68,6 +69,8 @@ private slots:
     void scene_armNeverLurches();
     void scene_armMovesOnPastTheClockBound_data();
     void scene_armMovesOnPastTheClockBound();
+    void scene_clockKeepsPaceForTwelveHours_data();
+    void scene_clockKeepsPaceForTwelveHours();
 };
 
 void TstArmClock::scene_armNeverLurches_data()
@@ -131,6 +134,39 @@ void TstArmClock::scene_armMovesOnPastTheClockBound()
                  && past.meanTipTravel <= 2.0 * first.meanTipTravel,
              "the arm moves unlike in its first minutes");
     QVERIFY2(past.jumpTipTravel <= 2.0 * past.meanTipTravel, "the clock's jump jerks the arm");
+}
+
+void TstArmClock::scene_clockKeepsPaceForTwelveHours_data()
+{
+    QTest::addColumn<float>("dt");
+    QTest::newRow("60 Hz") << 1.0f / 60.0f;
+    QTest::newRow("144 Hz") << 1.0f / 144.0f;
+    QTest::newRow("240 Hz") << 1.0f / 240.0f;
+}
+
+// Twelve hours of the clock alone (a scene of no elements steps nothing
+// else), past the 2^15 s where a float's spacing is 1/256 s: the clock's
+// last minute, and the hours before it, go at the steps' pace within 0.1 %.
+void TstArmClock::scene_clockKeepsPaceForTwelveHours()
+{
+    QFETCH(float, dt);
+    const BinGeometry geometry(kBinRect);
+    OverlayScene scene(geometry, 1, OverlayElements{});
+    const qint64 frames = std::llround(12 * 3600 / double(dt)) - std::llround(60 / double(dt));
+    double clockAdvance = 0.0;
+    for (qint64 i = 0; i < frames; ++i) {
+        const float before = scene.time();
+        scene.step(dt);
+        const double advance = double(scene.time()) - double(before);
+        clockAdvance += advance < 0.0 ? advance + double(OverlayScene::kClockPeriod) : advance;
+    }
+    const double hoursRate = clockAdvance / (double(frames) * double(dt));
+    QVERIFY(scene.time() > 32768.0f);
+    const Minute last = stepAMinute(scene, dt);
+    qInfo("scene clock after 12 h at %.0f Hz: %.5f s per second, %.5f in the last minute",
+          1.0 / double(dt), hoursRate, last.clockRate);
+    QVERIFY2(std::fabs(hoursRate - 1.0) <= 0.001, "the scene's clock drifts");
+    QVERIFY2(std::fabs(last.clockRate - 1.0) <= 0.001, "the scene's clock drifts late on");
 }
 
 QTEST_APPLESS_MAIN(TstArmClock)

@@ -3,7 +3,6 @@
 
 #include "trash_actions.h"
 #include "trash_directories.h"
-#include "trash_fill.h"
 #include "trash_info.h"
 #include "trash_monitor.h"
 #include "trash_usage.h"
@@ -11,16 +10,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 using namespace dregwell;
@@ -44,6 +46,30 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// While it lives, this process can open only `headroom` descriptors more than it has now
+// (the limit bounds descriptor numbers, so it counts from the highest one open).
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(rlim_t headroom)
+    {
+        rlim_t highest = 0;
+        for (const QString &fd :
+             QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System))
+            highest = std::max<rlim_t>(highest, fd.toULong());
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        struct rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(m_saved.rlim_cur, highest + 1 + headroom);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    struct rlimit m_saved;
+};
 
 TrashDirectoryUsage measure(const TrashDirectory &directory)
 {
@@ -136,10 +162,7 @@ private slots:
     void info_roundTripsAnyName();
     void directorySizes_parse_data();
     void directorySizes_parse();
-
-    void fill_mapsSizeThresholdAndDensity_data();
-    void fill_mapsSizeThresholdAndDensity();
-    void fill_growsWithTheLogarithmOfTheSize();
+    void directorySizes_writesOnlyWhatReadsBack();
 
     void find_homeAndBothVolumeKinds();
     void find_rejectsLinksAndBadSharedTrash();
@@ -149,7 +172,8 @@ private slots:
     void measure_usesOnlyValidDirectorySizes();
     void measure_unreadableSubtreeCountsWhatItCanRead();
     void measure_fileVanishingWhileMeasured();
-    void measureAndEmpty_stopAtTheDepthLimit();
+    void measureAndEmpty_anyDepth();
+    void measure_distrustsSizesLargerThanTheVolume();
     void measure_cancelledLeavesUsageAndKeepsFinishedEntries();
 
     void move_toolsListAndRestoreWhatWeTrashed();
@@ -162,6 +186,7 @@ private slots:
 
     void monitor_noticesToolsTrashingAndEmptying();
     void monitor_noticesATrashMadeLaterAndSleepsWhileIdle();
+    void monitor_followsChangesThatNeverPause();
     void monitor_emptiesOffTheCallersThread();
     void monitor_cancelStopsALargeMeasurement();
 };
@@ -261,6 +286,14 @@ void TstTrash::directorySizes_parse_data()
         << QList<DirectorySize>{{8, 9, "good"}} << 9;
     QTest::newRow("binary") << QByteArray("\x01\x02\xff\x00 \x00", 6) << QList<DirectorySize>{}
                             << 1;
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+    QTest::newRow("the largest 63-bit numbers, leading zeros")
+        << QByteArray("9223372036854775807 9223372036854775807 max\n"
+                      "0009223372036854775807 0001 zeros\n")
+        << QList<DirectorySize>{{kLargest, kLargest, "max"}, {kLargest, 1, "zeros"}} << 0;
+    QTest::newRow("one past 63 bits") << QByteArray("9223372036854775808 1 over\n1 "
+                                                    "99999999999999999999 over\n")
+                                      << QList<DirectorySize>{} << 2;
 }
 
 void TstTrash::directorySizes_parse()
@@ -274,73 +307,17 @@ void TstTrash::directorySizes_parse()
     QCOMPARE(parseDirectorySizes(formatDirectorySizes(sizes.lines)).lines, lines);
 }
 
-// --- fill --------------------------------------------------------------------------------
-
-void TstTrash::fill_mapsSizeThresholdAndDensity_data()
+void TstTrash::directorySizes_writesOnlyWhatReadsBack()
 {
-    QTest::addColumn<qint64>("bytes");
-    QTest::addColumn<Settings::Threshold>("threshold");
-    QTest::addColumn<Settings::Density>("density");
-    QTest::addColumn<float>("level");
-    QTest::addColumn<int>("maxFlies");
-
-    using T = Settings::Threshold;
-    using D = Settings::Density;
-    QTest::newRow("empty") << qint64(0) << T::OneMB << D::Relative << 0.0f << 6;
-    QTest::newRow("negative") << qint64(-5) << T::OneMB << D::TooMany << 0.0f << 24;
-    QTest::newRow("1 byte short of 1 MB") << qint64(999999) << T::OneMB << D::Relative << 0.0f << 6;
-    QTest::newRow("at 1 MB") << qint64(1000000) << T::OneMB << D::Relative << kFirstFlyLevel << 6;
-    QTest::newRow("at 10 MB") << qint64(10000000) << T::OneMB << D::Relative << 1.0f << 6;
-    QTest::newRow("far past 10x") << qint64(1000) * 1000 * 1000 * 1000 << T::OneMB << D::Relative
-                                  << 1.0f << 6;
-    QTest::newRow("huge") << std::numeric_limits<qint64>::max() << T::FiveGB << D::Relative << 1.0f
-                          << 6;
-    QTest::newRow("100 MB is decimal")
-        << qint64(100) * 1000 * 1000 << T::HundredMB << D::Relative << kFirstFlyLevel << 6;
-    QTest::newRow("below 100 MB") << qint64(100) * 1000 * 1000 - 1 << T::HundredMB << D::Lots
-                                  << 0.0f << 12;
-    QTest::newRow("below 1 GB") << qint64(999) * 1000 * 1000 << T::OneGB << D::Few << 0.0f << 3;
-    QTest::newRow("5 GB, few") << qint64(5) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f
-                               << 3;
-    QTest::newRow("50 GB, few") << qint64(50) * 1000 * 1000 * 1000 << T::FiveGB << D::Few << 0.35f
-                                << 3;
-    QTest::newRow("1 GB, lots") << qint64(1000) * 1000 * 1000 << T::OneGB << D::Lots << 0.7f << 12;
-    QTest::newRow("1 MB, too many") << qint64(1000000) << T::OneMB << D::TooMany << 1.0f << 24;
-    QTest::newRow("unknown threshold counts as 100 MB")
-        << qint64(100) * 1000 * 1000 << T(42) << D::Relative << kFirstFlyLevel << 6;
-    QTest::newRow("unknown density counts as relative")
-        << qint64(10000000) << T::OneMB << D(-1) << 1.0f << 6;
-}
-
-void TstTrash::fill_mapsSizeThresholdAndDensity()
-{
-    QFETCH(qint64, bytes);
-    QFETCH(Settings::Threshold, threshold);
-    QFETCH(Settings::Density, density);
-    QFETCH(float, level);
-    QFETCH(int, maxFlies);
-    const TrashFill fill = trashFill(bytes, threshold, density);
-    QCOMPARE(fill.level, level);
-    QCOMPARE(fill.maxFlies, maxFlies);
-}
-
-void TstTrash::fill_growsWithTheLogarithmOfTheSize()
-{
-    // Each doubling adds the same step, from the first fly at 1x to full at 10x.
-    const qint64 start = thresholdBytes(Settings::Threshold::OneGB);
-    const float step = (1.0f - kFirstFlyLevel) * float(std::log10(2.0));
-    float previous = trashFill(start, Settings::Threshold::OneGB, Settings::Density::Relative)
-                         .level;
-    for (qint64 bytes = 2 * start; bytes <= 8 * start; bytes *= 2) {
-        const float level =
-            trashFill(bytes, Settings::Threshold::OneGB, Settings::Density::Relative).level;
-        QVERIFY2(qAbs(level - previous - step) < 1e-5f,
-                 "the fill does not follow the logarithm of the size");
-        previous = level;
-    }
-    QVERIFY2(trashFill(9 * start, Settings::Threshold::OneGB, Settings::Density::Relative).level
-                 < 1.0f,
-             "the bin is full before ten times the threshold");
+    const QList<DirectorySize> kept{{std::numeric_limits<qint64>::max(), 0, "a b"}};
+    const QList<DirectorySize> unreadable{{-1, 1, "negative size"},
+                                          {1, -1, "negative time"},
+                                          {1, 1, ".."},
+                                          {1, 1, "a/b"},
+                                          {1, 1, QByteArray()}};
+    const DirectorySizes read = parseDirectorySizes(formatDirectorySizes(unreadable + kept));
+    QCOMPARE(read.skippedLines, 0);
+    QCOMPARE(read.lines, kept);
 }
 
 // --- finding -----------------------------------------------------------------------------
@@ -565,33 +542,80 @@ void TstTrash::measure_fileVanishingWhileMeasured()
     QVERIFY2(usage.bytes >= after && usage.bytes <= before, "vanished files were miscounted");
 }
 
-void TstTrash::measureAndEmpty_stopAtTheDepthLimit()
+void TstTrash::measureAndEmpty_anyDepth()
 {
     TrashSandbox sandbox;
     const QString trash = sandbox.homeTrash();
     fillTrash(trash, 1, 1);
-    // files/deep/d/d/.../d, kMaxDepth + 10 directories in all, a file at the bottom.
-    QString path = trash + "/files/deep";
-    for (int level = 1; level < kMaxDepth + 10; ++level)
-        path += "/d";
-    TrashSandbox::writeFile(path + "/bottom", QByteArray(20000, 'b'));
+    // files/deep/d/d/.../d, far deeper than a path can name (PATH_MAX) and than the
+    // descriptors the walks may open, a file at the bottom, made descriptor by descriptor.
+    constexpr int kLevels = 3000;
+    constexpr rlim_t kDescriptorsToSpare = 100;
+    QDir().mkpath(trash + "/files/deep");
+    int fd = ::open(QFile::encodeName(trash + "/files/deep").constData(), O_RDONLY | O_DIRECTORY);
+    for (int level = 1; level < kLevels && fd >= 0; ++level) {
+        const int child = ::mkdirat(fd, "d", 0755) == 0 ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY)
+                                                        : -1;
+        ::close(fd);
+        fd = child;
+    }
+    QVERIFY2(fd >= 0, "cannot make the deep tree");
+    const int bottom = ::openat(fd, "bottom", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(bottom >= 0 && ::write(bottom, QByteArray(20000, 'b').constData(), 20000) == 20000);
+    ::close(bottom);
+    ::close(fd);
     TrashSandbox::writeFile(trash + "/info/deep.trashinfo", "[Trash Info]\nPath=/deep\n");
 
-    const TrashDirectoryUsage usage = measure(homeTrashOf(sandbox));
+    TrashDirectoryUsage usage;
+    {
+        const DescriptorLimit few(kDescriptorsToSpare);
+        usage = measure(homeTrashOf(sandbox));
+    }
+    QVERIFY2(usage.errors.isEmpty(), qPrintable(usage.errors.join('\n')));
     QCOMPARE(usage.entries, qint64(2));
-    QCOMPARE(usage.errors.size(), 1);
-    QVERIFY2(usage.errors.first().endsWith("too deep, not measured further"),
-             qPrintable(usage.errors.first()));
-    QVERIFY2(usage.bytes < sandbox.duOfEntries(trash),
-             "what lies below the depth limit was counted");
+    QCOMPARE(usage.bytes, sandbox.duOfEntries(trash));
 
-    const TrashEmptyResult emptied = emptyTrashDirectory(homeTrashOf(sandbox));
-    QCOMPARE(emptied.removedEntries, qint64(1));
-    QCOMPARE(emptied.errors.size(), 1);
-    QVERIFY2(QFileInfo::exists(path + "/bottom"), "the emptying went below its depth limit");
-    QVERIFY2(QFileInfo::exists(trash + "/info/deep.trashinfo"),
-             "the entry left behind lost its info file");
-    QVERIFY(!QFileInfo::exists(trash + "/info/d0.trashinfo"));
+    TrashEmptyResult emptied;
+    {
+        const DescriptorLimit few(kDescriptorsToSpare);
+        emptied = emptyTrashDirectory(homeTrashOf(sandbox));
+    }
+    QVERIFY2(emptied.errors.isEmpty(), qPrintable(emptied.errors.join('\n')));
+    QCOMPARE(emptied.removedEntries, qint64(2));
+    QVERIFY(!QFileInfo::exists(trash + "/files/deep"));
+    QCOMPARE(QDir(trash + "/info").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
+}
+
+void TstTrash::measure_distrustsSizesLargerThanTheVolume()
+{
+    TrashSandbox sandbox;
+    const QString trash = sandbox.homeTrash();
+    fillTrash(trash, 10, 1);
+    const qint64 walked = measure(homeTrashOf(sandbox)).bytes;
+    struct statvfs volume;
+    QCOMPARE(::statvfs(QFile::encodeName(trash).constData(), &volume), 0);
+    const qint64 capacity = qint64(volume.f_blocks) * qint64(volume.f_frsize);
+    auto line = [&](int d, qint64 bytes) {
+        struct stat info;
+        const QByteArray name = "d" + QByteArray::number(d);
+        if (::stat(QFile::encodeName(trash + "/info/" + name + ".trashinfo").constData(), &info))
+            qFatal("no info file for %s", name.constData());
+        return QByteArray::number(bytes) + ' ' + QByteArray::number(qint64(info.st_mtime)) + ' '
+            + name + '\n';
+    };
+
+    // Ten sizes that would overflow any 64-bit total: none is believed.
+    QByteArray huge;
+    for (int d = 0; d < 10; ++d)
+        huge += line(d, 999999999999999999);
+    TrashSandbox::writeFile(trash + "/directorysizes", huge);
+    QCOMPARE(measure(homeTrashOf(sandbox)).bytes, walked);
+
+    // As much as the whole volume is still believable; one byte more is not.
+    TrashSandbox::writeFile(trash + "/directorysizes", line(0, capacity) + line(1, capacity + 1));
+    QCOMPARE(measure(homeTrashOf(sandbox)).bytes,
+             walked - sandbox.du({trash + "/files/d0"}) + capacity);
 }
 
 void TstTrash::measure_cancelledLeavesUsageAndKeepsFinishedEntries()
@@ -720,6 +744,11 @@ void TstTrash::move_refusesWhatItMustNot()
              TrashMoveResult::Status::InsideTrash);
     QCOMPARE(moveToTrash(sandbox.homeTrash(), sandbox.locations()).status,
              TrashMoveResult::Status::InsideTrash);
+    // Inside the trash is where a path leads, not how it reads.
+    QFile::link(sandbox.homeTrash(), sandbox.home() + "/trash-link");
+    QCOMPARE(moveToTrash(sandbox.home() + "/trash-link/files/a", sandbox.locations()).status,
+             TrashMoveResult::Status::InsideTrash);
+    QVERIFY(QFileInfo::exists(sandbox.homeTrash() + "/files/a"));
 
     // No volume known for the item's device: nothing moves, nothing is copied.
     TrashLocations nowhere;
@@ -729,6 +758,29 @@ void TstTrash::move_refusesWhatItMustNot()
     QCOMPARE(moveToTrash(sandbox.home() + "/b", nowhere).status,
              TrashMoveResult::Status::NoTrashForVolume);
     QVERIFY(QFileInfo::exists(sandbox.home() + "/b"));
+
+    // A volume's .Trash-$uid that is a link, or another user's, is never used, and the
+    // error says why.
+    TrashLocations volumeOnly = sandbox.locations();
+    volumeOnly.homeTrash = "/proc/no-home-trash-here";
+    const QString volumeTrash = sandbox.volume() + "/.Trash-" + uid();
+    QDir().mkpath(sandbox.path("elsewhere"));
+    QFile::link(sandbox.path("elsewhere"), volumeTrash);
+    TrashSandbox::writeFile(sandbox.volume() + "/v", "v");
+    TrashMoveResult refused = moveToTrash(sandbox.volume() + "/v", volumeOnly);
+    QCOMPARE(refused.status, TrashMoveResult::Status::NoTrashForVolume);
+    QVERIFY2(refused.error.contains("symbolic link"), qPrintable(refused.error));
+    QFile::remove(volumeTrash);
+    if (::geteuid() == 0) {
+        QDir().mkpath(volumeTrash);
+        QCOMPARE(::chown(QFile::encodeName(volumeTrash).constData(), 65534, 65534), 0);
+        refused = moveToTrash(sandbox.volume() + "/v", volumeOnly);
+        QCOMPARE(refused.status, TrashMoveResult::Status::NoTrashForVolume);
+        QVERIFY2(refused.error.contains("another user"), qPrintable(refused.error));
+    }
+    QVERIFY(QFileInfo::exists(sandbox.volume() + "/v"));
+    QCOMPARE(QDir(sandbox.path("elsewhere")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 
     // A symbolic link is trashed as the link; its target stays.
     QFile::link(sandbox.home() + "/b", sandbox.home() + "/link");
@@ -829,6 +881,11 @@ void TstTrash::empty_refusesATrashWhosePartsAreLinks()
     TrashEmptyResult result = emptyTrashDirectory(homeTrashOf(sandbox));
     QCOMPARE(result.removedEntries, qint64(0));
     QCOMPARE(result.errors.size(), 1);
+    // Emptying every trash skips it, and says so.
+    result = emptyTrash(sandbox.locations());
+    QCOMPARE(result.removedEntries, qint64(0));
+    QVERIFY2(result.errors.size() == 1 && result.errors.first().contains("symbolic link"),
+             qPrintable(result.errors.join('\n')));
     QVERIFY(QFileInfo::exists(decoy + "/files/precious"));
 
     // files/ a link: not emptied either, info/ left alone as well.
@@ -840,6 +897,10 @@ void TstTrash::empty_refusesATrashWhosePartsAreLinks()
     result = emptyTrashDirectory(homeTrashOf(sandbox));
     QCOMPARE(result.removedEntries + result.removedOrphans, qint64(0));
     QCOMPARE(result.errors.size(), 1);
+    result = emptyTrash(sandbox.locations());
+    QCOMPARE(result.removedEntries + result.removedOrphans, qint64(0));
+    QVERIFY2(result.errors.size() == 1 && result.errors.first().contains("/files: a symbolic link"),
+             qPrintable(result.errors.join('\n')));
     QVERIFY(QFileInfo::exists(decoy + "/files/precious"));
     QVERIFY(QFileInfo::exists(sandbox.homeTrash() + "/info/precious.trashinfo"));
 }
@@ -920,6 +981,32 @@ void TstTrash::monitor_noticesATrashMadeLaterAndSleepsWhileIdle()
     before = contextSwitchesOfThread(thread);
     QTest::qWait(kIdleMs);
     QCOMPARE(contextSwitchesOfThread(thread) - before, 0);
+}
+
+void TstTrash::monitor_followsChangesThatNeverPause()
+{
+    TrashSandbox sandbox;
+    fillTrash(sandbox.homeTrash(), 1, 1);
+    TrashMonitor monitor(sandbox.locations());
+    QSignalSpy changed(&monitor, &TrashMonitor::usageChanged);
+    QVERIFY(changed.wait(kSignalTimeoutMs));
+    const qint64 before = monitor.usage().entries;
+    const qsizetype announced = changed.size();
+
+    // A new entry far more often than the coalescing delay, until the monitor reports some
+    // of them, or for far longer than it may gather changes.
+    constexpr int kGapMs = TrashMonitor::kCoalesceDelay / 5;
+    constexpr int kMostEntries = kSignalTimeoutMs / kGapMs;
+    int made = 0;
+    while (changed.size() == announced && made < kMostEntries) {
+        TrashSandbox::writeFile(sandbox.homeTrash() + "/files/stream-" + QString::number(made++),
+                                "s");
+        QTest::qWait(kGapMs);
+    }
+    QVERIFY2(changed.size() > announced,
+             "changes that kept coming were not measured while they came");
+    QVERIFY(monitor.usage().entries > before && monitor.usage().entries <= before + made);
+    QTRY_COMPARE_WITH_TIMEOUT(monitor.usage().entries, before + made, kSignalTimeoutMs);
 }
 
 void TstTrash::monitor_emptiesOffTheCallersThread()

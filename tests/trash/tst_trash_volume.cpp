@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -132,6 +134,8 @@ private slots:
     void volume_toolsAndLibraryShareTheVolumeTrash();
     void volume_mountingAndUnmountingAreNoticed();
     void volume_readOnlyVolumeChangesNothing();
+    void move_throughALinkGoesToTheVolumeItReaches();
+    void measure_doesNotEnterADirectoryMountedInsideItself();
     void empty_leavesFileSystemsMountedInsideTheTrashAlone();
 
 private:
@@ -229,11 +233,11 @@ void TstTrashVolume::volume_readOnlyVolumeChangesNothing()
     TrashSandbox::writeFile(volume.path("other.txt"), "other");
     QVERIFY(volume.remountReadOnly());
 
+    // Its trash exists, yet none can be written there.
     const TrashMoveResult moved = moveToTrash(volume.path("keep.txt"));
-    QVERIFY2(moved.status == TrashMoveResult::Status::Failed
-                 || moved.status == TrashMoveResult::Status::NoTrashForVolume,
-             "trashing on a read-only volume did not fail");
-    QVERIFY(!moved.error.isEmpty());
+    QCOMPARE(moved.status, TrashMoveResult::Status::NoTrashForVolume);
+    QVERIFY2(moved.error.contains(QString::fromLocal8Bit(std::strerror(EROFS))),
+             qPrintable(moved.error));
     QCOMPARE(readAll(volume.path("keep.txt")), QByteArray("keep"));
 
     const TrashDirectory trash{TrashDirectory::Kind::VolumeOwn, volume.path(".Trash-" + uid()),
@@ -247,6 +251,49 @@ void TstTrashVolume::volume_readOnlyVolumeChangesNothing()
     TrashDirectoryUsage usage;
     QVERIFY(measureTrashDirectory(trash, cache, {}, &usage));
     QCOMPARE(usage.entries, qint64(1));
+}
+
+void TstTrashVolume::move_throughALinkGoesToTheVolumeItReaches()
+{
+    TrashSandbox &sandbox = *m_sandbox;
+    Volume &volume = *m_volume;
+    TrashSandbox::writeFile(volume.path("sub/by-library.txt"), "library");
+    TrashSandbox::writeFile(volume.path("sub/by-gio.txt"), "gio");
+    QVERIFY(QFile::link(volume.path("sub"), sandbox.home() + "/link"));
+
+    const TrashMoveResult moved = moveToTrash(sandbox.home() + "/link/by-library.txt");
+    QVERIFY2(moved.isMoved(), qPrintable(moved.error));
+    const QString trash = volume.path(".Trash-" + uid());
+    QCOMPARE(moved.directory.path, trash);
+    QCOMPARE(parseTrashInfo(readAll(trash + "/info/by-library.txt.trashinfo")).path,
+             QByteArray("sub/by-library.txt"));
+    // Where gio puts the same.
+    QCOMPARE(sandbox.run("gio", {"trash", sandbox.home() + "/link/by-gio.txt"}), 0);
+    QVERIFY(QFileInfo::exists(trash + "/files/by-gio.txt"));
+    QVERIFY(!QFileInfo::exists(sandbox.homeTrash() + "/files"));
+}
+
+void TstTrashVolume::measure_doesNotEnterADirectoryMountedInsideItself()
+{
+    TrashSandbox &sandbox = *m_sandbox;
+    TrashSandbox::writeFile(sandbox.home() + "/box/inner/file", QByteArray(50000, 'f'));
+    QDir().mkpath(sandbox.home() + "/box/inner/loop");
+    QCOMPARE(sandbox.run("trash-put", {sandbox.home() + "/box"}), 0);
+    const QString box = sandbox.homeTrash() + "/files/box";
+    const TrashDirectory trash{TrashDirectory::Kind::Home, sandbox.homeTrash(), QString()};
+    TrashSizeCache cache;
+    TrashDirectoryUsage before;
+    QVERIFY(measureTrashDirectory(trash, cache, {}, &before));
+
+    // The entry mounted again inside itself: a walk that entered it would never end.
+    QVERIFY(runQuietly("mount", {"--bind", box, box + "/inner/loop"}));
+    cache.clear();
+    TrashDirectoryUsage looped;
+    const bool measured = measureTrashDirectory(trash, cache, {}, &looped);
+    QVERIFY(runQuietly("umount", {box + "/inner/loop"}));
+    QVERIFY(measured);
+    QVERIFY2(looped.errors.isEmpty(), qPrintable(looped.errors.join('\n')));
+    QVERIFY2(looped.bytes < before.bytes + 50000, "what the mount showed again was counted");
 }
 
 void TstTrashVolume::empty_leavesFileSystemsMountedInsideTheTrashAlone()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trash_fill.h"
+#include "fill_policy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,13 +7,9 @@
 
 namespace dregwell {
 
-// How the measured trash drives the overlay: the fill level that the scene hands to every
-// simulation (setFill), and the most flies the swarm may show. The desktop program applies
-// it as
-//     scene.setFill(fill.level);
-//     tuning.maxFlies = fill.maxFlies;   // FlySim::Tuning, minFlies stays 1
-// whenever the usage or the settings change (tuning being the swarm's public FlySim::tuning,
-// which the scene that owns the swarm has to let its owner set).
+// How full the bin looks for a trash of a given size under the user's threshold and
+// density: the fill level of every simulation (0 empty .. 1 full) and the most flies the
+// swarm may have (FlySim::Tuning::maxFlies, whose minFlies is 1).
 struct TrashFill
 {
     float level = 0.0f; // 0 .. 1
