@@ -33,6 +33,11 @@ packages_for_preset() {
     return 0
 }
 
+# What scripts/draw-pictures needs beyond a build: ImageMagick lays the frames out.
+packages_for_pictures() {
+    echo imagemagick
+}
+
 # What scripts/package needs beyond a build: the Debian tools that make and check the
 # packages, and the validators of the desktop files.
 packages_for_packaging() {

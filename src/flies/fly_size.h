@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The drawn size of a fly in overlay pixels. It grows with the icon, more
-// slowly than the icon above 40 px and with a floor below it, and the user can
-// scale it for the whole process with DREGWELL_FLY_SIZE.
+// The size of a fly in overlay pixels, as the swarm moves it and the renderer
+// draws it (which on small icons draws no fly smaller than its own minimum).
+// It grows with the icon, more slowly than the icon above 40 px and with a
+// floor below it, and the user can scale it for the whole process with
+// DREGWELL_FLY_SIZE.
 
 // The size of a fly of size factor 1 on a 40-pixel icon: 4.5 / 1.16 px times the
 // factor in DREGWELL_FLY_SIZE. The variable is read once, on the first call

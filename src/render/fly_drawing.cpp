@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fly_drawing.h"
 
-#include <fly_sim.h>
+#include "pixel_lanes_p.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#else
-// Elsewhere the same four-lane operations, with the same results, come from
-// SIMDe's portable forms.
-#define SIMDE_ENABLE_NATIVE_ALIASES
-#include <simde/x86/sse2.h>
-#endif
+#include <fly_sim.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+using namespace lanes;
 
 struct Shade
 {
@@ -31,6 +26,11 @@ constexpr Shade kWingLit{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr Shade kWingVein{0.3f, 0.34f, 0.4f, 0.55f};
 // Black, which paintShadow lays with blackOver.
 constexpr Shade kShadow{0.0f, 0.0f, 0.0f, 0.32f};
+// The pale rim round a small fly's body, which keeps the dark body apart
+// from a dark desktop and from the bin's shadows.
+constexpr Shade kRim{0.93f, 0.95f, 0.9f, 0.6f};
+// How far that rim reaches past the body, in device pixels.
+constexpr float kRimWidth = 0.6f;
 // Below this length in device pixels legs and eyes would be noise.
 constexpr double kDetailSize = 6.0;
 // The light comes from the upper left of the screen, as on the bin.
@@ -44,6 +44,7 @@ struct FlyShape
     float size;
     float cosHeading, sinHeading;
     bool detailed;
+    bool rimmed;
     bool crawling;
     float fade;
     // Wings: each a half-axis pair round a centre, turned by its own angle.
@@ -64,8 +65,8 @@ struct FlyShape
     // The glint on the back, towards the light.
     float glintU, glintV;
     // The solid colours, faded.
-    QRgb shadow, legColour, eye;
-    pixel::Ellipse shadowShape, abdomen, head, wingShape;
+    QRgb shadow, legColour, eye, rim;
+    pixel::Ellipse shadowShape, abdomen, head, wingShape, rimAbdomen, rimHead;
     // The width the shadow's edge fades over, and one over it.
     float shadowSoftness, shadowSharpness;
     // The shadow's centre: away from the light, a little below and right.
@@ -89,13 +90,14 @@ QRgb premultiplied(const Shade &shade, float alpha)
                  int(255.0f * a + 0.5f));
 }
 
-FlyShape shapeOf(const Fly &fly, double size, double ratio)
+FlyShape shapeOf(const Fly &fly, double size, double ratio, bool rimmed)
 {
     FlyShape s{};
     s.size = float(size);
     s.cosHeading = std::cos(fly.heading);
     s.sinHeading = std::sin(fly.heading);
-    s.detailed = size >= kDetailSize;
+    s.detailed = size >= kDetailSize && !rimmed;
+    s.rimmed = rimmed;
     s.crawling = fly.mode == Fly::Crawling;
     s.fade = std::min(1.0f, fly.alpha);
 
@@ -153,77 +155,23 @@ FlyShape shapeOf(const Fly &fly, double size, double ratio)
     }
     s.abdomen = pixel::Ellipse::of(float(0.42 * size), float(0.22 * size));
     s.head = pixel::Ellipse::of(float(0.16 * size), float(0.17 * size));
+    if (rimmed) {
+        s.rimAbdomen = pixel::Ellipse::of(float(0.42 * size) + kRimWidth,
+                                          float(0.22 * size) + kRimWidth);
+        s.rimHead = pixel::Ellipse::of(float(0.16 * size) + kRimWidth,
+                                       float(0.17 * size) + kRimWidth);
+        s.rim = premultiplied(kRim, s.fade);
+    }
     s.wingShape = pixel::Ellipse::of(0.5f * s.wingLength, s.wingWidth);
     return s;
 }
 
-// The pixel work four pixels at a time, in SSE2 registers. Each lane does the
-// sums and products of one pixel in the order the formulas write them, so
-// that a pixel comes out the same whichever group it falls in.
-namespace lanes {
-
-constexpr int kLanes = 4;
-
-const __m128 kZero = _mm_setzero_ps();
-const __m128 kHalf = _mm_set1_ps(0.5f);
-const __m128 kOne = _mm_set1_ps(1.0f);
-const __m128 kLevels = _mm_set1_ps(255.0f);
-
-[[gnu::always_inline]] inline __m128 all(float v)
-{
-    return _mm_set1_ps(v);
-}
-
-// x > y ? x : y and x < y ? x : y, lane by lane: where either is NaN, y.
-[[gnu::always_inline]] inline __m128 maxOf(__m128 x, __m128 y)
-{
-    return _mm_max_ps(x, y);
-}
-
-[[gnu::always_inline]] inline __m128 minOf(__m128 x, __m128 y)
-{
-    return _mm_min_ps(x, y);
-}
-
-// v within 0..1; NaN gives 0.
-[[gnu::always_inline]] inline __m128 unitClamped(__m128 v)
-{
-    return minOf(maxOf(v, kZero), kOne);
-}
+// The fly's own pixel work four pixels at a time, on pixel_lanes_p.h's
+// registers.
 
 [[gnu::always_inline]] inline __m128 cover(__m128 distance)
 {
-    return unitClamped(_mm_sub_ps(kHalf, distance));
-}
-
-[[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
-{
-    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
-}
-
-// The smaller and the larger of each pair of integers.
-[[gnu::always_inline]] inline __m128i smallerOf(__m128i a, __m128i b)
-{
-    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aLarger, b), _mm_andnot_si128(aLarger, a));
-}
-
-[[gnu::always_inline]] inline __m128i largerOf(__m128i a, __m128i b)
-{
-    const __m128i aLarger = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aLarger, a), _mm_andnot_si128(aLarger, b));
-}
-
-[[gnu::always_inline]] inline __m128 negated(__m128 v)
-{
-    return _mm_xor_ps(v, _mm_set1_ps(-0.0f));
-}
-
-// floorOf for four numbers.
-[[gnu::always_inline]] inline __m128i floorOf(__m128 x)
-{
-    const __m128i i = _mm_cvttps_epi32(x);
-    return _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+    return unitOrZero(_mm_sub_ps(kHalf, distance));
 }
 
 // Whether no lane has coverage above 0, where painting leaves every pixel as
@@ -231,54 +179,6 @@ const __m128 kLevels = _mm_set1_ps(255.0f);
 [[gnu::always_inline]] inline bool noneCovered(__m128 coverage)
 {
     return _mm_movemask_ps(_mm_cmpgt_ps(coverage, kZero)) == 0;
-}
-
-// pixel::Ellipse's distance for four points.
-struct Ellipse
-{
-    __m128 a2, b2, a4, b4, inside;
-
-    [[gnu::always_inline]] static Ellipse of(const pixel::Ellipse &e)
-    {
-        return {all(e.a2), all(e.b2), all(e.a4), all(e.b4), all(-e.inner)};
-    }
-    [[gnu::always_inline]] __m128 distance(__m128 u, __m128 v) const
-    {
-        const __m128 uu = _mm_mul_ps(u, u);
-        const __m128 vv = _mm_mul_ps(v, v);
-        const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a2), _mm_mul_ps(vv, b2)));
-        const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a4), _mm_mul_ps(vv, b4)));
-        const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-        return select(_mm_cmple_ps(k1, all(1e-12f)), inside, estimate);
-    }
-};
-
-// The level 0..255 of a coverage 0..1, rounded.
-[[gnu::always_inline]] inline __m128i levelOf(__m128 coverage)
-{
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, kLevels), kHalf));
-}
-
-// pixel::scaled for four pixels, each by its own factor 0..255: the even and
-// the odd channels each in 16-bit lanes, where the products fit.
-[[gnu::always_inline]] inline __m128i scaled(__m128i pixels, __m128i factors)
-{
-    const __m128i both = _mm_or_si128(factors, _mm_slli_epi32(factors, 16));
-    auto divided = [](__m128i t) {
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
-    };
-    const __m128i even = divided(
-        _mm_mullo_epi16(_mm_and_si128(pixels, _mm_set1_epi32(0xff00ff)), both));
-    const __m128i odd = divided(_mm_mullo_epi16(_mm_srli_epi16(pixels, 8), both));
-    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
-}
-
-// pixel::over for four pixels.
-[[gnu::always_inline]] inline __m128i over(__m128i source, __m128i target)
-{
-    const __m128i left = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(source, 24));
-    return _mm_add_epi32(source, scaled(target, left));
 }
 
 // A solid premultiplied colour over the targets at coverage 0..1.
@@ -339,8 +239,6 @@ struct Four
     __m128 painted;
 };
 
-} // namespace lanes
-
 // Where one paint call may write, and how a device pixel maps into the
 // fly's own frame: u along the heading, v across it.
 struct Placement
@@ -395,6 +293,8 @@ int floorOf(float x)
     return i - (float(i) > x);
 }
 
+using lanes::floorOf;
+
 Footprint footprintOf(const Placement &p, const Outline &o)
 {
     Footprint f;
@@ -427,7 +327,6 @@ Footprint footprintOf(const Placement &p, const Outline &o)
 [[gnu::always_inline]] inline void narrow(float coefficient, __m128 from, __m128 to, __m128 &low,
                                           __m128 &high, __m128 &empty)
 {
-    using namespace lanes;
     if (std::abs(coefficient) < 1e-6f) {
         empty = _mm_or_ps(empty, _mm_or_ps(_mm_cmpgt_ps(from, kZero), _mm_cmplt_ps(to, kZero)));
         return;
@@ -451,7 +350,6 @@ struct Spans
 
 [[gnu::always_inline]] inline Spans spansOf(const Placement &p, const Footprint &f, int y)
 {
-    using namespace lanes;
     const __m128i rows = _mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3));
     __m128 empty = _mm_castsi128_ps(_mm_or_si128(_mm_cmplt_epi32(rows, _mm_set1_epi32(f.top)),
                                                  _mm_cmpgt_epi32(rows, _mm_set1_epi32(f.bottom))));
@@ -554,7 +452,6 @@ template <typename PaintFour>
 [[gnu::always_inline]] inline void paintRun(const Placement &p, const Run &run,
                                             PaintFour &&paintFour)
 {
-    using namespace lanes;
     const __m128 x0 = all(p.x0);
     const __m128 cosHeading = all(p.cosHeading);
     const __m128 sinHeading = all(p.sinHeading);
@@ -569,14 +466,9 @@ template <typename PaintFour>
     auto paintAt = [&](int x, __m128i wanted, QRgb *pixels, const uchar *mask) {
         const __m128i columns = _mm_add_epi32(_mm_set1_epi32(x), steps);
         const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(columns), kHalf), x0);
-        if (mask) {
-            int bytes;
-            std::memcpy(&bytes, mask, sizeof bytes);
-            const __m128i zeroes = _mm_setzero_si128();
-            const __m128i onMask = _mm_unpacklo_epi16(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes), zeroes);
-            wanted = _mm_andnot_si128(_mm_cmpeq_epi32(onMask, zeroes), wanted);
-        }
+        if (mask)
+            wanted = _mm_andnot_si128(_mm_cmpeq_epi32(widenedBytes(mask), _mm_setzero_si128()),
+                                      wanted);
         const Four four{_mm_add_ps(_mm_mul_ps(dx, cosHeading), dySin),
                         _mm_sub_ps(dyCos, _mm_mul_ps(dx, sinHeading)), columns,
                         _mm_castsi128_ps(wanted)};
@@ -622,7 +514,6 @@ template <typename PaintFour>
 
 void paintShadow(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float size = s.size;
     const float reach = coveredReach(0.5f * s.shadowSoftness);
     const Outline outlines[] = {{Outline::Oval, s.shadowU - 0.08f * size, s.shadowV,
@@ -638,7 +529,7 @@ void paintShadow(const Placement &p, const FlyShape &s)
             const __m128 d = shape.distance(_mm_add_ps(_mm_sub_ps(at.u, centreU), offsetU),
                                             _mm_sub_ps(at.v, centreV));
             const __m128 coverage = _mm_and_ps(
-                at.painted, unitClamped(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness))));
+                at.painted, unitOrZero(_mm_sub_ps(kHalf, _mm_mul_ps(d, sharpness))));
             if (noneCovered(coverage))
                 return pixels;
             return blackOver(alpha, coverage, pixels);
@@ -664,7 +555,6 @@ int axisColumn(const Placement &p, const Run &run)
 
 void paintLegs(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     // A leg covers the pixels whose centres lie within half a pixel of its
     // width; its distance is exact. A pixel is measured against the legs on
     // its side of the body's axis alone: a leg on the other side could only
@@ -734,28 +624,30 @@ void paintLegs(const Placement &p, const FlyShape &s)
     });
 }
 
-// How much of each pixel the body covers: abdomen and head.
+// How much of each pixel the body covers: abdomen and head (or the two
+// ovals given in their places).
 struct BodyCover
 {
     lanes::Ellipse abdomen, head;
     __m128 abdomenOffset, headOffset;
 
-    explicit BodyCover(const FlyShape &s)
-        : abdomen(lanes::Ellipse::of(s.abdomen))
-        , head(lanes::Ellipse::of(s.head))
+    explicit BodyCover(const FlyShape &s) : BodyCover(s, s.abdomen, s.head) {}
+    BodyCover(const FlyShape &s, const pixel::Ellipse &abdomenShape,
+              const pixel::Ellipse &headShape)
+        : abdomen(lanes::Ellipse::of(abdomenShape))
+        , head(lanes::Ellipse::of(headShape))
         , abdomenOffset(lanes::all(0.08f * s.size))
         , headOffset(lanes::all(0.34f * s.size))
     {}
-    [[gnu::always_inline]] __m128 at(const lanes::Four &at) const
+    [[gnu::always_inline]] __m128 at(const Four &at) const
     {
-        return lanes::cover(lanes::minOf(abdomen.distance(_mm_add_ps(at.u, abdomenOffset), at.v),
-                                         head.distance(_mm_sub_ps(at.u, headOffset), at.v)));
+        return cover(lanes::minOf(abdomen.distance(_mm_add_ps(at.u, abdomenOffset), at.v),
+                                  head.distance(_mm_sub_ps(at.u, headOffset), at.v)));
     }
 };
 
 void paintBody(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float size = s.size;
     const float reach = coveredReach(0.5f);
     const Outline outlines[] = {
@@ -782,10 +674,28 @@ void paintBody(const Placement &p, const FlyShape &s)
     });
 }
 
+// The pale rim, laid under the body: the body's outline grown by kRimWidth.
+void paintRim(const Placement &p, const FlyShape &s)
+{
+    const float size = s.size;
+    const float reach = coveredReach(0.5f) + kRimWidth;
+    const Outline outlines[] = {
+        {Outline::Oval, -0.08f * size, 0, 0.42f * size + reach, 0.22f * size + reach},
+        {Outline::Oval, 0.34f * size, 0, 0.16f * size + reach, 0.17f * size + reach}};
+    const BodyCover rim(s, s.rimAbdomen, s.rimHead);
+    forEachRun(p, outlines, [&](const Run &run) {
+        paintRun(p, run, [&](const Four &at, __m128i pixels) {
+            const __m128 coverage = _mm_and_ps(at.painted, rim.at(at));
+            if (noneCovered(coverage))
+                return pixels;
+            return solidOver(s.rim, coverage, pixels);
+        });
+    });
+}
+
 // Red eyes on the head, where the body covers, over its pixels alone.
 void paintEyes(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float size = s.size;
     // An eye's distance is exact.
     const float reach = 0.07f * size + 0.5f + kRoundingRoom;
@@ -813,7 +723,6 @@ void paintEyes(const Placement &p, const FlyShape &s)
 
 void paintWings(const Placement &p, const FlyShape &s)
 {
-    using namespace lanes;
     const float reach = coveredReach(0.5f);
     auto outlineOf = [&](const FlyShape::Wing &wing) {
         return Outline{Outline::Oval,       wing.centreU, wing.centreV, 0.5f * s.wingLength + reach,
@@ -830,7 +739,7 @@ void paintWings(const Placement &p, const FlyShape &s)
     }
     const lanes::Ellipse shape = lanes::Ellipse::of(s.wingShape);
     // A darker rim keeps a wing readable against a light bin.
-    const __m128 rimShare = all(s.detailed ? 0.6f : 0.3f);
+    const __m128 rimShare = all(s.detailed || s.rimmed ? 0.6f : 0.3f);
     const __m128 fade = all(s.fade);
     forEachRun(p, outlines, [&](const Run &run) {
         paintRun(p, run, [&](const Four &at, __m128i pixels) {
@@ -847,7 +756,7 @@ void paintWings(const Placement &p, const FlyShape &s)
             const __m128 coverage = _mm_mul_ps(fade, _mm_and_ps(at.painted, cover(wingDistance)));
             if (noneCovered(coverage))
                 return pixels;
-            const __m128 rim = unitClamped(_mm_add_ps(wingDistance, kOne));
+            const __m128 rim = unitOrZero(_mm_add_ps(wingDistance, kOne));
             return shadeOver(mix(s.wing, kWingVein, _mm_mul_ps(rim, rimShare)), coverage, pixels);
         });
     });
@@ -864,7 +773,13 @@ bool paintable(const Fly &fly, double size)
 FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
     : m_unitSize(flySize(iconSide, 1.0f))
     , m_ratio(devicePixelRatio)
+    , m_small(m_unitSize * m_ratio < kSmallestFly)
 {}
+
+double FlyDrawing::drawnSize(const Fly &fly) const
+{
+    return m_small ? kSmallestFly * fly.sizeScale : m_unitSize * fly.sizeScale * m_ratio;
+}
 
 bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
 {
@@ -875,7 +790,7 @@ bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
 
 QRect FlyDrawing::box(const Fly &fly) const
 {
-    const double size = m_unitSize * fly.sizeScale * m_ratio;
+    const double size = drawnSize(fly);
     if (!paintable(fly, size))
         return {};
     // Open wings reach 0.77 of the size from the centre, a crawler's shadow
@@ -890,7 +805,7 @@ QRect FlyDrawing::box(const Fly &fly) const
 void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask,
                        const QRect &maskArea) const
 {
-    const double size = m_unitSize * fly.sizeScale * m_ratio;
+    const double size = drawnSize(fly);
     if (!paintable(fly, size))
         return;
     QRect area = canvas.clip & box(fly);
@@ -898,7 +813,7 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
         area &= maskArea;
     if (area.isEmpty())
         return;
-    const FlyShape s = shapeOf(fly, size, m_ratio);
+    const FlyShape s = shapeOf(fly, size, m_ratio, m_small);
     const Placement placement{canvas,
                               area,
                               mask,
@@ -911,6 +826,8 @@ void FlyDrawing::paint(const PixelCanvas &canvas, const Fly &fly, const uchar *m
         paintShadow(placement, s);
     if (s.detailed)
         paintLegs(placement, s);
+    if (s.rimmed)
+        paintRim(placement, s);
     paintBody(placement, s);
     // Eyes only on flies large enough to show them.
     if (s.detailed)

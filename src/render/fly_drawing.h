@@ -13,7 +13,11 @@ struct Fly;
 // crawls, legs that step on icons large enough to show them, and a soft
 // shadow on the bin under a crawling fly. Everything is faded by the fly's
 // alpha and sized by flySize for the icon, in device pixels at the given
-// ratio to frame pixels.
+// ratio to frame pixels. Where flySize would draw a fly smaller than
+// kSmallestFly device pixels (small icons), every fly is drawn as if that
+// were its size, times its size factor, as a silhouette: body and wings
+// with a darker edge, the body in a pale rim that sets it off against a
+// dark desktop as the dark body does against a light one.
 //
 // A fly whose alpha is 0 or less or not a number, or whose position or
 // heading is not finite, paints nothing and has an empty box; alpha above 1
@@ -21,6 +25,9 @@ struct Fly;
 class FlyDrawing
 {
 public:
+    // The smallest a fly of size factor 1 is drawn, in device pixels.
+    static constexpr double kSmallestFly = 5.5;
+
     FlyDrawing(double iconSide, double devicePixelRatio);
 
     // Whether the two flies paint the same pixels: equal, bit for bit, in
@@ -34,8 +41,12 @@ public:
                const QRect &maskArea = {}) const;
 
 private:
+    // The fly's size in device pixels as drawn.
+    double drawnSize(const Fly &fly) const;
+
     // The size of a fly of size factor 1, kept: its power costs per call.
     // A fly's size is this times its factor, as flySize works it out.
     double m_unitSize;
     double m_ratio;
+    bool m_small; // flies are drawn at kSmallestFly, as silhouettes
 };

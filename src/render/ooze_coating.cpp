@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ooze_coating.h"
 
+#include "pixel_lanes_p.h"
+
 #include <bin_geometry.h>
 #include <distance_field.h>
 #include <ooze_sim.h>
 
 #include <QPainter>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#else
-// Elsewhere the same four-lane operations, with the same results, come from
-// SIMDe's portable forms.
-#define SIMDE_ENABLE_NATIVE_ALIASES
-#include <simde/x86/sse2.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+using namespace lanes;
 
 // The field's grid side and its saturation distance in cells: enough to
 // measure the bin's deepest point, which lies about a quarter icon inside.
@@ -58,12 +53,8 @@ float unitClamped(float v)
     return std::min(std::max(v, 0.0f), 1.0f);
 }
 
-// Groups of numbers the compiler keeps in one vector register, so the
-// layer's loop works on a group of pixels per step on any target.
-constexpr int kLanes = 4;
+// The layer's loop works on a group of pixels per step.
 static_assert(kLanes == 4, "layOver numbers the lanes of a group");
-using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
-using Ints = int __attribute__((vector_size(kLanes * sizeof(int))));
 
 Floats loadFloats(const float *from)
 {
@@ -72,36 +63,9 @@ Floats loadFloats(const float *from)
     return v;
 }
 
-// A group as SSE's register and back, for its instructions.
-__m128 sseOf(Floats v)
-{
-    __m128 m;
-    std::memcpy(&m, &v, sizeof m);
-    return m;
-}
-
-Floats floatsOf(__m128 m)
-{
-    Floats v;
-    std::memcpy(&v, &m, sizeof v);
-    return v;
-}
-
-// The lane-wise minimum and maximum, one instruction each; where either is
-// NaN, a. The same as std::min and std::max, and so std::clamp, on each lane.
-Floats minimum(Floats a, Floats b)
-{
-    return floatsOf(_mm_min_ps(sseOf(b), sseOf(a))); // b < a ? b : a
-}
-
-Floats maximum(Floats a, Floats b)
-{
-    return floatsOf(_mm_max_ps(sseOf(b), sseOf(a))); // b > a ? b : a
-}
-
 Floats unitClamped(Floats v)
 {
-    return minimum(maximum(v, Floats{}), Floats{} + 1.0f);
+    return bitsAs<Floats>(unitOrNaN(bitsAs<__m128>(v)));
 }
 
 float squareRoot(float v)
@@ -109,39 +73,12 @@ float squareRoot(float v)
     return std::sqrt(v);
 }
 
-// Each lane's square root, rounded as std::sqrt rounds.
-Floats squareRoot(Floats v)
-{
-    return floatsOf(_mm_sqrt_ps(sseOf(v)));
-}
+using lanes::squareRoot;
 
 // std::abs of each lane.
 Floats absolute(Floats v)
 {
     return Floats(Ints(v) & 0x7fffffff);
-}
-
-// A group of premultiplied pixels scaled by a group of shares 0..255, the
-// same as pixel::scaled on each: each 16-bit half of a pixel's word holds
-// one channel, and its product with the share fits the half.
-using Pixels = quint32 __attribute__((vector_size(kLanes * sizeof(quint32))));
-using Halves = quint16 __attribute__((vector_size(kLanes * sizeof(quint32))));
-
-Pixels scaledPixels(Pixels x, Pixels share)
-{
-    const Halves factor = Halves(share | share << 16);
-    auto scale = [&](Pixels channels) {
-        Halves t = Halves(channels) * factor;
-        t = (t + (t >> 8) + 0x80) >> 8;
-        return Pixels(t);
-    };
-    return scale(x & 0xff00ff) | scale((x >> 8) & 0xff00ff) << 8;
-}
-
-// Premultiplied source over target, as pixel::over on each pixel.
-Pixels overPixels(Pixels source, Pixels target)
-{
-    return source + scaledPixels(target, 255 - (source >> 24));
 }
 
 // Works count pixels a group at a time, group(start, kept) for the group
@@ -193,8 +130,7 @@ void blendOver(QRgb *to, const QRgb *from, int count, int room)
     inGroups(
         count, room,
         [&](int start, Pixels kept) {
-            storeKept(to + start, overPixels(loadPixels(from + start), loadPixels(to + start)),
-                      kept);
+            storeKept(to + start, over(loadPixels(from + start), loadPixels(to + start)), kept);
         },
         [&](int i) { to[i] = pixel::over(from[i], to[i]); });
 }
@@ -206,7 +142,7 @@ void fillOver(QRgb *to, QRgb colour, int count, int room)
     inGroups(
         count, room,
         [&](int start, Pixels kept) {
-            storeKept(to + start, overPixels(source, loadPixels(to + start)), kept);
+            storeKept(to + start, over(source, loadPixels(to + start)), kept);
         },
         [&](int i) { to[i] = pixel::over(colour, to[i]); });
 }
@@ -331,37 +267,21 @@ Ints coverages(Floats distance)
     return __builtin_convertvector(unitClamped(0.5f - distance) * 255.0f + 0.5f, Ints);
 }
 
-// The centres of a group of pixels from x on, less origin.
-Floats centresFrom(int x, float origin)
-{
-    return __builtin_convertvector(Ints{0, 1, 2, 3} + x, Floats) + 0.5f - origin;
-}
-
-// Bit i set where lane i is.
-int lanesWhere(Ints set)
-{
-    return _mm_movemask_ps(sseOf(Floats(set)));
-}
-
 constexpr int kAllLanes = (1 << kLanes) - 1;
 
 // pixel::over(pixel::scaled(colour, share), target), with the channels of
 // both pixels in the 16-bit lanes of one register.
 QRgb overScaled(QRgb colour, uint share, QRgb target)
 {
-    auto scale = [](__m128i channels, __m128i factor) {
-        const __m128i t = _mm_mullo_epi16(channels, factor);
-        return _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
-    };
     // The colour's channels in the low half, the target's in the high.
     const __m128i both = _mm_unpacklo_epi8(
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colour)), _mm_cvtsi32_si128(int(target))),
         _mm_setzero_si128());
-    const __m128i source = scale(both, _mm_set1_epi16(short(share)));
+    const __m128i source = scaledChannels(both, _mm_set1_epi16(short(share)));
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255),
                                        _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)));
-    const __m128i laid = _mm_add_epi16(source, scale(_mm_unpackhi_epi64(both, both), keep));
+    const __m128i laid = _mm_add_epi16(source,
+                                       scaledChannels(_mm_unpackhi_epi64(both, both), keep));
     return QRgb(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid)));
 }
 
@@ -406,8 +326,8 @@ void paintSpan(QRgb *target, int from, int to, int end, const CoversFrom &covers
             // The group's pixels laid at once, those past the row at none.
             const Ints lane = {0, 1, 2, 3};
             const Ints shares = lane >= first && lane <= last ? 255 : (lane <= to - x ? c : 0);
-            const Pixels source = scaledPixels(Pixels{} + colour, Pixels(shares));
-            const Pixels laid = overPixels(source, loadPixels(target + x));
+            const Pixels source = scaled(Pixels{} + colour, Pixels(shares));
+            const Pixels laid = over(source, loadPixels(target + x));
             std::memcpy(target + x, &laid, sizeof laid);
             return;
         }
@@ -443,8 +363,7 @@ int floorToInt(float v)
 
 Ints floorToInt(Floats v)
 {
-    const Ints truncated = __builtin_convertvector(v, Ints);
-    return truncated + (v < __builtin_convertvector(truncated, Floats));
+    return bitsAs<Ints>(floorOf(bitsAs<__m128>(v)));
 }
 
 // The first and the last pixel whose centre lies less than reach from x.
@@ -770,7 +689,7 @@ void OozeCoating::layLayer()
                                        colours[shade[3]]};
                 // Inside the layer a whole group is fully covered.
                 const bool full = lanesWhere(cover == 255) == kAllLanes;
-                const Pixels source = full ? colour : scaledPixels(colour, Pixels(cover));
+                const Pixels source = full ? colour : scaled(colour, Pixels(cover));
                 std::memcpy(laid + x, &source, sizeof source);
             }
         }
@@ -822,6 +741,7 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
     const float dropWidth = 0.92f * s.drop;
     const float dropHeight = 1.12f * s.drop;
     const pixel::Ellipse dropShape = pixel::Ellipse::of(dropWidth, dropHeight);
+    const lanes::Ellipse dropLanes = lanes::Ellipse::of(dropShape);
     // A pixel is touched where the rounded union of neck and bulb comes
     // within half a pixel of its centre, and that union lies at most a
     // quarter of the join inside the nearer of the two.
@@ -892,14 +812,9 @@ void OozeCoating::paintDrip(const PixelCanvas &canvas, const DripShape &s) const
         auto coverAt = [&](int x) {
             return pixel::coverage(dropShape.distance(float(x) + 0.5f - s.x, dy));
         };
-        // The same a group at a time, as dropShape.distance on each lane.
-        const float down2 = dy * dy * dropShape.b2;
-        const float down4 = dy * dy * dropShape.b4;
+        const __m128 down = all(dy);
         auto coversFrom = [&](int x) {
-            const Floats u = centresFrom(x, s.x);
-            const Floats k0 = squareRoot(u * u * dropShape.a2 + down2);
-            const Floats k1 = squareRoot(u * u * dropShape.a4 + down4);
-            return coverages(k1 <= 1e-12f ? Floats{} - dropShape.inner : k0 * (k0 - 1) / k1);
+            return coverages(bitsAs<Floats>(dropLanes.distance(centresFrom(x, all(s.x)), down)));
         };
         // Within the ellipse grown by a pixel, which holds every pixel its
         // edge touches.

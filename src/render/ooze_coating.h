@@ -64,8 +64,6 @@ public:
     void paintLayer(const PixelCanvas &canvas) const;
     void paintDrips(const PixelCanvas &canvas) const;
 
-    // Reach from the outline, in frame pixels, of a full coating.
-    double fullReach() const { return m_fullReach / m_ratio; }
     // How far down a drip or drop may paint, in frame pixels: the bin
     // rectangle's bottom plus the room the overlay leaves below it.
     double dripFloor() const { return m_dripFloor; }
@@ -125,7 +123,7 @@ private:
     };
     enum { SlowAcross, FastAcross, SlowDown, FastDown, kWaves };
     std::array<Wave, kWaves> m_waves;
-    double m_fullReach = 0; // device pixels
+    double m_fullReach = 0; // device pixels: the reach of a full coating from the outline
     double m_dripFloor = 0; // frame pixels
     std::vector<Drip> m_drips;
 

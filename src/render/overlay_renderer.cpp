@@ -302,14 +302,6 @@ QRegion OverlayRenderer::changedRegion() const
     return region;
 }
 
-QRect OverlayRenderer::changedBounds() const
-{
-    QRect bounds;
-    for (const QRect &rect : m_changed)
-        bounds |= framePixels(rect);
-    return bounds;
-}
-
 void OverlayRenderer::paintChanged(QPainter &painter) const
 {
     painter.save();

@@ -82,9 +82,6 @@ public:
     const std::vector<QRect> &changedRects() const { return m_changed; }
     // The same in frame pixels, widened to whole pixels, for a window's update.
     QRegion changedRegion() const;
-    // The bounding box of changedRegion(), without making the region; empty
-    // when nothing changed.
-    QRect changedBounds() const;
     // Draws the pixels of image() the last update() changed at the painter's
     // origin (in frame pixels), replacing what was there: a window's repaint.
     void paintChanged(QPainter &painter) const;

@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tentacle_drawing.h"
 
+#include "pixel_lanes_p.h"
+
 #include <bin_geometry.h>
 #include <tentacle_chain.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#else
-// Elsewhere the same four-lane operations, with the same results, come from
-// SIMDe's portable forms.
-#define SIMDE_ENABLE_NATIVE_ALIASES
-#include <simde/x86/sse2.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +13,17 @@
 
 namespace {
 
+using namespace lanes;
+
 constexpr int kJoints = TentacleChain::kJoints;
 // Radius of the arm at its root, in model units, and the share left at the tip.
 constexpr float kRootRadius = 24.0f;
 constexpr float kTipShare = 0.18f;
+// The thinnest the arm is drawn at its root and at its tip, in device
+// pixels, tapering evenly between: on small icons the arm would else be a
+// hairline. Both lie below the radii of a 96 px icon, which they leave alone.
+constexpr float kThinnestRoot = 2.6f;
+constexpr float kThinnestTip = 0.7f;
 // The tube's rim, the darker outline, starts this share of the radius out.
 constexpr float kRimStart = 0.7f;
 // Half the width of the sheen, as a share of the radius.
@@ -132,8 +132,6 @@ private:
 
 // Farther than any pixel a piece reaches from its surface.
 constexpr float kUnreached = 1e9f;
-// Pixels of the field worked out at once, as many as an SSE2 register holds.
-constexpr int kLanes = 4;
 
 // Pixels per row of the field of a pass's box: room for the box's row and
 // the columns that the last group of a row may stamp past it.
@@ -142,40 +140,8 @@ size_t fieldStride(const QRect &box)
     return size_t(box.width() + kLanes - 1);
 }
 
-// The arm's pixel work four pixels at a time, in SSE2 registers. Each lane
-// does the sums and products of pixel_canvas.h's one-pixel functions in the
-// same order, so that the pixels are the same whichever way they are
-// grouped.
-namespace lanes {
-
-const __m128 kZero = _mm_setzero_ps();
-const __m128 kOne = _mm_set1_ps(1.0f);
-const __m128 kHalf = _mm_set1_ps(0.5f);
-
-// Clamped to 0..1; MINPS(a, b) is a < b ? a : b, so not a number stays
-// not a number.
-[[gnu::always_inline]] inline __m128 unit(__m128 v)
-{
-    return _mm_max_ps(kZero, _mm_min_ps(kOne, v));
-}
-
-[[gnu::always_inline]] inline __m128 select(__m128 mask, __m128 ifSet, __m128 otherwise)
-{
-    return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, otherwise));
-}
-
-[[gnu::always_inline]] inline __m128 magnitude(__m128 v)
-{
-    return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-}
-
-// The centres of columns x to x + 3 less origin.
-[[gnu::always_inline]] inline __m128 fromColumn(int x, __m128 origin)
-{
-    const __m128 column = _mm_cvtepi32_ps(
-        _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3)));
-    return _mm_sub_ps(_mm_add_ps(column, kHalf), origin);
-}
+// The arm's own pixel work four pixels at a time, on pixel_lanes_p.h's
+// registers. Its clamps keep a NaN as std::clamp does.
 
 struct Colour
 {
@@ -204,14 +170,12 @@ struct Colour
 // The constants of the pixel work in all four lanes, kept in memory, where
 // an operation takes them as they are, rather than spread anew each time.
 const __m128 kClearOff4 = _mm_set1_ps(kClearOff);
-const __m128 kLevels4 = _mm_set1_ps(255.0f);
 const __m128 kThinnest4 = _mm_set1_ps(1e-3f);
 const __m128 kRounding4 = _mm_set1_ps(0.22f);
 const __m128 kRimStart4 = _mm_set1_ps(kRimStart);
 const __m128 kSheenHalfWidth4 = _mm_set1_ps(kSheenHalfWidth);
 const __m128 kSheenAlpha4 = _mm_set1_ps(kSheenAlpha);
 const __m128 kRingStart4 = _mm_set1_ps(0.9f);
-const __m128 kNoCurve4 = _mm_set1_ps(1e-12f);
 const Colour kSkinEdge4 = Colour::of(kSkinEdge);
 const Colour kSkinDark4 = Colour::of(kSkinDark);
 const Colour kSkinRise4 = Colour::step(kSkinDark, kSkinLit);
@@ -234,21 +198,8 @@ const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
 {
     if (!cover)
         return opacity;
-    int bytes;
-    std::memcpy(&bytes, cover, sizeof bytes);
-    const __m128i zeroes = _mm_setzero_si128();
-    const __m128i cover32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroes),
-                                               zeroes);
-    const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), cover32));
-    return _mm_mul_ps(opacity, _mm_div_ps(left, kLevels4));
-}
-
-// x * a / 255 for each 16-bit channel, rounded as pixel::scaled rounds.
-[[gnu::always_inline]] inline __m128i scaled(__m128i channels, __m128i a)
-{
-    const __m128i t = _mm_mullo_epi16(channels, a);
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+    const __m128 left = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_set1_epi32(255), widenedBytes(cover)));
+    return _mm_mul_ps(opacity, _mm_div_ps(left, kLevels));
 }
 
 // pixel::over(pixel::premultiplied(colour, coverage), target) for four
@@ -256,11 +207,12 @@ const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
 // replaces it.
 [[gnu::always_inline]] inline void blend(const Colour &colour, __m128 coverage, QRgb *target)
 {
-    const __m128 scale = _mm_mul_ps(kLevels4, coverage);
+    const __m128 scale = _mm_mul_ps(kLevels, coverage);
     auto level = [&](__m128 c) {
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unit(c)), kHalf));
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(scale, unitOrNaN(c)), kHalf));
     };
-    const __m128i alpha = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(kLevels4, unit(coverage)), kHalf));
+    const __m128i alpha = _mm_cvttps_epi32(
+        _mm_add_ps(_mm_mul_ps(kLevels, unitOrNaN(coverage)), kHalf));
     const __m128i source = _mm_or_si128(
         _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_slli_epi32(level(colour.red), 16)),
         _mm_or_si128(_mm_slli_epi32(level(colour.green), 8), level(colour.blue)));
@@ -272,38 +224,10 @@ const Colour kSuckerRise4 = Colour::step(kSucker, kSuckerRim);
     __m128i *targets = reinterpret_cast<__m128i *>(target);
     const __m128i under = _mm_loadu_si128(targets);
     const __m128i kept = _mm_packus_epi16(
-        scaled(_mm_unpacklo_epi8(under, zeroes), _mm_unpacklo_epi32(keep16, keep16)),
-        scaled(_mm_unpackhi_epi8(under, zeroes), _mm_unpackhi_epi32(keep16, keep16)));
+        scaledChannels(_mm_unpacklo_epi8(under, zeroes), _mm_unpacklo_epi32(keep16, keep16)),
+        scaledChannels(_mm_unpackhi_epi8(under, zeroes), _mm_unpackhi_epi32(keep16, keep16)));
     _mm_storeu_si128(targets, _mm_add_epi32(source, kept));
 }
-
-// The signed distance of pixel::Ellipse for four points at a time, divided
-// by the half-axes' powers rather than multiplied by their reciprocals, as
-// the cups have been drawn from the start.
-class Ellipse
-{
-public:
-    Ellipse(float a, float b)
-        : m_a2(_mm_set1_ps(a * a))
-        , m_b2(_mm_set1_ps(b * b))
-        , m_a4(_mm_set1_ps(a * a * a * a))
-        , m_b4(_mm_set1_ps(b * b * b * b))
-        , m_inside(_mm_set1_ps(-std::min(a, b)))
-    {}
-
-    [[gnu::always_inline]] __m128 distance(__m128 u, __m128 v) const
-    {
-        const __m128 u2 = _mm_mul_ps(u, u);
-        const __m128 v2 = _mm_mul_ps(v, v);
-        const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, m_a2), _mm_div_ps(v2, m_b2)));
-        const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, m_a4), _mm_div_ps(v2, m_b4)));
-        const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-        return select(_mm_cmple_ps(k1, kNoCurve4), m_inside, estimate);
-    }
-
-private:
-    __m128 m_a2, m_b2, m_a4, m_b4, m_inside;
-};
 
 // Whether four bytes of the wall's cover hide their pixels whole.
 [[gnu::always_inline]] inline bool hiddenWhole(const uchar *cover)
@@ -365,7 +289,7 @@ struct Cup
     float centreX, centreY;
     float outside; // the square of the radius of the circle round it
     __m128 outside4;
-    Ellipse shape; // half-axes along and across the arm
+    DividingEllipse shape; // half-axes along and across the arm
     __m128 cosTurn, sinTurn;
     __m128 opacity, facing;
 
@@ -375,7 +299,7 @@ struct Cup
         , centreY(float(centre.y()))
         , outside((radius + kCupClear) * (radius + kCupClear))
         , outside4(_mm_set1_ps(outside))
-        , shape(radius * squash, radius)
+        , shape(DividingEllipse::of(radius * squash, radius))
         , cosTurn(_mm_set1_ps(cosTurnValue))
         , sinTurn(_mm_set1_ps(sinTurnValue))
         , opacity(_mm_set1_ps(opacityValue))
@@ -393,16 +317,16 @@ struct Cup
         const __m128 x0 = _mm_set1_ps(centreX);
         inFours(first, last, nullptr, cover, target,
                 [&](int x, const float *, const uchar *covered, QRgb *pixels) {
-                    const __m128 dx = fromColumn(x, x0);
+                    const __m128 dx = centresFrom(x, x0);
                     const __m128 onCircle = _mm_cmpngt_ps(
                         _mm_add_ps(_mm_mul_ps(dx, dx), rowDistance), outside4);
                     const __m128 along = _mm_add_ps(_mm_mul_ps(dx, cosTurn), rowAlong);
                     const __m128 across = _mm_sub_ps(rowAcross, _mm_mul_ps(dx, sinTurn));
                     const __m128 d = shape.distance(along, across);
-                    const __m128 coverage = unit(_mm_sub_ps(kHalf, d));
+                    const __m128 coverage = unitOrNaN(_mm_sub_ps(kHalf, d));
                     const __m128 shown = _mm_and_ps(onCircle, _mm_cmpgt_ps(coverage, kZero));
                     // A darker ring round a pale cup reads at a few pixels.
-                    const __m128 ring = _mm_and_ps(shown, unit(_mm_add_ps(d, kRingStart4)));
+                    const __m128 ring = _mm_and_ps(shown, unitOrNaN(_mm_add_ps(d, kRingStart4)));
                     blend(mixOn(kSucker4, kSuckerRise4, _mm_mul_ps(kHalf, ring)),
                           _mm_and_ps(shown,
                                      _mm_mul_ps(_mm_mul_ps(uncovered(opacity, covered), facing),
@@ -411,8 +335,6 @@ struct Cup
                 });
     }
 };
-
-} // namespace lanes
 
 // Calls part(first, last, cover) for the columns first..last off and on the
 // row's wall cover, cover indexed by column where they lie on it, else null.
@@ -507,7 +429,7 @@ void TentacleDrawing::layOut(const TentacleChain &arm)
         const int before = std::max(i - 1, 0);
         const int after = std::min(i + 1, kJoints - 1);
         centre[i] = projected[i] * m_ratio;
-        radius[i] = float(r * k);
+        radius[i] = std::max(float(r * k), kThinnestRoot + (kThinnestTip - kThinnestRoot) * along);
         // The frame normal carries the bank of the arm, so the lit side and
         // the suckers turn with it.
         lit[i] = std::max(0.0f, dot(normal, light));
@@ -671,7 +593,7 @@ void TentacleDrawing::stampPiece(Field &field, size_t stride, const QRect &box, 
             const __m128 fromX = _mm_loadu_ps(field.columnFromX.data() + i);
             const __m128 dot = _mm_loadu_ps(field.columnDot.data() + i);
             // Where along the piece the pixel lies nearest.
-            const __m128 h = lanes::unit(_mm_mul_ps(_mm_add_ps(dot, rowDot), alongScale));
+            const __m128 h = unitOrNaN(_mm_mul_ps(_mm_add_ps(dot, rowDot), alongScale));
             const __m128 ex = _mm_sub_ps(fromX, _mm_mul_ps(h, dx));
             const __m128 ey = _mm_sub_ps(fromY, _mm_mul_ps(h, dy));
             const __m128 distance = _mm_sub_ps(
@@ -751,7 +673,6 @@ template <bool RoundEnds>
 void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int first, int last,
                                   const uchar *cover)
 {
-    using namespace lanes;
     const __m128 ax = _mm_set1_ps(piece.ax);
     const __m128 dx = _mm_set1_ps(piece.dx);
     const __m128 dy = _mm_set1_ps(piece.dy);
@@ -773,11 +694,11 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
 
     inFours(first, last, row.surface, cover, row.target,
             [&](int x, const float *surface, const uchar *covered, QRgb *target) {
-                const __m128 tube = unit(_mm_sub_ps(kClearOff4, _mm_loadu_ps(surface)));
+                const __m128 tube = unitOrNaN(_mm_sub_ps(kClearOff4, _mm_loadu_ps(surface)));
                 const __m128 alpha = uncovered(opacity, covered);
                 // The nearest piece's point, as it was found.
-                const __m128 fromX = fromColumn(x, ax);
-                const __m128 h = unit(
+                const __m128 fromX = centresFrom(x, ax);
+                const __m128 h = unitOrNaN(
                     _mm_mul_ps(_mm_add_ps(_mm_mul_ps(fromX, dx), rowAlong), alongScale));
                 const __m128 radius = _mm_add_ps(radiusA, _mm_mul_ps(radiusRise, h));
                 // Across the tube square to its axis, so that where one piece's
@@ -807,11 +728,11 @@ void TentacleDrawing::shadePixels(const TubeRow &row, const Piece &piece, int fi
                 const __m128 round = _mm_sub_ps(kOne, _mm_mul_ps(_mm_mul_ps(kRounding4, a), a));
                 colour = {_mm_mul_ps(colour.red, round), _mm_mul_ps(colour.green, round),
                           _mm_mul_ps(colour.blue, round)};
-                const __m128 rim = unit(
+                const __m128 rim = unitOrNaN(
                     _mm_add_ps(_mm_mul_ps(_mm_sub_ps(a, kRimStart4), radius), kHalf));
                 colour = mix(colour, kSkinEdge4, rim);
                 const __m128 offSheen = magnitude(_mm_sub_ps(across, sheenAt));
-                const __m128 sheen = unit(
+                const __m128 sheen = unitOrNaN(
                     _mm_add_ps(_mm_mul_ps(_mm_sub_ps(kSheenHalfWidth4, offSheen), radius), kHalf));
                 colour = mix(colour, kSheen4, _mm_mul_ps(kSheenAlpha4, sheen));
                 blend(colour, _mm_mul_ps(alpha, tube), target);
@@ -829,8 +750,8 @@ void TentacleDrawing::paintSuckers(const PixelCanvas &canvas, const Pass &pass, 
         const int bottom = std::min(area.bottom(), sucker.box.bottom);
         if (left > right || top > bottom)
             continue;
-        const lanes::Cup cup(sucker.centre, sucker.radius, sucker.squash, sucker.cosTurn,
-                             sucker.sinTurn, m_opacity, sucker.facing);
+        const Cup cup(sucker.centre, sucker.radius, sucker.squash, sucker.cosTurn, sucker.sinTurn,
+                      m_opacity, sucker.facing);
         for (int y = top; y <= bottom; ++y) {
             // Off the circle round the cup is off the cup: a row the circle
             // misses is skipped, and of the rest only the columns near its

@@ -14,7 +14,8 @@
 class BinGeometry;
 
 // Draws a tentacle arm over the bin: a round tube along a smooth curve
-// through the projected joints, tapering evenly from root to tip, shaded by
+// through the projected joints, tapering evenly from root to tip (and on
+// small icons no thinner than a floor that tapers too), shaded by
 // the light falling on its frame normals, with a row of suckers on the side
 // opposite the normal.
 //

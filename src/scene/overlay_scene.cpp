@@ -18,13 +18,10 @@ constexpr float kArmPhase = 1.0f;
 constexpr float kCoilPeriod = 11.0f;
 constexpr float kCoilStart = 5.0f;
 constexpr float kCoilTime = 3.5f;
-// While it coils the arm bends as freely as a coil needs and reaches nearer,
-// so that the reach does not fight the curl (which whips the tip round);
-// after the coil it stiffens again over kStiffenTime seconds instead of
-// snapping straight in one frame.
+// Coiled, the arm bends as freely as a coil needs and reaches nearer, so
+// that the reach does not fight the curl (which whips the tip round).
 constexpr float kCoilingBend = 1.32f;
 constexpr float kCoilingReach = 0.44f; // share of the arm's length
-constexpr float kStiffenTime = 0.5f;
 // Share of the opacity the arm gains or loses per second.
 constexpr float kArmFadeRate = 2.0f;
 constexpr float kMaxStep = 0.1f;
@@ -40,6 +37,23 @@ float coilWeight(float time)
         return 0;
     return coilEnvelope(std::fmod(time - kCoilStart + kCoilPeriod, kCoilPeriod) / kCoilTime);
 }
+
+// How a coil of weight 0..1 takes the arm over. Pulled at once towards the
+// whole curl, a stiff arm swings round as one piece and a loose one folds
+// through sharp kinks; so the curl it is pulled towards deepens with the
+// square of the weight, always within the bend limit, which loosens with the
+// cube, and the reach turns up the hole's axis and hands the tip over to the
+// coil. The full coil is as it was.
+struct CoilDrive
+{
+    float curl;
+    float bend;
+
+    static CoilDrive at(float coil)
+    {
+        return {kCoilCurl * (coil * coil), kBend + (kCoilingBend - kBend) * (coil * coil * coil)};
+    }
+};
 
 } // namespace
 
@@ -100,12 +114,15 @@ void OverlayScene::stepArm(float dt)
     if (m_armOpacity <= 0)
         return;
     const float coil = coilWeight(m_time);
-    m_armLooseness = coil > 0 ? 1.0f : std::max(0.0f, m_armLooseness - dt / kStiffenTime);
-    const float bend = kBend + (kCoilingBend - kBend) * m_armLooseness;
-    m_arm.step(kRoot, kHole, armTarget(coil), m_time, kArmPhase, 1.0f, bend);
-    m_arm.coil(kRoot, kHole, kCoilCurl, coil);
+    const CoilDrive drive = CoilDrive::at(coil);
+    // The reach gives the tip over to the coil: at full weight it reaches for
+    // the tip where it is.
+    const Vec3 reachFor = armTarget(coil);
+    const Vec3 target = reachFor + (m_arm.jointPositions().back() - reachFor) * coil;
+    m_arm.step(kRoot, kHole, target, m_time, kArmPhase, 1.0f, drive.bend);
+    m_arm.coil(kRoot, kHole, drive.curl, coil);
     pushOutside(m_arm, BinGeometry::kBody, kFirstFreeJoint);
-    m_arm.settle(kRoot, kHole, bend);
+    m_arm.settle(kRoot, kHole, drive.bend);
 }
 
 Vec3 OverlayScene::armTarget(float coil) const
@@ -115,7 +132,9 @@ Vec3 OverlayScene::armTarget(float coil) const
                             .normalized();
     const float uncoiledReach = kLength * (0.55f + 0.3f * m_fill);
     const float reach = uncoiledReach + (kLength * kCoilingReach - uncoiledReach) * coil;
-    const Vec3 idle = kRoot + wander * reach;
+    // As it coils the reach turns up the hole's axis, where the curl starts from.
+    const Vec3 heading = (wander + (kHole - wander) * coil).normalized();
+    const Vec3 idle = kRoot + heading * reach;
     if (!m_pointerPresent)
         return idle;
     // A pointer within reach draws the tip towards it, more the closer it is.

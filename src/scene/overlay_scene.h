@@ -64,7 +64,8 @@ public:
 
 private:
     void stepArm(float dt);
-    // Where the arm reaches, nearer the more it coils (0..1).
+    // Where the arm reaches, nearer and more along the hole's axis the more
+    // it coils (0..1).
     Vec3 armTarget(float coil) const;
 
     const BinGeometry &m_geometry;
@@ -74,7 +75,6 @@ private:
     TentacleChain m_arm;
     float m_fill = 0;
     float m_armOpacity = 0;
-    float m_armLooseness = 0; // 1 while coiling, down to 0 as the arm stiffens after
     float m_time = 0;
     float m_timeCarry = 0; // what m_time's additions rounded off, still owed
     QPointF m_pointer;

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 // A fly is painted part by part over the rows each part may cover, a few
@@ -19,6 +21,8 @@ private slots:
     void staysInItsBoxTheClipAndTheMask();
     void paintsTheSamePixelsInStripsAsWhole_data();
     void paintsTheSamePixelsInStripsAsWhole();
+    void readsAsAFlyOnSmallIcons_data();
+    void readsAsAFlyOnSmallIcons();
 };
 
 namespace {
@@ -134,6 +138,29 @@ int differingInStrips(double iconSide, Fly::Mode mode, bool masked, int stripWid
     return differing;
 }
 
+// A pixel a fly moved this far from the background in some channel shows
+// it; fainter ones do not tell a fly from a speck of dust.
+constexpr int kShows = 48;
+// The pixels that show the smallest fly (size factor 0.9) on a small icon,
+// flying or crawling, at any turn, on any background: a body of five and a
+// wing of two either side, the least that reads as a fly rather than a dot.
+constexpr int kFlyPixels = 9;
+
+int showingPixels(const QImage &image, QRgb background)
+{
+    int showing = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int moved = std::max({std::abs(qRed(row[x]) - qRed(background)),
+                                        std::abs(qGreen(row[x]) - qGreen(background)),
+                                        std::abs(qBlue(row[x]) - qBlue(background))});
+            showing += moved >= kShows;
+        }
+    }
+    return showing;
+}
+
 } // namespace
 
 void FlyDrawingTest::staysInItsBoxTheClipAndTheMask_data()
@@ -194,6 +221,43 @@ void FlyDrawingTest::paintsTheSamePixelsInStripsAsWhole()
         QVERIFY2(differingInStrips(iconSide, Fly::Mode(mode), masked, width) == 0,
                  qPrintable(QString("in strips %1 px wide").arg(width)));
     }
+}
+
+void FlyDrawingTest::readsAsAFlyOnSmallIcons_data()
+{
+    QTest::addColumn<double>("iconSide");
+    QTest::addColumn<QRgb>("background");
+    // A light and a dark desktop, and the bin's green.
+    for (const double side : {40.0, 48.0}) {
+        const QByteArray name = QByteArray::number(side) + " px on ";
+        QTest::newRow(name + "a light desktop") << side << QRgb(0xffececec);
+        QTest::newRow(name + "a dark desktop") << side << QRgb(0xff262a30);
+        QTest::newRow(name + "the bin") << side << QRgb(0xff6da23c);
+    }
+}
+
+void FlyDrawingTest::readsAsAFlyOnSmallIcons()
+{
+    QFETCH(double, iconSide);
+    QFETCH(QRgb, background);
+    const FlyDrawing drawing(iconSide, 1.0);
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    int fewest = image.width() * image.height();
+    for (const Fly::Mode mode : {Fly::Flying, Fly::Crawling}) {
+        for (int turn = 0; turn < kTurns; ++turn) {
+            for (int step = 0; step < kSteps; ++step) {
+                Fly fly = sweptFly(turn, step, 1.0, mode);
+                fly.pos -= QPointF(60.0, 60.0);
+                fly.sizeScale = 0.9f;
+                fly.alpha = 1.0f;
+                image.fill(background);
+                drawing.paint(PixelCanvas::of(image, image.rect()), fly);
+                fewest = std::min(fewest, showingPixels(image, background));
+            }
+        }
+    }
+    qInfo("%g px: at least %d pixels show a fly", iconSide, fewest);
+    QVERIFY2(fewest >= kFlyPixels, "a fly reads as a dot");
 }
 
 QTEST_APPLESS_MAIN(FlyDrawingTest)

@@ -104,6 +104,8 @@ private slots:
     void badValues_drawTheBareBin();
     void arm_drawnAfterAnother_asOnItsOwn_data();
     void arm_drawnAfterAnother_asOnItsOwn();
+    void arm_keepsAThicknessThatTapers_data();
+    void arm_keepsAThicknessThatTapers();
 };
 
 void TstOverlayRenderer::artwork_opaqueAreaIsTheMask()
@@ -524,6 +526,44 @@ void TstOverlayRenderer::arm_drawnAfterAnother_asOnItsOwn()
     const QImage after = renderer.render(frame);
     QCOMPARE(after, OverlayRenderer(40).render(frame));
     QCOMPARE(after == before, opacity == 1 && curl == 0);
+}
+
+void TstOverlayRenderer::arm_keepsAThicknessThatTapers_data()
+{
+    QTest::addColumn<int>("side");
+    for (const int side : {40, 48, 64, 96})
+        QTest::newRow(qPrintable(QString::number(side) + " px")) << side;
+}
+
+// The straight arm, row by row above the bin, where it is all there is: it
+// is at least a hairline all the way up, thick enough to read as an arm at
+// the bottom, and never widens on its way up.
+void TstOverlayRenderer::arm_keepsAThicknessThatTapers()
+{
+    QFETCH(int, side);
+    // Opaque pixels across the arm just above the bin, at the least.
+    constexpr int kWidestRow = 4;
+    const OverlayRenderer renderer(side);
+    OverlayFrame frame;
+    frame.arm = &straightArm();
+    frame.armOpacity = 1;
+    const QImage image = renderer.render(frame);
+    const int tipRow = int(
+        std::ceil(renderer.geometry().project(straightArm().jointPositions().back()).y()));
+    const int lowestRow = int(std::floor(renderer.binRect().top())) - 1;
+    QVector<int> widths;
+    for (int y = lowestRow; y > tipRow; --y) {
+        int width = 0;
+        for (int x = 0; x < image.width(); ++x)
+            width += qAlpha(image.pixel(x, y)) >= 128;
+        widths.append(width);
+    }
+    qInfo() << side << "px, widths from the bin up:" << widths;
+    QVERIFY(widths.size() > 4);
+    QVERIFY2(widths.front() >= kWidestRow, "the arm is a thin stroke");
+    QVERIFY2(*std::min_element(widths.begin(), widths.end()) >= 1, "the arm breaks up");
+    for (int i = 1; i < widths.size(); ++i)
+        QVERIFY2(widths[i] <= widths[i - 1], "the arm widens on its way up");
 }
 
 #include "tst_overlay_renderer.moc"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's arm over time: it never lurches between frames, also while
-// it coils up and uncoils; after its clock's bound (the clock goes back
-// by a fixed period once past it) the arm, stepped at 60 and at 240 Hz, moves
-// on through the jump as in the first minute; and the clock keeps pace for
-// hours.
+// it coils up and uncoils; it curls into and out of a coil without a kink;
+// after its clock's bound (the clock goes back by a fixed period once past
+// it) the arm, stepped at 60 and at 240 Hz, moves on through the jump as in
+// the first minute; and the clock keeps pace for hours.
 
 #include "bin_geometry.h"
 #include "overlay_scene.h"
@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -58,6 +59,30 @@ Minute stepAMinute(OverlayScene &scene, float dt)
     return m;
 }
 
+// How sharply the arm turns, over a stretch of frames.
+struct Sharpness
+{
+    double worstTurn = 0.0; // the largest angle between successive segments
+    // The largest change of that angle from one free joint to the next: a
+    // kink turns one joint much further than its neighbours.
+    double worstKink = 0.0;
+
+    void add(const TentacleChain &arm)
+    {
+        const TentacleChain::Joints &j = arm.jointPositions();
+        double before = 0.0;
+        for (int i = 1; i + 1 < TentacleChain::kJoints; ++i) {
+            const Vec3 in = (j[i] - j[i - 1]).normalized();
+            const Vec3 out = (j[i + 1] - j[i]).normalized();
+            const double turn = std::acos(std::clamp(double(dot(in, out)), -1.0, 1.0));
+            worstTurn = std::max(worstTurn, turn);
+            if (i > standardArm::kFirstFreeJoint)
+                worstKink = std::max(worstKink, std::fabs(turn - before));
+            before = turn;
+        }
+    }
+};
+
 } // namespace
 
 class TstArmClock : public QObject
@@ -69,6 +94,8 @@ private slots:
     void scene_armNeverLurches();
     void scene_armMovesOnPastTheClockBound_data();
     void scene_armMovesOnPastTheClockBound();
+    void scene_coilsWithoutKinks_data();
+    void scene_coilsWithoutKinks();
     void scene_clockKeepsPaceForTwelveHours_data();
     void scene_clockKeepsPaceForTwelveHours();
 };
@@ -134,6 +161,54 @@ void TstArmClock::scene_armMovesOnPastTheClockBound()
                  && past.meanTipTravel <= 2.0 * first.meanTipTravel,
              "the arm moves unlike in its first minutes");
     QVERIFY2(past.jumpTipTravel <= 2.0 * past.meanTipTravel, "the clock's jump jerks the arm");
+}
+
+void TstArmClock::scene_coilsWithoutKinks_data()
+{
+    QTest::addColumn<float>("dt");
+    QTest::addColumn<bool>("pointerNear");
+    QTest::newRow("60 Hz") << 1.0f / 60.0f << false;
+    QTest::newRow("240 Hz") << 1.0f / 240.0f << false;
+    QTest::newRow("60 Hz, pointer near") << 1.0f / 60.0f << true;
+}
+
+// Over two coils, the first from 5 s on, the next 11 s later: each curls up
+// over 1.19 s, holds until 2.66 s in and lets go by 3.5 s.
+void TstArmClock::scene_coilsWithoutKinks()
+{
+    QFETCH(float, dt);
+    QFETCH(bool, pointerNear);
+    const BinGeometry geometry(kBinRect);
+    OverlayScene scene(geometry, 1, kArmOnly);
+    scene.setFill(1.0f);
+    if (pointerNear)
+        scene.setPointer(kBinRect.topLeft() + QPointF(10.0, -20.0), true);
+    Sharpness reach, onset, coil, release;
+    for (int i = 0; i < int(std::lround(27.0 / double(dt))); ++i) {
+        scene.step(dt);
+        const float t = scene.time();
+        const float intoCoil = std::fmod(t - 5.0f, 11.0f);
+        if (t < 1.5f)
+            continue; // the arm rises out of the bin
+        if (t < 5.0f || intoCoil >= 3.5f)
+            reach.add(scene.arm());
+        else if (intoCoil < 1.19f)
+            onset.add(scene.arm());
+        else if (intoCoil < 2.66f)
+            coil.add(scene.arm());
+        else
+            release.add(scene.arm());
+    }
+    qInfo("worst turn, kink (radians): reaching %.4f, %.4f; curling up %.4f, %.4f; coiled "
+          "%.4f, %.4f; letting go %.4f, %.4f",
+          reach.worstTurn, reach.worstKink, onset.worstTurn, onset.worstKink, coil.worstTurn,
+          coil.worstKink, release.worstTurn, release.worstKink);
+    const double steadyTurn = std::max(reach.worstTurn, coil.worstTurn);
+    const double steadyKink = std::max(reach.worstKink, coil.worstKink);
+    QVERIFY2(onset.worstTurn <= steadyTurn, "the arm turns sharper as it curls up");
+    QVERIFY2(onset.worstKink <= steadyKink, "the arm kinks as it curls up");
+    QVERIFY2(release.worstTurn <= steadyTurn, "the arm turns sharper as it lets go");
+    QVERIFY2(release.worstKink <= steadyKink, "the arm kinks as it lets go");
 }
 
 void TstArmClock::scene_clockKeepsPaceForTwelveHours_data()
