@@ -26,6 +26,8 @@ packages_for_preset() {
     [ "$(dpkg --print-architecture)" = amd64 ] || echo libsimde-dev
     # the desktop program and its window tests
     echo libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme
+    # a session bus of their own for the one-bin-per-session tests (dbus-daemon), and a tray
+    echo dbus trayer
     # The trash tests check interoperation with the tools users have, and mount ext4
     # images for real volumes.
     echo libglib2.0-bin trash-cli e2fsprogs mount

@@ -76,22 +76,6 @@
         <translation>&amp;Schwelle</translation>
     </message>
     <message>
-        <source>starts at 1 MB</source>
-        <translation>ab 1 MB</translation>
-    </message>
-    <message>
-        <source>starts at 100 MB</source>
-        <translation>ab 100 MB</translation>
-    </message>
-    <message>
-        <source>starts at 1 GB</source>
-        <translation>ab 1 GB</translation>
-    </message>
-    <message>
-        <source>starts at 5 GB</source>
-        <translation>ab 5 GB</translation>
-    </message>
-    <message>
         <source>%1 pixels</source>
         <extracomment>A size of the bin on the screen</extracomment>
         <translation>%1 Pixel</translation>
@@ -115,14 +99,6 @@
     <message>
         <source>Off</source>
         <translation>Aus</translation>
-    </message>
-    <message>
-        <source>show &amp;welcome at startup</source>
-        <translation>&amp;Willkommen beim Start zeigen</translation>
-    </message>
-    <message>
-        <source>start at &amp;login</source>
-        <translation>Beim &amp;Anmelden starten</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
@@ -183,6 +159,44 @@
     <message>
         <source>&amp;Delete</source>
         <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Starts at 1 MB</source>
+        <translation>Ab 1 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 100 MB</source>
+        <translation>Ab 100 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 1 GB</source>
+        <translation>Ab 1 GB</translation>
+    </message>
+    <message>
+        <source>Starts at 5 GB</source>
+        <translation>Ab 5 GB</translation>
+    </message>
+    <message>
+        <source>Show &amp;welcome at startup</source>
+        <translation>&amp;Willkommen beim Start zeigen</translation>
+    </message>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation>Beim &amp;Anmelden starten</translation>
+    </message>
+    <message>
+        <source>Open the bin</source>
+        <translation>Mülleimer öffnen</translation>
+    </message>
+    <message>
+        <source>There is no file manager here to open the bin.</source>
+        <translation>Hier gibt es keine Dateiverwaltung, die den Mülleimer öffnen könnte.</translation>
+    </message>
+    <message>
+        <source>The files in the bin are in this folder:
+%1</source>
+        <translation>Die Dateien im Mülleimer liegen in diesem Ordner:
+%1</translation>
     </message>
 </context>
 <context>

@@ -76,22 +76,6 @@
         <translation>&amp;Umbral</translation>
     </message>
     <message>
-        <source>starts at 1 MB</source>
-        <translation>desde 1 MB</translation>
-    </message>
-    <message>
-        <source>starts at 100 MB</source>
-        <translation>desde 100 MB</translation>
-    </message>
-    <message>
-        <source>starts at 1 GB</source>
-        <translation>desde 1 GB</translation>
-    </message>
-    <message>
-        <source>starts at 5 GB</source>
-        <translation>desde 5 GB</translation>
-    </message>
-    <message>
         <source>%1 pixels</source>
         <extracomment>A size of the bin on the screen</extracomment>
         <translation>%1 píxeles</translation>
@@ -115,14 +99,6 @@
     <message>
         <source>Off</source>
         <translation>Desactivado</translation>
-    </message>
-    <message>
-        <source>show &amp;welcome at startup</source>
-        <translation>Mostrar la &amp;bienvenida al iniciar</translation>
-    </message>
-    <message>
-        <source>start at &amp;login</source>
-        <translation>&amp;Iniciar al entrar en la sesión</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
@@ -183,6 +159,44 @@
     <message>
         <source>&amp;Delete</source>
         <translation>&amp;Borrar</translation>
+    </message>
+    <message>
+        <source>Starts at 1 MB</source>
+        <translation>Desde 1 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 100 MB</source>
+        <translation>Desde 100 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 1 GB</source>
+        <translation>Desde 1 GB</translation>
+    </message>
+    <message>
+        <source>Starts at 5 GB</source>
+        <translation>Desde 5 GB</translation>
+    </message>
+    <message>
+        <source>Show &amp;welcome at startup</source>
+        <translation>Mostrar la &amp;bienvenida al iniciar</translation>
+    </message>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation>&amp;Iniciar al entrar en la sesión</translation>
+    </message>
+    <message>
+        <source>Open the bin</source>
+        <translation>Abrir el cubo</translation>
+    </message>
+    <message>
+        <source>There is no file manager here to open the bin.</source>
+        <translation>Aquí no hay ningún gestor de archivos que abra el cubo.</translation>
+    </message>
+    <message>
+        <source>The files in the bin are in this folder:
+%1</source>
+        <translation>Los archivos del cubo están en esta carpeta:
+%1</translation>
     </message>
 </context>
 <context>

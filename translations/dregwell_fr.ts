@@ -76,22 +76,6 @@
         <translation>&amp;Seuil</translation>
     </message>
     <message>
-        <source>starts at 1 MB</source>
-        <translation>dès 1 Mo</translation>
-    </message>
-    <message>
-        <source>starts at 100 MB</source>
-        <translation>dès 100 Mo</translation>
-    </message>
-    <message>
-        <source>starts at 1 GB</source>
-        <translation>dès 1 Go</translation>
-    </message>
-    <message>
-        <source>starts at 5 GB</source>
-        <translation>dès 5 Go</translation>
-    </message>
-    <message>
         <source>%1 pixels</source>
         <extracomment>A size of the bin on the screen</extracomment>
         <translation>%1 pixels</translation>
@@ -115,14 +99,6 @@
     <message>
         <source>Off</source>
         <translation>Désactivée</translation>
-    </message>
-    <message>
-        <source>show &amp;welcome at startup</source>
-        <translation>Afficher l&apos;&amp;accueil au démarrage</translation>
-    </message>
-    <message>
-        <source>start at &amp;login</source>
-        <translation>&amp;Lancer à l&apos;ouverture de session</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
@@ -183,6 +159,44 @@
     <message>
         <source>&amp;Delete</source>
         <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Starts at 1 MB</source>
+        <translation>Dès 1 Mo</translation>
+    </message>
+    <message>
+        <source>Starts at 100 MB</source>
+        <translation>Dès 100 Mo</translation>
+    </message>
+    <message>
+        <source>Starts at 1 GB</source>
+        <translation>Dès 1 Go</translation>
+    </message>
+    <message>
+        <source>Starts at 5 GB</source>
+        <translation>Dès 5 Go</translation>
+    </message>
+    <message>
+        <source>Show &amp;welcome at startup</source>
+        <translation>Afficher l&apos;&amp;accueil au démarrage</translation>
+    </message>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation>&amp;Lancer à l&apos;ouverture de session</translation>
+    </message>
+    <message>
+        <source>Open the bin</source>
+        <translation>Ouvrir la poubelle</translation>
+    </message>
+    <message>
+        <source>There is no file manager here to open the bin.</source>
+        <translation>Il n&apos;y a ici aucun gestionnaire de fichiers pour ouvrir la poubelle.</translation>
+    </message>
+    <message>
+        <source>The files in the bin are in this folder:
+%1</source>
+        <translation>Les fichiers de la poubelle sont dans ce dossier :
+%1</translation>
     </message>
 </context>
 <context>

@@ -76,22 +76,6 @@
         <translation>Sog&amp;lia</translation>
     </message>
     <message>
-        <source>starts at 1 MB</source>
-        <translation>da 1 MB</translation>
-    </message>
-    <message>
-        <source>starts at 100 MB</source>
-        <translation>da 100 MB</translation>
-    </message>
-    <message>
-        <source>starts at 1 GB</source>
-        <translation>da 1 GB</translation>
-    </message>
-    <message>
-        <source>starts at 5 GB</source>
-        <translation>da 5 GB</translation>
-    </message>
-    <message>
         <source>%1 pixels</source>
         <extracomment>A size of the bin on the screen</extracomment>
         <translation>%1 pixel</translation>
@@ -115,14 +99,6 @@
     <message>
         <source>Off</source>
         <translation>Disattivato</translation>
-    </message>
-    <message>
-        <source>show &amp;welcome at startup</source>
-        <translation>Mostra il &amp;benvenuto all&apos;avvio</translation>
-    </message>
-    <message>
-        <source>start at &amp;login</source>
-        <translation>Avvia all&apos;a&amp;ccesso</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
@@ -183,6 +159,44 @@
     <message>
         <source>&amp;Delete</source>
         <translation>&amp;Elimina</translation>
+    </message>
+    <message>
+        <source>Starts at 1 MB</source>
+        <translation>Da 1 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 100 MB</source>
+        <translation>Da 100 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 1 GB</source>
+        <translation>Da 1 GB</translation>
+    </message>
+    <message>
+        <source>Starts at 5 GB</source>
+        <translation>Da 5 GB</translation>
+    </message>
+    <message>
+        <source>Show &amp;welcome at startup</source>
+        <translation>Mostra il &amp;benvenuto all&apos;avvio</translation>
+    </message>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation>Avvia all&apos;a&amp;ccesso</translation>
+    </message>
+    <message>
+        <source>Open the bin</source>
+        <translation>Apri il bidone</translation>
+    </message>
+    <message>
+        <source>There is no file manager here to open the bin.</source>
+        <translation>Qui non c&apos;è nessun gestore di file che apra il bidone.</translation>
+    </message>
+    <message>
+        <source>The files in the bin are in this folder:
+%1</source>
+        <translation>I file del bidone sono in questa cartella:
+%1</translation>
     </message>
 </context>
 <context>

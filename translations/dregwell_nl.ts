@@ -76,22 +76,6 @@
         <translation>Dr&amp;empel</translation>
     </message>
     <message>
-        <source>starts at 1 MB</source>
-        <translation>vanaf 1 MB</translation>
-    </message>
-    <message>
-        <source>starts at 100 MB</source>
-        <translation>vanaf 100 MB</translation>
-    </message>
-    <message>
-        <source>starts at 1 GB</source>
-        <translation>vanaf 1 GB</translation>
-    </message>
-    <message>
-        <source>starts at 5 GB</source>
-        <translation>vanaf 5 GB</translation>
-    </message>
-    <message>
         <source>%1 pixels</source>
         <extracomment>A size of the bin on the screen</extracomment>
         <translation>%1 pixels</translation>
@@ -115,14 +99,6 @@
     <message>
         <source>Off</source>
         <translation>Uit</translation>
-    </message>
-    <message>
-        <source>show &amp;welcome at startup</source>
-        <translation>&amp;Welkom tonen bij het starten</translation>
-    </message>
-    <message>
-        <source>start at &amp;login</source>
-        <translation>Starten bij aan&amp;melden</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
@@ -183,6 +159,44 @@
     <message>
         <source>&amp;Delete</source>
         <translation>&amp;Verwijderen</translation>
+    </message>
+    <message>
+        <source>Starts at 1 MB</source>
+        <translation>Vanaf 1 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 100 MB</source>
+        <translation>Vanaf 100 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 1 GB</source>
+        <translation>Vanaf 1 GB</translation>
+    </message>
+    <message>
+        <source>Starts at 5 GB</source>
+        <translation>Vanaf 5 GB</translation>
+    </message>
+    <message>
+        <source>Show &amp;welcome at startup</source>
+        <translation>&amp;Welkom tonen bij het starten</translation>
+    </message>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation>Starten bij aan&amp;melden</translation>
+    </message>
+    <message>
+        <source>Open the bin</source>
+        <translation>Vuilnisbak openen</translation>
+    </message>
+    <message>
+        <source>There is no file manager here to open the bin.</source>
+        <translation>Er is hier geen bestandsbeheerder om de vuilnisbak te openen.</translation>
+    </message>
+    <message>
+        <source>The files in the bin are in this folder:
+%1</source>
+        <translation>De bestanden in de vuilnisbak staan in deze map:
+%1</translation>
     </message>
 </context>
 <context>

@@ -76,22 +76,6 @@
         <translation>&amp;Limiar</translation>
     </message>
     <message>
-        <source>starts at 1 MB</source>
-        <translation>a partir de 1 MB</translation>
-    </message>
-    <message>
-        <source>starts at 100 MB</source>
-        <translation>a partir de 100 MB</translation>
-    </message>
-    <message>
-        <source>starts at 1 GB</source>
-        <translation>a partir de 1 GB</translation>
-    </message>
-    <message>
-        <source>starts at 5 GB</source>
-        <translation>a partir de 5 GB</translation>
-    </message>
-    <message>
         <source>%1 pixels</source>
         <extracomment>A size of the bin on the screen</extracomment>
         <translation>%1 pixels</translation>
@@ -115,14 +99,6 @@
     <message>
         <source>Off</source>
         <translation>Desligada</translation>
-    </message>
-    <message>
-        <source>show &amp;welcome at startup</source>
-        <translation>Mostrar &amp;boas-vindas ao iniciar</translation>
-    </message>
-    <message>
-        <source>start at &amp;login</source>
-        <translation>Iniciar ao entrar na &amp;sessão</translation>
     </message>
     <message>
         <source>&amp;About dregwell</source>
@@ -183,6 +159,44 @@
     <message>
         <source>&amp;Delete</source>
         <translation>E&amp;xcluir</translation>
+    </message>
+    <message>
+        <source>Starts at 1 MB</source>
+        <translation>A partir de 1 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 100 MB</source>
+        <translation>A partir de 100 MB</translation>
+    </message>
+    <message>
+        <source>Starts at 1 GB</source>
+        <translation>A partir de 1 GB</translation>
+    </message>
+    <message>
+        <source>Starts at 5 GB</source>
+        <translation>A partir de 5 GB</translation>
+    </message>
+    <message>
+        <source>Show &amp;welcome at startup</source>
+        <translation>Mostrar &amp;boas-vindas ao iniciar</translation>
+    </message>
+    <message>
+        <source>Start at &amp;login</source>
+        <translation>Iniciar ao entrar na &amp;sessão</translation>
+    </message>
+    <message>
+        <source>Open the bin</source>
+        <translation>Abrir a lata</translation>
+    </message>
+    <message>
+        <source>There is no file manager here to open the bin.</source>
+        <translation>Não há nenhum gerenciador de arquivos aqui para abrir a lata.</translation>
+    </message>
+    <message>
+        <source>The files in the bin are in this folder:
+%1</source>
+        <translation>Os arquivos da lata estão nesta pasta:
+%1</translation>
     </message>
 </context>
 <context>

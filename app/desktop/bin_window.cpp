@@ -23,6 +23,11 @@
 
 namespace {
 
+constexpr int kShakeMs = 450;
+constexpr int kShakeSwings = 3;
+// The widest swing, as a share of the bin's side; it narrows to nothing.
+constexpr double kShakeReach = 0.08;
+
 // The bin's opaque pixels: where the window takes the pointer.
 QRegion binRegion(const BinGeometry &geometry)
 {
@@ -75,6 +80,19 @@ BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
             firstFrameShown(ms);
     });
     rebuild(side);
+
+    m_shake.setDuration(kShakeMs);
+    m_shake.setStartValue(0.0);
+    m_shake.setEndValue(1.0);
+    connect(&m_shake, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const double t = value.toDouble();
+        const double swing = kShakeReach * this->side() * (1 - t) * std::sin(2 * M_PI * kShakeSwings * t);
+        move(m_shakeHome + QPoint(int(std::lround(swing)), 0));
+    });
+    connect(&m_shake, &QVariantAnimation::finished, this, [this] {
+        move(m_shakeHome);
+        qCDebug(lcWindow, "the shake ended, back at %d,%d", m_shakeHome.x(), m_shakeHome.y());
+    });
 }
 
 BinWindow::~BinWindow() = default;
@@ -137,12 +155,31 @@ void BinWindow::setFrameRateCap(double fps)
 
 QPoint BinWindow::binCentre() const
 {
-    return pos() + m_stage.renderer->binRect().center().toPoint();
+    const QPoint at = m_shake.state() == QAbstractAnimation::Running ? m_shakeHome : pos();
+    return at + m_stage.renderer->binRect().center().toPoint();
 }
 
 void BinWindow::setBinCentre(const QPoint &centre)
 {
+    stopShaking();
     move(centre - m_stage.renderer->binRect().center().toPoint());
+}
+
+void BinWindow::shake()
+{
+    if (m_shake.state() == QAbstractAnimation::Running)
+        return;
+    m_shakeHome = pos();
+    qCDebug(lcWindow, "the bin shakes");
+    m_shake.start();
+}
+
+void BinWindow::stopShaking()
+{
+    if (m_shake.state() != QAbstractAnimation::Running)
+        return;
+    m_shake.stop();
+    move(m_shakeHome);
 }
 
 void BinWindow::rebuild(int side)
@@ -222,6 +259,7 @@ void BinWindow::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    stopShaking();
     m_pressGlobal = event->globalPosition().toPoint();
     m_pressOffset = m_pressGlobal - pos();
     m_dragging = false;

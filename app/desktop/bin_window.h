@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRegion>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +57,10 @@ public:
     // The bin's centre in desktop pixels; moving it moves the window.
     QPoint binCentre() const;
     void setBinCentre(const QPoint &centre);
+    // A short shake from side to side that shows the user where the bin is;
+    // the bin ends where it was. A press on the bin or a new centre ends it
+    // at once; a shake while one runs changes nothing.
+    void shake();
 
     // Called once with the milliseconds from the process's start to the
     // first frame shown.
@@ -88,6 +93,7 @@ private:
     void rebuild(int side);
     void takeNextArtwork();
     void wake();
+    void stopShaking();
     double frameRate() const;
 
     OverlayElements m_elements;
@@ -105,6 +111,8 @@ private:
     QPoint m_pressGlobal;
     bool m_dragging = false;
     QList<QUrl> m_draggedUrls;
+    QVariantAnimation m_shake;
+    QPoint m_shakeHome;
     // Last: it stops before the stage it reads goes.
     AnimationThread m_animation{m_stage};
 };

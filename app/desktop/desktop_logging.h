@@ -12,6 +12,8 @@
 //                     shapes, stacking, placement
 //   dregwell.desktop  what the session offers: the session bus, the icon
 //                     theme, the desktop's animation preference, file manager
+// and, from the settings library, dregwell.settings: stored values it could
+// not use and keys of earlier versions it tidied.
 Q_DECLARE_LOGGING_CATEGORY(lcFrame)
 Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)

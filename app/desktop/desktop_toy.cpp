@@ -5,27 +5,27 @@
 #include "bin_window.h"
 #include "desktop_logging.h"
 #include "power_source.h"
+#include "url_opener.h"
 
 #include <fill_policy.h>
 #include <overlay_elements.h>
 #include <overlay_renderer.h>
 #include <trash_actions.h>
+#include <trash_directories.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCursor>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QUrl>
@@ -131,7 +131,15 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
         //: The program's name, as a title
         m_tray->setToolTip(tr("dregwell"));
         m_tray->setContextMenu(&m_menu);
+        // A left click opens the menu too: the icon has nothing else to show.
+        connect(m_tray, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger)
+                        m_menu.popup(QCursor::pos());
+                });
         m_tray->show();
+    } else {
+        qCInfo(lcDesktop, "no system tray: the menu opens from the bin alone");
     }
 }
 
@@ -143,6 +151,12 @@ void DesktopToy::show()
     if (m_settings.isWelcomeAtStartup())
         showWelcome();
     m_settings.setFirstRunDone(true);
+}
+
+void DesktopToy::present()
+{
+    qCInfo(lcDesktop, "a later start handed over: the bin shows where it is");
+    m_bin->shake();
 }
 
 void DesktopToy::applyElements()
@@ -170,7 +184,8 @@ void DesktopToy::keepOnScreen()
 }
 
 void DesktopToy::addChoices(QMenu *menu, const QString &title,
-                            const QList<std::pair<QString, int>> &choices, int current,
+                            const QList<std::pair<QString, int>> &choices,
+                            const std::function<int()> &current,
                             const std::function<void(int)> &choose)
 {
     QMenu *sub = menu->addMenu(title);
@@ -178,10 +193,38 @@ void DesktopToy::addChoices(QMenu *menu, const QString &title,
     for (const auto &[label, value] : choices) {
         QAction *action = sub->addAction(label);
         action->setCheckable(true);
-        action->setChecked(value == current);
+        action->setData(value);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [choose, value = value] { choose(value); });
     }
+    m_menuState.append([group, current] {
+        const int now = current();
+        for (QAction *action : group->actions())
+            if (action->data().toInt() == now)
+                action->setChecked(true);
+    });
+}
+
+// Only the user's click reaches choose (triggered, not toggled): setting the
+// check mark from the setting writes nothing back.
+QAction *DesktopToy::addToggle(QMenu *menu, const QString &label,
+                               const std::function<bool()> &current,
+                               const std::function<void(bool)> &choose)
+{
+    QAction *action = menu->addAction(label);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, choose);
+    m_menuState.append([action, current] { action->setChecked(current()); });
+    return action;
+}
+
+// Whatever changed a setting (the other menu entry, the welcome window, a
+// refused write), the menu shows it: on every change, and when it opens for
+// what announces no change (the autostart entry, the size).
+void DesktopToy::showMenuState()
+{
+    for (const std::function<void()> &show : std::as_const(m_menuState))
+        show();
 }
 
 void DesktopToy::buildMenu()
@@ -192,23 +235,22 @@ void DesktopToy::buildMenu()
     m_menu.addSeparator();
 
     QMenu *infestation = m_menu.addMenu(tr("&Infestation"));
-    QAction *enabled = infestation->addAction(tr("&Alive"));
-    enabled->setCheckable(true);
-    enabled->setChecked(m_settings.isEnabled());
-    connect(enabled, &QAction::toggled, &m_settings, &S::setEnabled);
+    addToggle(infestation, tr("&Alive"), [this] { return m_settings.isEnabled(); },
+              [this](bool on) { m_settings.setEnabled(on); });
     infestation->addSeparator();
-    const OverlayElements shown = overlayElementsFromId(m_settings.infestationId());
     for (const auto &[label, element] : {std::pair{tr("&Flies"), OverlayElement::Flies},
                                          std::pair{tr("&Tentacle"), OverlayElement::Tentacle},
                                          std::pair{tr("&Ooze"), OverlayElement::Ooze}}) {
-        QAction *action = infestation->addAction(label);
-        action->setCheckable(true);
-        action->setChecked(shown & element);
-        connect(action, &QAction::toggled, this, [this, element = element](bool on) {
-            OverlayElements now = overlayElementsFromId(m_settings.infestationId());
-            now.setFlag(element, on);
-            m_settings.setInfestation(overlayElementsId(now));
-        });
+        addToggle(
+            infestation, label,
+            [this, element = element] {
+                return bool(overlayElementsFromId(m_settings.infestationId()) & element);
+            },
+            [this, element = element](bool on) {
+                OverlayElements now = overlayElementsFromId(m_settings.infestationId());
+                now.setFlag(element, on);
+                m_settings.setInfestation(overlayElementsId(now));
+            });
     }
 
     addChoices(&m_menu, tr("&Density"),
@@ -217,50 +259,56 @@ void DesktopToy::buildMenu()
                 {tr("Too many"), int(S::Density::TooMany)},
                 //: Of the density: as many flies as the trash is full
                 {tr("Follows the fill"), int(S::Density::Relative)}},
-               int(m_settings.densityLevel()),
+               [this] { return int(m_settings.densityLevel()); },
                [this](int v) { m_settings.setDensity(S::Density(v)); });
     //: How full the trash must be before anything shows
     addChoices(&m_menu, tr("&Threshold"),
-               {{tr("starts at 1 MB"), int(S::Threshold::OneMB)},
-                {tr("starts at 100 MB"), int(S::Threshold::HundredMB)},
-                {tr("starts at 1 GB"), int(S::Threshold::OneGB)},
-                {tr("starts at 5 GB"), int(S::Threshold::FiveGB)}},
-               int(m_settings.sizeThreshold()),
+               {{tr("Starts at 1 MB"), int(S::Threshold::OneMB)},
+                {tr("Starts at 100 MB"), int(S::Threshold::HundredMB)},
+                {tr("Starts at 1 GB"), int(S::Threshold::OneGB)},
+                {tr("Starts at 5 GB"), int(S::Threshold::FiveGB)}},
+               [this] { return int(m_settings.sizeThreshold()); },
                [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
     QList<std::pair<QString, int>> sides;
     for (int side : BinPlacement::kSides)
         //: A size of the bin on the screen
         sides.append({tr("%1 pixels").arg(side), side});
-    addChoices(&m_menu, tr("&Size"), sides, m_placement.side(), [this](int side) {
-        m_bin->setSide(side);
-        applyArtwork();
-        m_placement.setSide(side);
-        keepOnScreen();
-        m_placement.setCentre(m_bin->binCentre());
-    });
+    addChoices(&m_menu, tr("&Size"), sides, [this] { return m_placement.side(); },
+               [this](int side) {
+                   m_bin->setSide(side);
+                   applyArtwork();
+                   m_placement.setSide(side);
+                   keepOnScreen();
+                   m_placement.setCentre(m_bin->binCentre());
+               });
     addChoices(&m_menu, tr("Low &power"),
                {{tr("Automatic (on battery)"), int(S::LowPower::Auto)},
                 {tr("On"), int(S::LowPower::On)},
                 {tr("Off"), int(S::LowPower::Off)}},
-               int(m_settings.lowPowerMode()),
+               [this] { return int(m_settings.lowPowerMode()); },
                [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
     m_menu.addSeparator();
 
-    QAction *welcome = m_menu.addAction(tr("show &welcome at startup"));
-    welcome->setCheckable(true);
-    welcome->setChecked(m_settings.isWelcomeAtStartup());
-    connect(welcome, &QAction::toggled, &m_settings, &S::setWelcomeAtStartup);
-    connect(&m_settings, &S::welcomeAtStartupChanged, welcome, &QAction::setChecked);
-    QAction *login = m_menu.addAction(tr("start at &login"));
-    login->setCheckable(true);
-    login->setChecked(autostart::isEnabled());
-    connect(login, &QAction::toggled, this, [login](bool on) {
-        if (!autostart::setEnabled(on, QCoreApplication::applicationFilePath()))
-            login->setChecked(autostart::isEnabled());
-    });
+    addToggle(&m_menu, tr("Show &welcome at startup"),
+              [this] { return m_settings.isWelcomeAtStartup(); },
+              [this](bool on) { m_settings.setWelcomeAtStartup(on); });
+    addToggle(&m_menu, tr("Start at &login"), [] { return autostart::isEnabled(); },
+              [this](bool on) {
+                  autostart::setEnabled(on, QCoreApplication::applicationFilePath());
+                  showMenuState();
+              });
     m_menu.addSeparator();
     m_menu.addAction(tr("&About dregwell"), this, &DesktopToy::showAbout);
     m_menu.addAction(tr("&Quit"), qApp, &QCoreApplication::quit);
+
+    showMenuState();
+    connect(&m_menu, &QMenu::aboutToShow, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::enabledChanged, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::infestationChanged, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::welcomeAtStartupChanged, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::densityChanged, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::thresholdChanged, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::lowPowerChanged, this, &DesktopToy::showMenuState);
 }
 
 void DesktopToy::showWelcome()
@@ -305,13 +353,44 @@ void DesktopToy::showAbout()
                            .arg(QCoreApplication::applicationVersion()));
 }
 
+// The file manager opens trash:///; with none (a bare window-manager
+// session), the folder that holds the trashed files is the next best thing.
 void DesktopToy::openTrash()
 {
-    if (QDesktopServices::openUrl(kTrashUrl))
+    openUrl(kTrashUrl, this, [this] {
+        const QString files = dregwell::TrashLocations::userHomeTrash() + QStringLiteral("/files");
+        if (!m_trashOpenerMissingLogged) {
+            m_trashOpenerMissingLogged = true;
+            qCInfo(lcDesktop, "nothing here opens trash:///: opening %s instead", qPrintable(files));
+        }
+        openUrl(QUrl::fromLocalFile(files), this, [this, files] {
+            if (!m_folderOpenerMissingLogged) {
+                m_folderOpenerMissingLogged = true;
+                qCInfo(lcDesktop, "nothing here opens folders either: telling the user");
+            }
+            reportNoTrashOpener(files);
+        });
+    });
+}
+
+void DesktopToy::reportNoTrashOpener(const QString &files)
+{
+    if (m_noTrashOpener) {
+        m_noTrashOpener->raise();
         return;
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (!gio.isEmpty())
-        QProcess::startDetached(gio, {QStringLiteral("open"), kTrashUrl.toString()});
+    }
+    auto *message = new QMessageBox(QMessageBox::Information, tr("Open the bin"),
+                                    tr("There is no file manager here to open the bin."),
+                                    QMessageBox::Close);
+    message->setInformativeText(tr("The files in the bin are in this folder:\n%1").arg(files));
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->setWindowModality(Qt::NonModal);
+    // Above the bin, which stays above everything else. After the modality:
+    // QMessageBox sets its window flags anew there.
+    message->setWindowFlag(Qt::WindowStaysOnTopHint);
+    message->show();
+    m_noTrashOpener = message;
 }
 
 void DesktopToy::showUsage(const dregwell::TrashUsage &usage)

@@ -10,9 +10,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class BinWindow;
+class QAction;
 class QActionGroup;
 class QSystemTrayIcon;
 class QWidget;
@@ -36,12 +38,18 @@ public:
 
     // Shows the bin (and the welcome window when due).
     void show();
+    // Shows the user where the bin is, when a later start handed over: a
+    // short shake of the bin.
+    void present();
 
 private:
     void buildMenu();
     void addChoices(QMenu *menu, const QString &title,
-                    const QList<std::pair<QString, int>> &choices, int current,
-                    const std::function<void(int)> &choose);
+                    const QList<std::pair<QString, int>> &choices,
+                    const std::function<int()> &current, const std::function<void(int)> &choose);
+    QAction *addToggle(QMenu *menu, const QString &label, const std::function<bool()> &current,
+                       const std::function<void(bool)> &choose);
+    void showMenuState();
     void applyElements();
     void applyPowerMode();
     void keepOnScreen();
@@ -49,6 +57,7 @@ private:
     void showAbout();
     void trashDropped(const QList<QUrl> &urls);
     void openTrash();
+    void reportNoTrashOpener(const QString &files);
     void emptyTrash();
     void applyFill();
     void applyArtwork();
@@ -60,6 +69,11 @@ private:
     dregwell::TrashUsage m_usage;
     std::unique_ptr<BinWindow> m_bin;
     QMenu m_menu;
+    // Each sets its entries' check marks from the settings.
+    QList<std::function<void()>> m_menuState;
+    QPointer<QWidget> m_noTrashOpener;
+    bool m_trashOpenerMissingLogged = false;
+    bool m_folderOpenerMissingLogged = false;
     QSystemTrayIcon *m_tray = nullptr;
     QPointer<QWidget> m_welcome;
     bool m_reportStartup;

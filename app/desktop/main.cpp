@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop_toy.h"
+#include "single_instance.h"
 
 #include <autostart_entry.h>
 #include <user_language.h>
@@ -127,10 +128,14 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(dregwell::kApplicationId));
     app.setQuitOnLastWindowClosed(false);
     quitOnTerminate(app);
+    SingleInstance session;
+    if (session.claim() == SingleInstance::Claim::HandedOver)
+        return 0;
     DesktopToy::Options options;
     options.seed = parser.value(seed).toUInt();
     options.reportStartup = parser.isSet(reportStartup);
     DesktopToy toy(options);
+    QObject::connect(&session, &SingleInstance::activated, &toy, &DesktopToy::present);
     toy.show();
     return app.exec();
 }

@@ -4,6 +4,8 @@
 // events (xdotool) and looked at through screenshots; and, on the same
 // server, how its frames reach a window.
 
+#include "desktop_harness.h"
+
 #include <QApplication>
 #include <autostart_entry.h>
 #include <x11_desktop.h>
@@ -16,40 +18,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <QElapsedTimer>
 
-#include <csignal>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 const QPoint kBinCentre(500, 400);
-constexpr int kTimeoutMs = 5000;
+using harness::kTimeoutMs;
+using harness::runTool;
 const QColor kBackdrop(255, 0, 255);
-
-QString runTool(const QString &program, const QStringList &args, int *status = nullptr)
-{
-    QProcess tool;
-    tool.start(program, args);
-    tool.waitForFinished(kTimeoutMs);
-    if (status)
-        *status = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
 
 void xdotool(const QStringList &args)
 {
@@ -82,35 +69,17 @@ class Toy
 public:
     Toy()
     {
-        for (const char *dir : {"data", "config", "cache", "runtime"})
-            QDir(m_home.path()).mkpath(QString::fromLatin1(dir));
-        QFile::setPermissions(path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        m_process.setProcessEnvironment(env);
+        m_process.setProcessEnvironment(m_home.environment());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         settings().setValue(QStringLiteral("welcomeAtStartup"), false);
         placeBin(kBinCentre, 96);
     }
     ~Toy() { stop(); }
 
-    QString path(const char *name) const { return m_home.filePath(QString::fromLatin1(name)); }
+    QString path(const char *name) const { return m_home.path(name); }
     QProcessEnvironment environment() const { return m_process.processEnvironment(); }
     void setEnvironment(const QProcessEnvironment &env) { m_process.setProcessEnvironment(env); }
-    std::unique_ptr<QSettings> store() const
-    {
-        return std::make_unique<QSettings>(
-            path("config") + QStringLiteral("/Brindlemoor/dregwell.conf"), QSettings::IniFormat);
-    }
+    std::unique_ptr<QSettings> store() const { return m_home.store(); }
     QSettings &settings()
     {
         if (!m_settings)
@@ -162,18 +131,7 @@ public:
     qint64 pid() const { return m_process.processId(); }
     QString window() const { return m_window; }
 
-    QRect geometry() const
-    {
-        const QString shell = runTool(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), m_window});
-        auto value = [&shell](const char *key) {
-            const QRegularExpression line(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
-                                          QRegularExpression::MultilineOption);
-            return line.match(shell).captured(1).toInt();
-        };
-        return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
-    }
+    QRect geometry() const { return harness::windowGeometry(m_window); }
     QString property(const char *name) const
     {
         return runTool(QStringLiteral("xprop"),
@@ -201,7 +159,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_home;
+    harness::TemporaryHome m_home;
     QProcess m_process;
     std::unique_ptr<QSettings> m_settings;
     QString m_window;
@@ -961,50 +919,15 @@ void DesktopTest::frameWindow_showsWhatIsHeldOnTime()
     QVERIFY(clock.nsecsElapsed() >= kHoldNanoseconds);
 }
 
-// The tests need an X server of their own: one Xvfb for the whole run,
-// found through -displayfd so that parallel runs never share a display.
+// The tests need an X server of their own: one Xvfb for the whole run.
 int main(int argc, char **argv)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return 1;
-    QProcess xvfb;
-    xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    xvfb.setChildProcessModifier([fd = pipeFds[1]] { fcntl(fd, F_SETFD, 0); });
-    xvfb.start(QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QString::number(pipeFds[1]),
-                QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    close(pipeFds[1]);
-    QByteArray number;
-    char c = 0;
-    while (read(pipeFds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(pipeFds[0]);
-    if (number.isEmpty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + number);
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("WAYLAND_DISPLAY");
-    // The program speaks English to every test but those that choose a language.
-    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        qunsetenv(name);
-    qputenv("LANG", "C.UTF-8");
-    int status = 0;
-    {
+    return harness::runOnXvfb(QSize(kScreenWidth, kScreenHeight), [&] {
         QApplication app(argc, argv);
         DesktopTest test;
         QTest::setMainSourcePath(__FILE__, QT_TESTCASE_BUILDDIR);
-        status = QTest::qExec(&test, argc, argv);
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished(kTimeoutMs);
-    return status;
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "tst_desktop.moc"
