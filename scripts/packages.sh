@@ -25,7 +25,7 @@ packages_for_preset() {
     # The renderer's four-lane pixel loops are SSE2; elsewhere SIMDe provides them.
     [ "$(dpkg --print-architecture)" = amd64 ] || echo libsimde-dev
     # the desktop program and its window tests
-    echo libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme
+    echo libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme xsettingsd
     # a session bus of their own for the one-bin-per-session tests (dbus-daemon), and a tray
     echo dbus trayer
     # The trash tests check interoperation with the tools users have, and mount ext4

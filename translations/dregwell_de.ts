@@ -198,6 +198,22 @@
         <translation>Die Dateien im Mülleimer liegen in diesem Ordner:
 %1</translation>
     </message>
+    <message>
+        <source>A&amp;nimation</source>
+        <translation>An&amp;imation</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;desktop</source>
+        <translation>Dem &amp;Desktop folgen</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;An</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>A&amp;us</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

@@ -198,6 +198,22 @@
         <translation>Los archivos del cubo están en esta carpeta:
 %1</translation>
     </message>
+    <message>
+        <source>A&amp;nimation</source>
+        <translation>A&amp;nimación</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;desktop</source>
+        <translation>Seguir al &amp;escritorio</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;Activada</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>&amp;Desactivada</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

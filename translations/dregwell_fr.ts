@@ -198,6 +198,22 @@
         <translation>Les fichiers de la poubelle sont dans ce dossier :
 %1</translation>
     </message>
+    <message>
+        <source>A&amp;nimation</source>
+        <translation>A&amp;nimation</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;desktop</source>
+        <translation>Suivre le &amp;bureau</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;Activée</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>&amp;Désactivée</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

@@ -198,6 +198,22 @@
         <translation>I file del bidone sono in questa cartella:
 %1</translation>
     </message>
+    <message>
+        <source>A&amp;nimation</source>
+        <translation>A&amp;nimazione</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;desktop</source>
+        <translation>Segui il &amp;desktop</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;Attiva</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>&amp;Spenta</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

@@ -198,6 +198,22 @@
         <translation>De bestanden in de vuilnisbak staan in deze map:
 %1</translation>
     </message>
+    <message>
+        <source>A&amp;nimation</source>
+        <translation>A&amp;nimatie</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;desktop</source>
+        <translation>Het &amp;bureaublad volgen</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;Aan</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>&amp;Uit</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

@@ -198,6 +198,22 @@
         <translation>Os arquivos da lata estão nesta pasta:
 %1</translation>
     </message>
+    <message>
+        <source>A&amp;nimation</source>
+        <translation>Ani&amp;mação</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;desktop</source>
+        <translation>Seguir a área de &amp;trabalho</translation>
+    </message>
+    <message>
+        <source>&amp;On</source>
+        <translation>&amp;Ligada</translation>
+    </message>
+    <message>
+        <source>O&amp;ff</source>
+        <translation>&amp;Desligada</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

@@ -3,6 +3,7 @@
 
 #include "desktop_logging.h"
 
+#include "monotonic_clock.h"
 #include "process_clock.h"
 
 #include <overlay_renderer.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -19,30 +19,12 @@
 
 namespace {
 
-constexpr qint64 kNanosecondsPerSecond = 1'000'000'000;
 // Without a compositor, pixels at least this opaque stay in the window's shape.
 constexpr int kShapeMinAlpha = 128;
-// While animating, how often (in wakes that draw, two frames each while the
-// pointer is far) to look whether a compositor came or went.
-constexpr int kCompositorCheckDraws = 30;
-// How often (in wakes that draw) to look for a pointer more than a window's
-// size away.
-constexpr int kFarPointerDraws = 3;
-
-qint64 monotonicNow()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
-}
 
 } // namespace
 
-AnimationThread::AnimationThread(const AnimationStage &stage)
-    : m_stage(stage)
-    , m_interval(std::llround(kNanosecondsPerSecond / kDefaultRate))
-    , m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{}
+AnimationThread::AnimationThread() : m_wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 AnimationThread::~AnimationThread()
 {
@@ -54,15 +36,13 @@ AnimationThread::~AnimationThread()
         }
         m_thread.join();
     }
-    if (m_wakeDescriptor >= 0)
-        close(m_wakeDescriptor);
 }
 
 void AnimationThread::start(quint32 window)
 {
     if (m_thread.joinable())
         return;
-    if (m_wakeDescriptor < 0) {
+    if (!m_wakeDescriptor.isValid()) {
         qCWarning(lcFrame, "no descriptor to wake the animation with; the bin stays still");
         return;
     }
@@ -75,6 +55,21 @@ std::unique_lock<std::mutex> AnimationThread::lock()
     return std::unique_lock<std::mutex>(m_mutex);
 }
 
+AnimationStage &AnimationThread::stage(const std::unique_lock<std::mutex> &)
+{
+    return m_stage;
+}
+
+void AnimationThread::restage(std::unique_ptr<OverlayRenderer> renderer,
+                              std::unique_ptr<OverlayScene> scene)
+{
+    const std::lock_guard<std::mutex> held(m_mutex);
+    m_stage.renderer = std::move(renderer);
+    m_stage.scene = std::move(scene);
+    m_restaged = true;
+    poke();
+}
+
 void AnimationThread::restage(const std::unique_lock<std::mutex> &)
 {
     m_restaged = true;
@@ -84,32 +79,29 @@ void AnimationThread::restage(const std::unique_lock<std::mutex> &)
 bool AnimationThread::wake()
 {
     const std::lock_guard<std::mutex> held(m_mutex);
-    if (m_animating)
+    if (!m_pacing.wake())
         return false;
-    m_animating = true;
-    m_justWoke = true;
     poke();
     return true;
 }
 
 void AnimationThread::setRate(double fps)
 {
-    const double rate = std::isnan(fps) ? 1.0 : std::max(1.0, fps);
     const std::lock_guard<std::mutex> held(m_mutex);
-    m_interval = std::llround(kNanosecondsPerSecond / rate);
+    m_pacing.setRate(fps);
 }
 
 bool AnimationThread::isAnimating() const
 {
     const std::lock_guard<std::mutex> held(m_mutex);
-    return m_animating;
+    return m_pacing.isAnimating();
 }
 
 void AnimationThread::poke()
 {
     const uint64_t one = 1;
     // A full counter wakes the thread as well as one more would.
-    [[maybe_unused]] const ssize_t written = write(m_wakeDescriptor, &one, sizeof(one));
+    [[maybe_unused]] const ssize_t written = write(m_wakeDescriptor.get(), &one, sizeof(one));
 }
 
 // The thread's loop: whatever is due, then sleep until a frame is due, the
@@ -117,31 +109,34 @@ void AnimationThread::poke()
 void AnimationThread::run()
 {
     const bool direct = m_parent && m_window.open(m_parent);
+    if (!direct)
+        qCInfo(lcFrame,
+               m_parent ? "no X window of the animation's own (no connection, or a window"
+                          " that takes no 32-bit pixels): the overlay repaints itself"
+                          " through Qt, the pointer not followed"
+                        : "not on X: the overlay repaints itself through Qt, the pointer"
+                          " not followed");
     std::unique_lock<std::mutex> held(m_mutex);
     m_direct = direct;
     while (!m_stopping) {
         if (m_restaged)
             sendWhole();
-        const qint64 now = monotonicNow();
-        if (m_justWoke) {
-            m_justWoke = false;
-            m_lastFrame = now;
-            m_deadline = now + m_interval;
-            m_pointerNear = true;
+        const qint64 now = monotonicNanoseconds();
+        if (m_pacing.resume(now)) {
             m_window.askPointer();
             m_window.flush();
         }
-        if (m_animating && now >= m_deadline) {
+        if (m_pacing.isDue(now)) {
             frame(now);
             continue;
         }
         // Between frames only what is read already; at rest the server woke
         // it. A frame drawn ahead goes out on time, with what it lost.
-        if (m_animating)
+        if (m_pacing.isAnimating())
             m_window.takeQueuedExposures(m_exposed);
         else
             m_window.takeExposures(m_exposed);
-        if (m_exposed.empty() || m_drawnAhead)
+        if (m_exposed.empty() || m_pacing.holdsDrawnAhead())
             waitForWork(held);
         else
             present({});
@@ -156,26 +151,30 @@ void AnimationThread::waitForWork(std::unique_lock<std::mutex> &held)
     // A closed connection would wake it at once, again and again, and show
     // nothing: from then on the overlay repaints itself.
     if (m_direct && !m_window.isConnected()) {
+        qCInfo(lcFrame,
+               "the X server closed the animation's connection: from now on the overlay"
+               " repaints itself through Qt");
         m_direct = false;
         m_restaged = true;
         return;
     }
-    if (m_animating) {
-        const timespec deadline{time_t(m_deadline / kNanosecondsPerSecond),
-                                long(m_deadline % kNanosecondsPerSecond)};
+    if (m_pacing.isAnimating()) {
+        const qint64 due = m_pacing.deadline();
+        const timespec deadline{time_t(due / kNanosecondsPerSecond),
+                                long(due % kNanosecondsPerSecond)};
         held.unlock();
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
         }
         held.lock();
         return;
     }
-    pollfd watched[] = {{m_wakeDescriptor, POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
+    pollfd watched[] = {{m_wakeDescriptor.get(), POLLIN, 0}, {m_window.descriptor(), POLLIN, 0}};
     held.unlock();
     ppoll(watched, m_direct ? 2 : 1, nullptr, nullptr);
     held.lock();
     if (watched[0].revents & POLLIN) {
         uint64_t count = 0;
-        [[maybe_unused]] const ssize_t taken = read(m_wakeDescriptor, &count, sizeof(count));
+        [[maybe_unused]] const ssize_t taken = read(m_wakeDescriptor.get(), &count, sizeof(count));
     }
 }
 
@@ -196,32 +195,29 @@ void AnimationThread::sendWhole()
 // Not while the pointer is near: then each frame takes it afresh.
 void AnimationThread::frame(qint64 now)
 {
-    const float dt = float(now - m_lastFrame) / float(kNanosecondsPerSecond);
-    m_lastFrame = now;
-    // Behind by a frame or more (a busy machine, a suspend): the pace starts
-    // again from now rather than catching up.
-    m_deadline += m_interval;
-    if (m_deadline <= now)
-        m_deadline = now + m_interval;
-    if (m_drawnAhead) {
-        // It only sends: what the server sent meanwhile waits for the next
-        // wake that draws, unless it was read already.
-        m_drawnAhead = false;
+    const FramePacing::Frame due = m_pacing.begin(now);
+    if (due.sendOnly) {
+        // What the server sent meanwhile waits for the next wake that draws,
+        // unless it was read already.
         m_window.takeQueuedExposures(m_exposed);
         present({});
     } else {
         m_window.takeExposures(m_exposed);
-        checkCompositor();
-        takePointer();
-        draw(dt);
+        if (due.checkCompositor)
+            checkCompositor();
+        if (due.takePointer)
+            takePointer();
+        if (m_pacing.asksPointer())
+            m_window.askPointer();
+        draw(due.dt);
         cutShape();
         present(m_stage.renderer->changedRects());
-        if (!m_stage.scene->isIdle() && !m_pointerNear && m_direct
-            && m_window.putsThroughSharedMemory())
+        if (m_pacing.drawsAhead(m_stage.scene->isIdle(),
+                                {m_direct, m_direct && m_window.putsThroughSharedMemory()}))
             drawAhead();
     }
-    if (!m_drawnAhead && m_stage.scene->isIdle())
-        rest();
+    if (m_pacing.restIfIdle(m_stage.scene->isIdle()))
+        emit rested();
 }
 
 void AnimationThread::draw(float dt)
@@ -235,50 +231,35 @@ void AnimationThread::draw(float dt)
 // a server that cannot hold it gets it from the next wake, on time.
 void AnimationThread::drawAhead()
 {
-    draw(float(m_interval) / float(kNanosecondsPerSecond));
-    const bool held = m_window.holdUntil(m_deadline);
+    draw(m_pacing.aheadDt());
+    const bool held = m_window.holdUntil(m_pacing.deadline());
     cutShape();
     m_window.put(m_stage.renderer->image(), m_stage.renderer->changedRects());
-    if (held) {
+    if (held)
         m_window.flush();
-        m_lastFrame = m_deadline;
-        m_deadline += m_interval;
-    } else {
-        m_drawnAhead = true;
-    }
+    m_pacing.sentAhead(held);
 }
 
 // The answer comes a check later, so that no frame waits for the server.
 void AnimationThread::checkCompositor()
 {
-    if (++m_drawsSinceCheck < kCompositorCheckDraws)
-        return;
-    m_drawsSinceCheck = 0;
     if (m_window.takeCompositor())
         m_restaged = true;
     m_window.askCompositor();
 }
 
-// The pointer is asked for a wake before it is taken, so that no frame
-// waits for the X server: at each wake that draws while it is within a
-// window's size of the overlay, every few of them while it is further away.
 void AnimationThread::takePointer()
 {
-    if (m_pointerNear || ++m_drawsSincePointer >= kFarPointerDraws) {
-        m_drawsSincePointer = 0;
-        if (const std::optional<QPoint> device = m_window.takePointer()) {
-            const OverlayRenderer &renderer = *m_stage.renderer;
-            const QPoint local = (QPointF(*device) / renderer.devicePixelRatio()).toPoint();
-            const QRect window(QPoint(), renderer.frameSize());
-            m_pointerNear = window
-                                .adjusted(-window.width(), -window.height(), window.width(),
-                                          window.height())
-                                .contains(local);
-            m_stage.scene->setPointer(local, window.contains(local));
-        }
-    }
-    if (m_pointerNear || m_drawsSincePointer == kFarPointerDraws - 1)
-        m_window.askPointer();
+    const std::optional<QPoint> device = m_window.takePointer();
+    if (!device)
+        return;
+    const OverlayRenderer &renderer = *m_stage.renderer;
+    const QPoint local = (QPointF(*device) / renderer.devicePixelRatio()).toPoint();
+    const QRect window(QPoint(), renderer.frameSize());
+    m_pacing.pointerTaken(
+        window.adjusted(-window.width(), -window.height(), window.width(), window.height())
+            .contains(local));
+    m_stage.scene->setPointer(local, window.contains(local));
 }
 
 // Without a compositor the window is cut to the frame's opaque pixels: each
@@ -317,10 +298,4 @@ void AnimationThread::present(const std::vector<QRect> &changed)
         m_shown = true;
         emit shown(millisecondsSinceProcessStart());
     }
-}
-
-void AnimationThread::rest()
-{
-    m_animating = false;
-    emit rested();
 }

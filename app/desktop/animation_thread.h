@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "x11_desktop.h"
+#include "frame_pacing.h"
+#include "frame_pixels.h"
 #include "x11_frame_window.h"
+
+#include <unique_fd.h>
 
 #include <QList>
 #include <QObject>
@@ -17,8 +20,8 @@
 class OverlayRenderer;
 class OverlayScene;
 
-// What the animation shows: the GUI thread makes and replaces both, holding
-// AnimationThread::lock(); the animation thread steps and draws them.
+// What the animation shows: the GUI thread makes and replaces both through
+// AnimationThread::restage(); the animation thread steps and draws them.
 struct AnimationStage
 {
     std::unique_ptr<OverlayRenderer> renderer;
@@ -30,13 +33,14 @@ struct AnimationStage
 // the overlay's, on an X connection of its own: a frame wakes neither Qt's
 // event loop nor its X event reader. The frame's stages, in order: take the
 // pointer, step the scene, draw what changed, cut the window's shape where it
-// changed (without a compositor), put the changed pixels. Where the pixels go
-// through shared memory and the pointer is far, a wake draws two frames, the
-// second a frame ahead, which the X server holds until its time (or, where
-// it cannot, which the wake between sends), so that the thread wakes once
-// every two frames; a pointer near is taken each frame. Once
-// the scene is idle the thread sleeps until woken or until the X server
-// exposes the window: a still bin costs no wake-ups.
+// changed (without a compositor), put the changed pixels. When to draw, send,
+// ask and rest is FramePacing's to say: where the pixels go through shared
+// memory and the pointer is far, a wake draws two frames, the second held by
+// the X server until its time, so that the thread wakes once every two
+// frames; a pointer near is taken each frame. The X output is FrameWindow's;
+// the thread only sleeps, wakes and hands over. Once the scene is idle it
+// sleeps until woken or until the X server exposes the window: a still bin
+// costs no wake-ups.
 //
 // Without an X window of its own (no X display, a window that takes no 32-bit
 // pixels, or once the server closed the thread's connection), frames are
@@ -51,10 +55,9 @@ class AnimationThread : public QObject
 
 public:
     // Frames per second until setRate(), and where the display tells none.
-    static constexpr double kDefaultRate = 60.0;
+    static constexpr double kDefaultRate = FramePacing::kDefaultRate;
 
-    // The thread reads stage, which must outlive this object.
-    explicit AnimationThread(const AnimationStage &stage);
+    AnimationThread();
     // Stops the thread and waits for it; its X window goes with it.
     ~AnimationThread() override;
 
@@ -63,7 +66,15 @@ public:
     void start(quint32 window);
     // Held while the GUI thread changes the stage or reads its frame.
     [[nodiscard]] std::unique_lock<std::mutex> lock();
-    // The stage changed as a whole (with lock() held): the next pass sends the
+    // The stage, for the GUI thread to read what only it changes (sizes,
+    // geometry) without the lock; null parts before the first restage().
+    const AnimationStage &stage() const { return m_stage; }
+    // The stage, to change or read what the thread changes, with lock() held.
+    AnimationStage &stage(const std::unique_lock<std::mutex> &held);
+    // Shows renderer and scene from now on (takes the lock): the next pass
+    // sends the whole frame and shape again. Both must be set before start().
+    void restage(std::unique_ptr<OverlayRenderer> renderer, std::unique_ptr<OverlayScene> scene);
+    // The stage changed in place (with lock() held): the next pass sends the
     // whole frame and shape again.
     void restage(const std::unique_lock<std::mutex> &held);
     // Starts animating, unless it already does; true when it was resting.
@@ -93,35 +104,25 @@ private:
     void checkCompositor();
     void cutShape();
     void present(const std::vector<QRect> &changed);
-    void rest();
     void poke();
 
-    const AnimationStage &m_stage;
     // Guards the stage and every member below it.
     mutable std::mutex m_mutex;
+    AnimationStage m_stage;
     x11::FrameWindow m_window;
     quint32 m_parent = 0;
     bool m_direct = false;
     bool m_stopping = false;
     bool m_restaged = true;
-    bool m_animating = false;
-    bool m_justWoke = false;
     bool m_shown = false;
-    // The frame in the renderer's image is put but not sent yet.
-    bool m_drawnAhead = false;
-    qint64 m_interval = 0;
-    qint64 m_lastFrame = 0;
-    qint64 m_deadline = 0;
-    int m_drawsSinceCheck = 0;
-    int m_drawsSincePointer = 0;
-    bool m_pointerNear = true;
+    FramePacing m_pacing;
     // Reused each frame.
     std::vector<QRect> m_exposed;
     std::vector<QRect> m_putRects;
-    x11::ShapeMask m_shape;
+    ShapeMask m_shape;
     QList<QRect> m_shapeAdded;
     QList<QRect> m_shapeRemoved;
     // Written by the GUI thread to wake the animation thread.
-    int m_wakeDescriptor = -1;
+    dregwell::UniqueFd m_wakeDescriptor;
     std::thread m_thread;
 };

@@ -99,7 +99,7 @@ BinWindow::~BinWindow() = default;
 
 int BinWindow::side() const
 {
-    return m_stage.renderer->iconSide();
+    return m_animation.stage().renderer->iconSide();
 }
 
 void BinWindow::setSide(int side)
@@ -141,9 +141,11 @@ void BinWindow::setFill(float fill, int maxFlies)
     m_maxFlies = maxFlies;
     {
         const std::unique_lock<std::mutex> held = m_animation.lock();
-        m_stage.scene->setFill(fill);
-        m_stage.scene->setMaxFlies(m_maxFlies);
+        OverlayScene &scene = *m_animation.stage(held).scene;
+        scene.setFill(fill);
+        scene.setMaxFlies(m_maxFlies);
     }
+    showStill();
     wake();
 }
 
@@ -156,13 +158,13 @@ void BinWindow::setFrameRateCap(double fps)
 QPoint BinWindow::binCentre() const
 {
     const QPoint at = m_shake.state() == QAbstractAnimation::Running ? m_shakeHome : pos();
-    return at + m_stage.renderer->binRect().center().toPoint();
+    return at + m_animation.stage().renderer->binRect().center().toPoint();
 }
 
 void BinWindow::setBinCentre(const QPoint &centre)
 {
     stopShaking();
-    move(centre - m_stage.renderer->binRect().center().toPoint());
+    move(centre - m_animation.stage().renderer->binRect().center().toPoint());
 }
 
 void BinWindow::shake()
@@ -186,17 +188,14 @@ void BinWindow::rebuild(int side)
 {
     auto renderer = std::make_unique<OverlayRenderer>(side, devicePixelRatioF(), m_seed, m_artwork);
     auto scene = std::make_unique<OverlayScene>(renderer->geometry(), m_seed, m_elements);
-    scene->setFill(m_stage.scene ? m_stage.scene->fill() : 0.0f);
+    const OverlayScene *shown = m_animation.stage().scene.get();
+    scene->setFill(shown ? shown->fill() : 0.0f);
     scene->setMaxFlies(m_maxFlies);
+    scene->setStill(m_still);
     renderer->update(scene->frame());
     m_binRegion = binRegion(renderer->geometry());
     setFixedSize(renderer->frameSize());
-    {
-        const std::unique_lock<std::mutex> held = m_animation.lock();
-        m_stage.renderer = std::move(renderer);
-        m_stage.scene = std::move(scene);
-        m_animation.restage(held);
-    }
+    m_animation.restage(std::move(renderer), std::move(scene));
     if (windowHandle())
         x11::setInputShape(windowHandle(), m_binRegion);
     update();
@@ -210,9 +209,37 @@ double BinWindow::frameRate() const
     return m_rateCap > 0 ? std::min(rate, m_rateCap) : rate;
 }
 
+void BinWindow::setStill(bool still)
+{
+    if (still == m_still)
+        return;
+    m_still = still;
+    {
+        const std::unique_lock<std::mutex> held = m_animation.lock();
+        m_animation.stage(held).scene->setStill(still);
+    }
+    showStill();
+    wake();
+}
+
+// A still scene never wakes the animation: its pose is drawn here and the
+// thread only sends it.
+void BinWindow::showStill()
+{
+    if (!m_still)
+        return;
+    {
+        const std::unique_lock<std::mutex> held = m_animation.lock();
+        AnimationStage &stage = m_animation.stage(held);
+        stage.renderer->update(stage.scene->frame());
+        m_animation.restage(held);
+    }
+    update();
+}
+
 void BinWindow::wake()
 {
-    if (!isVisible())
+    if (!isVisible() || m_still)
         return;
     m_animation.setRate(frameRate());
     if (m_animation.wake())
@@ -226,7 +253,7 @@ void BinWindow::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const std::unique_lock<std::mutex> held = m_animation.lock();
-    const QImage &frame = m_stage.renderer->image();
+    const QImage &frame = m_animation.stage(held).renderer->image();
     const qreal ratio = frame.devicePixelRatio();
     for (const QRect &rect : event->region())
         painter.drawImage(rect, frame,
@@ -241,7 +268,7 @@ void BinWindow::showEvent(QShowEvent *event)
     if (!m_watchingScreen) {
         m_watchingScreen = true;
         connect(windowHandle(), &QWindow::screenChanged, this, [this] {
-            if (devicePixelRatioF() != m_stage.renderer->devicePixelRatio())
+            if (devicePixelRatioF() != m_animation.stage().renderer->devicePixelRatio())
                 rebuild(side());
         });
     }

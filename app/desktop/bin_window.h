@@ -53,6 +53,10 @@ public:
     void setFill(float fill, int maxFlies);
     // At most this many frames per second; 0 or less means the display's rate.
     void setFrameRateCap(double fps);
+    // Still: the infestation shown at rest (OverlayScene::setStill), with no
+    // frame after it and no wake-up, whatever the pointer does; no longer
+    // still, it animates again from where it stopped.
+    void setStill(bool still);
 
     // The bin's centre in desktop pixels; moving it moves the window.
     QPoint binCentre() const;
@@ -93,6 +97,7 @@ private:
     void rebuild(int side);
     void takeNextArtwork();
     void wake();
+    void showStill();
     void stopShaking();
     double frameRate() const;
 
@@ -102,9 +107,7 @@ private:
     QImage m_artwork;
     std::optional<QImage> m_nextArtwork;
     double m_rateCap = 0;
-    // Replaced only on this thread, so read here without the lock; changed
-    // and drawn from only with it.
-    AnimationStage m_stage;
+    bool m_still = false;
     QRegion m_binRegion;
     bool m_watchingScreen = false;
     QPoint m_pressOffset;
@@ -113,6 +116,5 @@ private:
     QList<QUrl> m_draggedUrls;
     QVariantAnimation m_shake;
     QPoint m_shakeHome;
-    // Last: it stops before the stage it reads goes.
-    AnimationThread m_animation{m_stage};
+    AnimationThread m_animation;
 };

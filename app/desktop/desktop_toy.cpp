@@ -97,6 +97,7 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
     applyArtwork();
     applyElements();
     applyPowerMode();
+    applyMotion();
     keepOnScreen();
     buildMenu();
 
@@ -112,6 +113,9 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
     connect(&m_settings, &dregwell::Settings::lowPowerChanged, this, &DesktopToy::applyPowerMode);
     connect(&m_settings, &dregwell::Settings::thresholdChanged, this, &DesktopToy::applyFill);
     connect(&m_settings, &dregwell::Settings::densityChanged, this, &DesktopToy::applyFill);
+    connect(&m_settings, &dregwell::Settings::animationChanged, this, &DesktopToy::applyMotion);
+    connect(&m_desktop, &DesktopPreferences::animatesChanged, this, &DesktopToy::applyMotion);
+    connect(&m_desktop, &DesktopPreferences::iconThemeChanged, this, &DesktopToy::applyIconTheme);
     connect(&m_trash, &dregwell::TrashMonitor::usageChanged, this, &DesktopToy::showUsage);
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
         connect(screen, &QScreen::availableGeometryChanged, this, &DesktopToy::keepOnScreen);
@@ -171,6 +175,22 @@ void DesktopToy::applyPowerMode()
     const bool low = mode == dregwell::Settings::LowPower::On
         || (mode == dregwell::Settings::LowPower::Auto && isOnBattery());
     m_bin->setFrameRateCap(low ? kLowPowerFps : 0);
+}
+
+// The user's choice, or the desktop's where the user left it to the desktop.
+void DesktopToy::applyMotion()
+{
+    const auto mode = m_settings.animationMode();
+    const bool animates = mode == dregwell::Settings::Animation::On
+        || (mode == dregwell::Settings::Animation::FollowDesktop && m_desktop.animates());
+    m_bin->setStill(!animates);
+}
+
+void DesktopToy::applyIconTheme()
+{
+    applyArtwork();
+    if (m_tray)
+        m_tray->setIcon(trayIcon(m_usage.entries > 0));
 }
 
 void DesktopToy::keepOnScreen()
@@ -287,6 +307,12 @@ void DesktopToy::buildMenu()
                 {tr("Off"), int(S::LowPower::Off)}},
                [this] { return int(m_settings.lowPowerMode()); },
                [this](int v) { m_settings.setLowPower(S::LowPower(v)); });
+    addChoices(&m_menu, tr("A&nimation"),
+               {{tr("Follow the &desktop"), int(S::Animation::FollowDesktop)},
+                {tr("&On"), int(S::Animation::On)},
+                {tr("O&ff"), int(S::Animation::Off)}},
+               [this] { return int(m_settings.animationMode()); },
+               [this](int v) { m_settings.setAnimation(S::Animation(v)); });
     m_menu.addSeparator();
 
     addToggle(&m_menu, tr("Show &welcome at startup"),
@@ -309,6 +335,7 @@ void DesktopToy::buildMenu()
     connect(&m_settings, &S::densityChanged, this, &DesktopToy::showMenuState);
     connect(&m_settings, &S::thresholdChanged, this, &DesktopToy::showMenuState);
     connect(&m_settings, &S::lowPowerChanged, this, &DesktopToy::showMenuState);
+    connect(&m_settings, &S::animationChanged, this, &DesktopToy::showMenuState);
 }
 
 void DesktopToy::showWelcome()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bin_placement.h"
+#include "desktop_preferences.h"
 
 #include <settings.h>
 #include <trash_monitor.h>
@@ -52,6 +53,8 @@ private:
     void showMenuState();
     void applyElements();
     void applyPowerMode();
+    void applyMotion();
+    void applyIconTheme();
     void keepOnScreen();
     void showWelcome();
     void showAbout();
@@ -64,6 +67,7 @@ private:
     void showUsage(const dregwell::TrashUsage &usage);
 
     dregwell::Settings m_settings;
+    DesktopPreferences m_desktop;
     BinPlacement m_placement;
     dregwell::TrashMonitor m_trash;
     dregwell::TrashUsage m_usage;

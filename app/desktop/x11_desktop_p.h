@@ -12,7 +12,18 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
+
 namespace x11::detail {
+
+// What xcb hands over to be freed (replies, events, errors), freed when it goes.
+struct FreeWithFree
+{
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, FreeWithFree>;
 
 // The screen DISPLAY names (0 when it names none).
 int defaultScreenNumber();

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11_frame_window.h"
 
+#include "desktop_logging.h"
+#include "monotonic_clock.h"
 #include "x11_desktop_p.h"
+
+#include <unique_fd.h>
 
 #include <xcb/shape.h>
 #include <xcb/shm.h>
@@ -9,13 +13,12 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include <sys/mman.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace x11 {
@@ -42,25 +45,19 @@ bool sharesMemory(xcb_connection_t *c)
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_shm_id);
     if (!extension || !extension->present)
         return false;
-    xcb_shm_query_version_reply_t *version = xcb_shm_query_version_reply(
-        c, xcb_shm_query_version(c), nullptr);
-    const bool takesDescriptors = version
+    const detail::Owned<xcb_shm_query_version_reply_t> version(
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+    return version
         && (version->major_version > 1
             || (version->major_version == 1 && version->minor_version >= 2));
-    std::free(version);
-    return takesDescriptors;
 }
 
-constexpr qint64 kMillisecondsPerSecond = 1000;
-constexpr qint64 kNanosecondsPerMillisecond = 1'000'000;
 // What holdUntil() holds at most: frames come far more often.
 constexpr qint64 kLongestHoldMilliseconds = 1000;
 
 qint64 monotonicMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * kMillisecondsPerSecond + now.tv_nsec / kNanosecondsPerMillisecond;
+    return monotonicNanoseconds() / kNanosecondsPerMillisecond;
 }
 
 } // namespace
@@ -97,12 +94,15 @@ void FrameWindow::findServerTime()
 {
     xcb_connection_t *c = m_connection;
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_sync_id);
-    if (!extension || !extension->present)
+    if (!extension || !extension->present) {
+        qCInfo(lcFrame,
+               "the X server has no SYNC: a frame drawn ahead is sent by a wake of its own");
         return;
-    std::free(xcb_sync_initialize_reply(
+    }
+    detail::Owned<xcb_sync_initialize_reply_t>(xcb_sync_initialize_reply(
         c, xcb_sync_initialize(c, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
-    xcb_sync_list_system_counters_reply_t *counters = xcb_sync_list_system_counters_reply(
-        c, xcb_sync_list_system_counters(c), nullptr);
+    const detail::Owned<xcb_sync_list_system_counters_reply_t> counters(
+        xcb_sync_list_system_counters_reply(c, xcb_sync_list_system_counters(c), nullptr));
     if (!counters)
         return;
     xcb_sync_counter_t serverTime = 0;
@@ -112,8 +112,8 @@ void FrameWindow::findServerTime()
     // the name, padding to 4 bytes.
     constexpr size_t kNameLengthAt = 12;
     constexpr size_t kCounterHeader = 14;
-    const auto *entry = reinterpret_cast<const uchar *>(counters + 1);
-    const uchar *end = reinterpret_cast<const uchar *>(counters) + sizeof(*counters)
+    const auto *entry = reinterpret_cast<const uchar *>(counters.get() + 1);
+    const uchar *end = reinterpret_cast<const uchar *>(counters.get()) + sizeof(*counters)
         + size_t(counters->length) * 4;
     for (quint32 i = 0; i < counters->counters_len && entry + kCounterHeader <= end; ++i) {
         quint32 counter = 0;
@@ -128,18 +128,21 @@ void FrameWindow::findServerTime()
             serverTime = counter;
         entry += (kCounterHeader + nameLength + 3) / 4 * 4;
     }
-    std::free(counters);
-    if (!serverTime)
+    if (!serverTime) {
+        qCInfo(lcFrame,
+               "the X server's SYNC has no SERVERTIME counter: a frame drawn ahead is sent"
+               " by a wake of its own");
         return;
-    xcb_sync_query_counter_reply_t *value = xcb_sync_query_counter_reply(
-        c, xcb_sync_query_counter(c, serverTime), nullptr);
+    }
+    const detail::Owned<xcb_sync_query_counter_reply_t> value(
+        xcb_sync_query_counter_reply(c, xcb_sync_query_counter(c, serverTime), nullptr));
     if (!value)
         return;
     const qint64 serverNow = qint64(quint64(quint32(value->counter_value.hi)) << 32
                                     | value->counter_value.lo);
-    std::free(value);
     m_serverTime = serverTime;
     m_serverTimeOffset = serverNow - monotonicMilliseconds();
+    qCInfo(lcFrame, "the X server holds frames drawn ahead until their time (SYNC SERVERTIME)");
 }
 
 bool FrameWindow::holdUntil(qint64 monotonicNanoseconds)
@@ -165,10 +168,10 @@ bool FrameWindow::holdUntil(qint64 monotonicNanoseconds)
 bool FrameWindow::makeChild(quint32 parent, Backing backing)
 {
     xcb_connection_t *c = m_connection;
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, parent),
-                                                                nullptr);
-    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-        c, xcb_get_window_attributes(c, parent), nullptr);
+    const detail::Owned<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, parent), nullptr));
+    const detail::Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, parent), nullptr));
     // Depths 24 and 32 both take 32-bit pixels, the frames'.
     const bool usable = geometry && attributes && (geometry->depth == 24 || geometry->depth == 32);
     if (usable) {
@@ -195,10 +198,24 @@ bool FrameWindow::makeChild(quint32 parent, Backing backing)
         xcb_create_gc(c, m_gc, m_child, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
         xcb_map_window(c, m_child);
         xcb_flush(c);
+        logBacking(backing);
     }
-    std::free(geometry);
-    std::free(attributes);
     return usable;
+}
+
+// The server's screen says whether it keeps pixels for windows at all.
+void FrameWindow::logBacking(Backing backing) const
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int n = detail::defaultScreenNumber(); n > 0 && it.rem; --n)
+        xcb_screen_next(&it);
+    const xcb_screen_t *screen = it.rem ? it.data : nullptr;
+    if (backing == Backing::None)
+        qCInfo(lcFrame, "backing store not asked for: what the server loses is put again");
+    else if (!screen || screen->backing_stores == XCB_BACKING_STORE_NOT_USEFUL)
+        qCInfo(lcFrame,
+               "the X server keeps no window's pixels (no backing store): what it loses,"
+               " a change of shape included, is put again");
 }
 
 int FrameWindow::descriptor() const
@@ -258,9 +275,9 @@ void FrameWindow::takeEvents(bool readSocket, std::vector<QRect> &rects)
     if (!m_connection)
         return;
     const auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
-    while (xcb_generic_event_t *event = next(m_connection)) {
+    while (const detail::Owned<xcb_generic_event_t> event{next(m_connection)}) {
         if ((event->response_type & ~0x80) == XCB_EXPOSE) {
-            const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
+            const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event.get());
             const QRect exposed(expose->x, expose->y, expose->width, expose->height);
             const bool putSince = before(event->full_sequence, m_putSequence)
                 && std::any_of(m_putRects.begin(), m_putRects.end(),
@@ -268,7 +285,6 @@ void FrameWindow::takeEvents(bool readSocket, std::vector<QRect> &rects)
             if (!putSince)
                 rects.push_back(exposed);
         }
-        std::free(event);
     }
 }
 
@@ -315,14 +331,12 @@ std::optional<QPoint> FrameWindow::takePointer()
 {
     if (!m_pointerQuestion)
         return std::nullopt;
-    xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(m_connection, {m_pointerQuestion},
-                                                               nullptr);
+    const detail::Owned<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(m_connection, {m_pointerQuestion}, nullptr));
     m_pointerQuestion = 0;
-    std::optional<QPoint> local;
-    if (reply && reply->same_screen)
-        local = QPoint(reply->win_x, reply->win_y);
-    std::free(reply);
-    return local;
+    if (!reply || !reply->same_screen)
+        return std::nullopt;
+    return QPoint(reply->win_x, reply->win_y);
 }
 
 void FrameWindow::askCompositor()
@@ -337,20 +351,24 @@ bool FrameWindow::takeCompositor()
 {
     if (!m_compositorQuestion)
         return false;
-    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
-        m_connection, {m_compositorQuestion}, nullptr);
+    const detail::Owned<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, {m_compositorQuestion}, nullptr));
     m_compositorQuestion = 0;
     const bool composited = reply && reply->owner != XCB_WINDOW_NONE;
-    std::free(reply);
     const bool changed = composited != m_composited;
     m_composited = composited;
+    if (changed || !m_compositorLogged)
+        qCInfo(lcFrame,
+               composited ? "a compositor blends the frames over what lies below"
+                          : "no compositor: the window is cut to the frame's opaque pixels");
+    m_compositorLogged = true;
     return changed;
 }
 
 void FrameWindow::sync()
 {
     if (m_connection)
-        std::free(
+        detail::Owned<xcb_get_input_focus_reply_t>(
             xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
@@ -371,6 +389,9 @@ bool FrameWindow::prepareShared(QSize size)
     if (m_sharedRefused || size.isEmpty() || size.width() > kMaxSide || size.height() > kMaxSide)
         return false;
     if (!sharesMemory(c)) {
+        qCInfo(lcFrame,
+               "no shared memory with the X server (not on this machine, or no MIT-SHM"
+               " 1.2): each frame's pixels travel in its requests");
         m_sharedRefused = true;
         return false;
     }
@@ -378,22 +399,27 @@ bool FrameWindow::prepareShared(QSize size)
     if (frameBytes > std::numeric_limits<size_t>::max() / kSharedFrames)
         return false;
     const size_t bytes = kSharedFrames * size_t(frameBytes);
-    const int fd = memfd_create("dregwell-frame", MFD_CLOEXEC);
-    void *mapped = fd >= 0 && ftruncate(fd, off_t(bytes)) == 0
-        ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+    dregwell::UniqueFd fd(memfd_create("dregwell-frame", MFD_CLOEXEC));
+    void *mapped = fd.isValid() && ftruncate(fd.get(), off_t(bytes)) == 0
+        ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0)
         : MAP_FAILED;
     if (mapped == MAP_FAILED) {
-        if (fd >= 0)
-            close(fd);
+        qCInfo(lcFrame,
+               "no memory to share with the X server (%s): each frame's pixels travel in"
+               " its requests",
+               std::strerror(errno));
         m_sharedRefused = true;
         return false;
     }
     // The request passes the descriptor on and closes it here.
     const xcb_shm_seg_t segment = xcb_generate_id(c);
-    xcb_generic_error_t *error = xcb_request_check(c,
-                                                   xcb_shm_attach_fd_checked(c, segment, fd, true));
+    const detail::Owned<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd.release(), true)));
     if (error) {
-        std::free(error);
+        qCInfo(lcFrame,
+               "the X server refused the shared memory (error %d): each frame's pixels"
+               " travel in its requests",
+               int(error->error_code));
         munmap(mapped, bytes);
         m_sharedRefused = true;
         return false;
@@ -402,6 +428,10 @@ bool FrameWindow::prepareShared(QSize size)
     m_shared = static_cast<uchar *>(mapped);
     m_sharedSize = size;
     m_sharedFrameBytes = size_t(frameBytes);
+    if (!m_sharedLogged) {
+        m_sharedLogged = true;
+        qCInfo(lcFrame, "frames go through memory shared with the X server (MIT-SHM)");
+    }
     return true;
 }
 

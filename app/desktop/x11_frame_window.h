@@ -125,6 +125,7 @@ public:
 private:
     bool makeChild(quint32 parent, Backing backing);
     void findServerTime();
+    void logBacking(Backing backing) const;
     void takeEvents(bool readSocket, std::vector<QRect> &rects);
     bool prepareShared(QSize size);
     void putShared(const QImage &image, const std::vector<QRect> &rects);
@@ -139,6 +140,7 @@ private:
     quint8 m_depth = 0;
     QSize m_size;
     bool m_composited = true;
+    bool m_compositorLogged = false;
     quint32 m_compositorSelection = 0;
     // SERVERTIME, 0 when the server has none, and its milliseconds less those
     // of CLOCK_MONOTONIC here.
@@ -163,6 +165,7 @@ private:
     size_t m_sharedFrameBytes = 0;
     size_t m_sharedFrame = 0;
     bool m_sharedRefused = false;
+    bool m_sharedLogged = false;
     std::vector<quint32> m_rows;
 };
 

@@ -327,12 +327,18 @@ void FlySim::assignLanding()
 
 int FlySim::targetCount() const
 {
-    if (m_fill < 0.02f)
+    return swarmSize(m_fill, m_inRange.minFlies, m_inRange.maxFlies);
+}
+
+int FlySim::swarmSize(float fill, int minFlies, int maxFlies)
+{
+    if (!(fill >= 0.02f))
         return 0;
-    const long n = std::lround(std::pow(m_fill, 0.7f)
-                               * float(m_inRange.maxFlies - m_inRange.minFlies))
-        + m_inRange.minFlies;
-    return int(std::max<long>(m_inRange.minFlies, std::min<long>(n, m_inRange.maxFlies)));
+    maxFlies = std::clamp(maxFlies, 0, Tuning::kFlies);
+    minFlies = std::clamp(minFlies, 0, maxFlies);
+    const long n = std::lround(std::pow(std::min(fill, 1.0f), 0.7f) * float(maxFlies - minFlies))
+        + minFlies;
+    return int(std::max<long>(minFlies, std::min<long>(n, maxFlies)));
 }
 
 void FlySim::retireExcess(int n)

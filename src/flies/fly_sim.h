@@ -108,6 +108,12 @@ public:
     // No fly left and the bin (smoothed) practically empty: nothing to draw.
     bool isIdle() const;
 
+    // How many flies a swarm keeps at a settled fill with the tuning's
+    // minFlies and maxFlies: none below a fill of 0.02, else between the two
+    // as the fill's 0.7th power. Each value is brought into its range first,
+    // as a step does (a fill that is not a number counts as 0).
+    static int swarmSize(float fill, int minFlies, int maxFlies);
+
     // Tuning for a 40-pixel icon; distances and speeds scale with the icon.
     // The owner may change it between steps. Each step works from a copy in
     // which every value is brought into the range its comment names (the

@@ -46,6 +46,10 @@ constexpr float kShadeRange = 1.5f;
 constexpr float kSpanSlack = 0.01f;
 // Share of a drip's cycle spent swelling and stretching; the rest it falls.
 constexpr float kHangShare = 0.62f;
+// Where in its swelling a held drip hangs: from this share of it on, spread
+// over this much more by the drip's own phase offset.
+constexpr float kHeldFrom = 0.3f;
+constexpr float kHeldSpread = 0.5f;
 
 // v clamped to 0..1 (a NaN stays NaN, as with std::clamp).
 float unitClamped(float v)
@@ -522,7 +526,7 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
     }
 }
 
-void OozeCoating::prepare(float level, float clock)
+void OozeCoating::prepare(float level, float clock, bool dripsHeld)
 {
     m_showing = level > OozeSim::kEmptyLevel && !m_depth.empty();
     m_dripBoxes = {};
@@ -546,7 +550,7 @@ void OozeCoating::prepare(float level, float clock)
         layLayer();
 
     for (size_t j = 0; j < m_drips.size(); ++j) {
-        m_shapes[j] = shapeOf(m_drips[j], level, clock);
+        m_shapes[j] = shapeOf(m_drips[j], level, clock, dripsHeld);
         const DripShape &s = m_shapes[j];
         const float half = std::max(0.5f * s.width, std::max(s.bulb, s.drop)) + 2;
         const float bottom = std::max(s.tip, s.drop > 0 ? s.dropY + 1.2f * s.drop : s.tip) + 2;
@@ -577,14 +581,17 @@ void OozeCoating::turnRipple()
     }
 }
 
-OozeCoating::DripShape OozeCoating::shapeOf(const Drip &drip, float level, float clock) const
+OozeCoating::DripShape OozeCoating::shapeOf(const Drip &drip, float level, float clock,
+                                            bool held) const
 {
     const BinBody &body = BinGeometry::kBody;
     const double halfBottom = body.halfWidth * body.bottomScale * m_geometry.modelScale();
     const float width = float(0.075 * m_iconSide * (0.6 + 0.4 * level) * drip.thickness * m_ratio);
     const float cycle = clock / drip.period + drip.offset;
-    const float cycles = std::floor(cycle);
-    const float phase = cycle - cycles;
+    const float cycles = held ? 0.0f : std::floor(cycle);
+    // Held, a drip hangs part way through its swelling, each at its own
+    // point of it, so that they do not look cut to one length.
+    const float phase = held ? kHangShare * (kHeldFrom + kHeldSpread * drip.offset) : cycle - cycles;
     // Each drop hangs a little longer or shorter than the one before.
     const float length = drip.length
         * (0.85f + 0.3f * unitOf(hashOf(m_seed, quint32(cycles) * 7u, 99)));

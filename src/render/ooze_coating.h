@@ -33,8 +33,10 @@ public:
 
     // The frame at level (above 1 counts as 1; nothing at an empty level or
     // one that is not a number) and clock (seconds; drives the ripple, in
-    // steps, and the drips; not finite counts as 0).
-    void prepare(float level, float clock);
+    // steps, and the drips; not finite counts as 0). With dripsHeld each drip
+    // hangs still at a length of its own and lets no drop go, whatever the
+    // clock: a coating posed at rest.
+    void prepare(float level, float clock, bool dripsHeld = false);
 
     // What decides the prepared layer's pixels: frames of equal looks paint
     // the same layer, so a layer painted once may be kept until it changes.
@@ -95,7 +97,7 @@ private:
     // m_layer laid for the prepared look.
     void layLayer();
     void paintDrip(const PixelCanvas &canvas, const DripShape &drip) const;
-    DripShape shapeOf(const Drip &drip, float level, float clock) const;
+    DripShape shapeOf(const Drip &drip, float level, float clock, bool held) const;
 
     const BinGeometry &m_geometry;
     double m_iconSide = 0;

@@ -207,7 +207,7 @@ void OverlayRenderer::buildBin()
 
 void OverlayRenderer::prepare(const OverlayFrame &frame) const
 {
-    m_coating.prepare(frame.oozeLevel, frame.oozeClock);
+    m_coating.prepare(frame.oozeLevel, frame.oozeClock, frame.dripsHeld);
     if (frame.arm)
         m_tentacle.prepare(*frame.arm, frame.armOpacity);
     else

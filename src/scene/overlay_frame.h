@@ -25,4 +25,5 @@ struct OverlayFrame
     float armOpacity = 0;
     float oozeLevel = 0;
     float oozeClock = 0;
+    bool dripsHeld = false; // the coating's drips hang still and let no drop go
 };

@@ -4,10 +4,15 @@
 #include "bin_geometry.h"
 
 #include <carried_clock.h>
+#include <fly_size.h>
 #include <standard_arm.h>
+
+#include <QLineF>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -30,6 +35,35 @@ constexpr float kMaxStep = 0.1f;
 // run at, so going back by it keeps the coils on time and turns the target by
 // 0.03 rad at most, the wave by 0.22.
 static_assert(OverlayScene::kClockPeriod == 2856 * kCoilPeriod);
+
+// The still pose: each fly takes the spot furthest from the others of a few
+// drawn on the silhouette, at least half a fly inside its edge.
+constexpr int kPoseCandidates = 64;
+constexpr float kTurn = 6.28318531f;
+constexpr double kPoseEdgeMargin = 0.5; // fly sizes
+// The arm at rest leans out over the rim, away from the bin's face, without
+// a wave, and settles in this many steps of a 60 Hz frame.
+constexpr Vec3 kRestLean{0.6f, 0.75f, 0.45f};
+constexpr int kArmRestSteps = 120;
+constexpr float kArmRestStep = 1.0f / 60.0f;
+
+// A hash of the seed and two indices, spread over 32 bits (a mix of
+// Murmur3's finaliser), and the same as a number in 0..1.
+quint32 poseHash(quint32 seed, quint32 a, quint32 b)
+{
+    quint32 h = seed ^ (a * 0x9E3779B1u) ^ (b * 0x85EBCA77u);
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+float poseUnit(quint32 seed, quint32 a, quint32 b)
+{
+    return float(poseHash(seed, a, b) >> 8) / float(1u << 24);
+}
 
 float coilWeight(float time)
 {
@@ -61,6 +95,7 @@ OverlayScene::OverlayScene(const BinGeometry &geometry, quint32 seed, OverlayEle
     : m_geometry(geometry)
     , m_elements(elements)
     , m_flies(seed)
+    , m_seed(seed)
 {
     const QRectF bin = geometry.binRect();
     const int columns = std::max(8, int(std::ceil(bin.width())));
@@ -76,6 +111,8 @@ void OverlayScene::setFill(float fill)
     m_fill = std::isnan(fill) ? 0.0f : std::clamp(fill, 0.0f, 1.0f);
     m_flies.setFill(m_fill);
     m_ooze.setFill(m_fill);
+    if (m_still)
+        pose();
 }
 
 void OverlayScene::setPointer(const QPointF &pos, bool present)
@@ -88,10 +125,14 @@ void OverlayScene::setPointer(const QPointF &pos, bool present)
 void OverlayScene::setMaxFlies(int count)
 {
     m_flies.tuning.maxFlies = std::max(count, m_flies.tuning.minFlies);
+    if (m_still)
+        pose();
 }
 
 void OverlayScene::step(float dt)
 {
+    if (m_still)
+        return;
     dt = std::isnan(dt) ? 0.0f : std::clamp(dt, 0.0f, kMaxStep);
     if (dt <= 0)
         return;
@@ -150,6 +191,8 @@ Vec3 OverlayScene::armTarget(float coil) const
 
 bool OverlayScene::isIdle() const
 {
+    if (m_still)
+        return true;
     const bool fliesIdle = !(m_elements & OverlayElement::Flies) || m_flies.isIdle();
     const bool oozeIdle = !(m_elements & OverlayElement::Ooze) || m_ooze.isAtRest();
     const bool armIdle = !(m_elements & OverlayElement::Tentacle)
@@ -159,6 +202,8 @@ bool OverlayScene::isIdle() const
 
 OverlayFrame OverlayScene::frame() const
 {
+    if (m_still)
+        return stillFrame();
     OverlayFrame frame;
     if (m_elements & OverlayElement::Flies)
         frame.flies = m_flies.flies();
@@ -169,6 +214,98 @@ OverlayFrame OverlayScene::frame() const
     if (m_elements & OverlayElement::Ooze) {
         frame.oozeLevel = m_ooze.level();
         frame.oozeClock = m_ooze.clock();
+    }
+    return frame;
+}
+
+void OverlayScene::setStill(bool still)
+{
+    if (still == m_still)
+        return;
+    m_still = still;
+    if (m_still)
+        pose();
+}
+
+void OverlayScene::pose()
+{
+    m_stillFlies = (m_elements & OverlayElement::Flies) ? posedFlies() : QList<Fly>();
+    poseArm();
+}
+
+QList<Fly> OverlayScene::posedFlies() const
+{
+    const int count = FlySim::swarmSize(m_fill, m_flies.tuning.minFlies, m_flies.tuning.maxFlies);
+    const QRectF bin = m_geometry.binRect();
+    const double margin = kPoseEdgeMargin * flySize(bin.width(), 1.0f);
+    const auto sitsOnBin = [&](const QPointF &p) {
+        for (const QPointF &side : {QPointF(margin, 0), QPointF(-margin, 0), QPointF(0, margin),
+                                    QPointF(0, -margin)})
+            if (!m_flies.isOnArtwork(p + side))
+                return false;
+        return true;
+    };
+    QList<Fly> flies;
+    for (int i = 0; i < count; ++i) {
+        std::optional<QPointF> best;
+        double bestSpace = -1;
+        for (int c = 0; c < kPoseCandidates; ++c) {
+            const quint32 draw = quint32(i * kPoseCandidates + c);
+            const QPointF spot(bin.left() + bin.width() * poseUnit(m_seed, draw, 0),
+                               bin.top() + bin.height() * poseUnit(m_seed, draw, 1));
+            if (!sitsOnBin(spot))
+                continue;
+            double space = std::numeric_limits<double>::max();
+            for (const Fly &other : flies)
+                space = std::min(space, QLineF(spot, other.pos).length());
+            if (space > bestSpace) {
+                bestSpace = space;
+                best = spot;
+            }
+        }
+        if (!best)
+            continue;
+        Fly fly;
+        fly.id = quint32(flies.size() + 1);
+        fly.pos = *best;
+        fly.target = *best;
+        fly.mode = Fly::Crawling;
+        fly.crawlPhase = Fly::Settle;
+        fly.alpha = 1;
+        fly.onBin = true;
+        fly.heading = kTurn * (poseUnit(m_seed, quint32(i), 2) - 0.5f);
+        fly.animPhase = kTurn * poseUnit(m_seed, quint32(i), 3);
+        fly.sizeScale = 0.9f + 0.2f * poseUnit(m_seed, quint32(i), 4);
+        flies.append(fly);
+    }
+    return flies;
+}
+
+void OverlayScene::poseArm()
+{
+    m_stillArm.reset(kRoot, kHole, kLength);
+    if (!(m_elements & OverlayElement::Tentacle) || m_fill < kArmFill)
+        return;
+    const float reach = kLength * (0.55f + 0.3f * m_fill);
+    const Vec3 target = kRoot + kRestLean.normalized() * reach;
+    for (int i = 1; i <= kArmRestSteps; ++i) {
+        m_stillArm.step(kRoot, kHole, target, float(i) * kArmRestStep, kArmPhase, 0.0f, kBend);
+        pushOutside(m_stillArm, BinGeometry::kBody, kFirstFreeJoint);
+        m_stillArm.settle(kRoot, kHole, kBend);
+    }
+}
+
+OverlayFrame OverlayScene::stillFrame() const
+{
+    OverlayFrame frame;
+    frame.flies = m_stillFlies;
+    if ((m_elements & OverlayElement::Tentacle) && m_fill >= kArmFill) {
+        frame.arm = &m_stillArm;
+        frame.armOpacity = 1;
+    }
+    if (m_elements & OverlayElement::Ooze) {
+        frame.oozeLevel = m_ooze.targetLevel();
+        frame.dripsHeld = true;
     }
     return frame;
 }

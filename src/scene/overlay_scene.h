@@ -41,7 +41,20 @@ public:
     // minFlies counts as minFlies.
     void setMaxFlies(int count);
     // Advances by dt seconds, clamped to 0..0.1; not a number counts as 0.
+    // Does nothing while the scene is still.
     void step(float dt);
+
+    // Still: the infestation posed at rest instead of moving, for a desktop
+    // that asks for no animation. While still, step() does nothing, isIdle()
+    // is true and frame() is the pose, which follows the fill, the most flies
+    // and the seed alone (equal scenes pose alike, however long either ran):
+    // as many flies as the swarm keeps at the fill, landed on the bin's
+    // silhouette and spread over it; the coating at the level the fill
+    // settles it at, its ripple at rest and its drips held; the arm, at a
+    // fill that shows it, at rest in a pose of its own. The simulations keep
+    // their state and go on from it once the scene is no longer still.
+    void setStill(bool still);
+    bool isStill() const { return m_still; }
 
     // Nothing moves and nothing would start moving without a change of fill
     // or pointer: the swarm is idle, the coating at rest and the arm gone.
@@ -67,6 +80,11 @@ private:
     // Where the arm reaches, nearer and more along the hole's axis the more
     // it coils (0..1).
     Vec3 armTarget(float coil) const;
+    // The still pose, rebuilt whenever what it follows changes.
+    void pose();
+    QList<Fly> posedFlies() const;
+    void poseArm();
+    OverlayFrame stillFrame() const;
 
     const BinGeometry &m_geometry;
     OverlayElements m_elements;
@@ -79,4 +97,8 @@ private:
     float m_timeCarry = 0; // what m_time's additions rounded off, still owed
     QPointF m_pointer;
     bool m_pointerPresent = false;
+    quint32 m_seed;
+    bool m_still = false;
+    QList<Fly> m_stillFlies;
+    TentacleChain m_stillArm;
 };

@@ -25,6 +25,7 @@ constexpr char kInfestationKey[] = "infestation";
 constexpr char kLowPowerKey[] = "lowPower";
 constexpr char kDensityKey[] = "density";
 constexpr char kThresholdKey[] = "threshold";
+constexpr char kAnimationKey[] = "animation";
 // Keys of earlier versions, tidied away at construction.
 constexpr char kRetiredTypeKey[] = "type";
 constexpr char kEarlierDensityKey[] = "flies/density";
@@ -123,6 +124,7 @@ Settings::Settings(QObject *parent, const QString &application)
     lowPower = readEnumerator(store, kLowPowerKey, LowPower::Auto);
     density = readEnumerator(store, kDensityKey, Density::Relative);
     threshold = readEnumerator(store, kThresholdKey, Threshold::HundredMB);
+    animation = readEnumerator(store, kAnimationKey, Animation::FollowDesktop);
 }
 
 Settings::~Settings() = default;
@@ -175,6 +177,12 @@ void Settings::setThreshold(Threshold t)
 {
     if (isEnumerator<Threshold>(int(t)) && writeSetting(store, kThresholdKey, threshold, t))
         emit thresholdChanged(t);
+}
+
+void Settings::setAnimation(Animation a)
+{
+    if (isEnumerator<Animation>(int(a)) && writeSetting(store, kAnimationKey, animation, a))
+        emit animationChanged(a);
 }
 
 } // namespace dregwell

@@ -14,13 +14,13 @@ namespace dregwell {
 // one signal per setting; nothing reports an error.
 //
 // Store layout: "enabled", "firstRunDone", "welcomeShown", "welcomeAtStartup" are
-// booleans, "infestation" is a string, "lowPower", "density" and "threshold" are the
-// integer values of their enumerators below.
+// booleans, "infestation" is a string, "lowPower", "density", "threshold" and "animation"
+// are the integer values of their enumerators below.
 //
 // Loading happens once, at construction; later changes to the store by others are not
 // seen. An absent key gives the default named at its accessor. A flag reads as QVariant
 // reads a boolean (stored text other than "", "0" and "false" counts as true). A
-// "lowPower", "density" or "threshold" that does not read as an integer, or whose integer
+// "lowPower", "density", "threshold" or "animation" that does not read as an integer, or whose integer
 // is none of the enumerators' values, also gives that default. Loading writes nothing
 // back; only the tidying changes the store: "type" is removed, and "flies/density" and
 // "flies/threshold" move to "density" and "threshold" unless those already exist (a newer
@@ -43,6 +43,9 @@ public:
     Q_ENUM(Threshold)
     enum class LowPower : int { Auto = 0, On = 1, Off = 2 };
     Q_ENUM(LowPower)
+    // Whether the bin animates: as the desktop asks, always, or never (shown still).
+    enum class Animation : int { FollowDesktop = 0, On = 1, Off = 2 };
+    Q_ENUM(Animation)
 
     // Opens the store of `application` and loads it as described above. Qt's meta-type
     // system default-constructs it with both defaults.
@@ -60,6 +63,7 @@ public:
     QString infestationId() const { return infestation; }        // empty
     Density densityLevel() const { return density; }             // Relative
     Threshold sizeThreshold() const { return threshold; }        // HundredMB
+    Animation animationMode() const { return animation; }        // FollowDesktop
 
     // Setters. Each writes the value to the store under its key, also when it equals the
     // current one (which replaces an unreadable stored value), and emits its signal only
@@ -73,6 +77,7 @@ public:
     void setInfestation(const QString &id); // infestationChanged, then appearanceChanged
     void setDensity(Density d);             // densityChanged, then appearanceChanged
     void setThreshold(Threshold t);         // thresholdChanged
+    void setAnimation(Animation a);         // animationChanged
 
 signals:
     void enabledChanged(bool on);
@@ -83,6 +88,7 @@ signals:
     void appearanceChanged();
     void densityChanged(dregwell::Settings::Density d);
     void thresholdChanged(dregwell::Settings::Threshold t);
+    void animationChanged(dregwell::Settings::Animation a);
 
 private:
     QSettings store;
@@ -94,6 +100,7 @@ private:
     QString infestation;
     Density density;
     Threshold threshold;
+    Animation animation;
 };
 
 } // namespace dregwell

@@ -5,6 +5,8 @@
 // a trash directory goes through an open directory descriptor and never follows a symbolic
 // link, so a link planted in the trash cannot lead anywhere else.
 
+#include "unique_fd.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSet>
@@ -26,40 +28,7 @@ namespace dregwell::trash_fs {
 inline constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 inline constexpr qint64 kBlockBytes = 512; // the unit of st_blocks
 
-// Owns one descriptor.
-class UniqueFd
-{
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    UniqueFd(UniqueFd &&o) noexcept : m_fd(o.release()) {}
-    UniqueFd &operator=(UniqueFd &&o) noexcept
-    {
-        reset(o.release());
-        return *this;
-    }
-    UniqueFd(const UniqueFd &) = delete;
-    UniqueFd &operator=(const UniqueFd &) = delete;
-    ~UniqueFd() { reset(); }
-
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
+using dregwell::UniqueFd;
 
 inline UniqueFd openDirectory(const QString &path)
 {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <autostart_entry.h>
 #include <x11_desktop.h>
+#include <x11_desktop_p.h>
 #include <x11_frame_window.h>
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -26,6 +28,8 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -234,6 +238,173 @@ void startCompositor(QProcess &compositor)
     QTest::qWait(300);
 }
 
+// The desktop's settings daemon of a session without GNOME's or KDE's own,
+// xsettingsd, publishing what publish() last gave it; stopped with the test.
+class SettingsDaemon
+{
+public:
+    explicit SettingsDaemon(const Toy &toy) : m_config(toy.path("xsettingsd.conf"))
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~SettingsDaemon() { stop(); }
+    // Ends the daemon: the desktop publishes nothing any more.
+    void stop()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(kTimeoutMs);
+        m_output.clear();
+    }
+    // Publishes settings, one "Name value" a line: the first call starts the
+    // daemon and returns once it owns the selection, later ones have it
+    // reload and return once it has.
+    bool publish(const QByteArray &settings)
+    {
+        QFile config(m_config);
+        if (!config.open(QIODevice::WriteOnly) || config.write(settings) != settings.size())
+            return false;
+        config.close();
+        if (m_process.state() == QProcess::NotRunning) {
+            m_process.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), m_config});
+            return waitFor("Took ownership", 1);
+        }
+        ::kill(pid_t(m_process.processId()), SIGHUP);
+        return waitFor("Loaded", m_output.count("Loaded") + 1);
+    }
+
+private:
+    bool waitFor(const QByteArray &said, qsizetype times)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_output.count(said) < times && clock.elapsed() < kTimeoutMs) {
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAll();
+        }
+        return m_output.count(said) >= times;
+    }
+
+    QString m_config;
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// A settings manager played by the test itself, so that it can publish what
+// no real one would: bytes of any kind, too many of them.
+class HandMadeManager
+{
+public:
+    HandMadeManager() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        xcb_connection_t *c = m_connection;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        m_window = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_window, m_root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_selection = x11::detail::atom(c, "_XSETTINGS_S0");
+        m_property = x11::detail::atom(c, "_XSETTINGS_SETTINGS");
+    }
+    // Its window goes with the connection, and the selection with it.
+    ~HandMadeManager() { xcb_disconnect(m_connection); }
+
+    // Replaces the property with bytes; the first call also takes the
+    // selection and announces it.
+    void publish(const QByteArray &bytes)
+    {
+        xcb_connection_t *c = m_connection;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, m_window, m_property, m_property, 8,
+                            quint32(bytes.size()), bytes.constData());
+        if (!m_owning) {
+            m_owning = true;
+            xcb_set_selection_owner(c, m_window, m_selection, XCB_CURRENT_TIME);
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = m_root;
+            message.type = x11::detail::atom(c, "MANAGER");
+            message.data.data32[1] = m_selection;
+            message.data.data32[2] = m_window;
+            xcb_send_event(c, false, m_root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&message));
+        }
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_selection = 0;
+    xcb_atom_t m_property = 0;
+    bool m_owning = false;
+};
+
+// The property as managers lay it out (least significant byte first) with
+// Gtk/EnableAnimations alone.
+QByteArray enableAnimationsProperty(quint32 serial, qint32 value)
+{
+    QByteArray bytes;
+    const auto card = [&bytes](quint32 number, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char(number >> (8 * i)));
+    };
+    const QByteArray name("Gtk/EnableAnimations"); // a multiple of four: no padding
+    card(0, 4);
+    card(serial, 4);
+    card(1, 4);
+    card(0, 2);
+    card(quint32(name.size()), 2);
+    bytes.append(name);
+    card(serial, 4);
+    card(quint32(value), 4);
+    return bytes;
+}
+
+// KDE's kdeglobals in the toy's home, written as KConfig writes it: a new
+// file renamed over the old.
+void writeKdeGlobals(const Toy &toy, const QByteArray &contents)
+{
+    QSaveFile file(toy.path("config") + QStringLiteral("/kdeglobals"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    QVERIFY(file.commit());
+}
+
+// An icon theme in the toy's home whose trash icons are flat squares of a
+// colour each, so that a screenshot tells which one the bin shows.
+const QString kFlatTheme = QStringLiteral("Flat");
+const QColor kFlatEmpty(0, 120, 255);
+const QColor kFlatFull(255, 140, 0);
+
+void installFlatTheme(const Toy &toy)
+{
+    const QDir theme(toy.path("data") + QStringLiteral("/icons/") + kFlatTheme);
+    QVERIFY(theme.mkpath(QStringLiteral("256x256/places")));
+    QFile index(theme.filePath(QStringLiteral("index.theme")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Flat\nDirectories=256x256/places\n\n"
+                "[256x256/places]\nSize=256\nContext=Places\nType=Fixed\n");
+    index.close();
+    for (const auto &[name, colour] :
+         {std::pair{"user-trash", kFlatEmpty}, std::pair{"user-trash-full", kFlatFull}}) {
+        QImage icon(256, 256, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        QPainter(&icon).fillRect(QRect(40, 24, 176, 216), colour);
+        QVERIFY(icon.save(
+            theme.filePath(QStringLiteral("256x256/places/%1.png").arg(QLatin1String(name)))));
+    }
+}
+
+// Empties the toy's trash with another program, trash-cli.
+void emptyTrash(const Toy &toy)
+{
+    QProcess empty;
+    empty.setProcessEnvironment(toy.environment());
+    empty.start(QStringLiteral("trash-empty"), {});
+    QVERIFY(empty.waitForFinished(kTimeoutMs));
+    QCOMPARE(empty.exitCode(), 0);
+}
+
 } // namespace
 
 class DesktopTest : public QObject
@@ -259,7 +430,13 @@ private slots:
     void idle_noWakeUps();
     void drop_movesFilesToTheTrash();
     void trash_raisesTheFillAndEmpties();
+    void look_followsTheIconTheme_data();
     void look_followsTheIconTheme();
+    void look_themedBinShowsEmptyAndFull();
+    void motion_stillWhenTheDesktopAsks_data();
+    void motion_stillWhenTheDesktopAsks();
+    void motion_refusedSettingsCountAsNothingSaid();
+    void motion_menuOverridesTheDesktop();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
     void welcome_shownOnFirstRunOnly();
@@ -509,26 +686,245 @@ int pixelsNear(const QImage &image, QRgb colour)
     return near;
 }
 
+void DesktopTest::look_followsTheIconTheme_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QByteArray>("published");
+    QTest::addColumn<bool>("themesInstalled");
+    QTest::addColumn<QString>("shown");
+    // GNOME's platform theme names Adwaita itself.
+    QTest::newRow("GNOME") << "GNOME" << QByteArray() << true << "Adwaita";
+    // Elsewhere Qt names none: the desktop's published theme, else the first
+    // installed one with a trash icon (Adwaita, as Debian has it) serves.
+    QTest::newRow("published") << "" << QByteArray("Net/IconThemeName \"Flat\"\n") << true
+                               << kFlatTheme;
+    QTest::newRow("published without a trash icon")
+        << "" << QByteArray("Net/IconThemeName \"hicolor\"\n") << true << "Adwaita";
+    QTest::newRow("nothing published") << "" << QByteArray() << true << "Adwaita";
+    // No theme at all has one: the built-in pail.
+    QTest::newRow("no theme installed") << "" << QByteArray() << false << "";
+}
+
 void DesktopTest::look_followsTheIconTheme()
 {
-    // The GNOME desktop's theme (Adwaita) has a trash icon; the bare session
-    // none, and then the built-in pail shows.
+    QFETCH(QString, desktop);
+    QFETCH(QByteArray, published);
+    QFETCH(bool, themesInstalled);
+    QFETCH(QString, shown);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("user-trash"));
-    QVERIFY(!themed.isNull());
-    const QRgb iconColour = mainColour(themed.pixmap(96, 96).toImage());
-    for (bool gnome : {true, false}) {
-        Toy toy;
-        QProcessEnvironment env = toy.environment();
-        if (gnome)
-            env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    const QIcon adwaita = QIcon::fromTheme(QStringLiteral("user-trash"));
+    QVERIFY(!adwaita.isNull());
+    const QRgb adwaitaColour = mainColour(adwaita.pixmap(96, 96).toImage());
+
+    Toy toy;
+    QProcessEnvironment env = toy.environment();
+    if (!desktop.isEmpty())
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+    if (themesInstalled)
+        installFlatTheme(toy);
+    else
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), toy.path("cache"));
+    toy.setEnvironment(env);
+    SettingsDaemon daemon(toy);
+    if (!published.isEmpty())
+        QVERIFY(daemon.publish(published));
+    QVERIFY(toy.start());
+    const QImage shot = grab(toy.geometry());
+    const int nearAdwaita = pixelsNear(shot, adwaitaColour);
+    const int nearFlat = pixelsNear(shot, kFlatEmpty.rgb());
+    const QString counts = QStringLiteral("Adwaita %1, Flat %2").arg(nearAdwaita).arg(nearFlat);
+    QVERIFY2(shown == QLatin1String("Adwaita") ? nearAdwaita > 500 : nearAdwaita == 0,
+             qPrintable(counts));
+    QVERIFY2(shown == kFlatTheme ? nearFlat > 500 : nearFlat == 0, qPrintable(counts));
+}
+
+// Whichever theme draws the bin, its full icon shows while the trash holds
+// anything and its empty one once it is emptied; a theme the desktop
+// publishes later is taken at once.
+void DesktopTest::look_themedBinShowsEmptyAndFull()
+{
+    Toy toy;
+    installFlatTheme(toy);
+    SettingsDaemon daemon(toy);
+    QVERIFY(daemon.publish("Net/IconThemeName \"Flat\"\n"));
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const auto showing = [&window](const QColor &colour) {
+        return pixelsNear(grab(window), colour.rgb()) > 500;
+    };
+    QVERIFY(showing(kFlatEmpty));
+
+    trashRubbish(toy, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(showing(kFlatFull), kTimeoutMs);
+    QVERIFY(!showing(kFlatEmpty));
+    // Emptied, the bin changes once the infestation has left it.
+    emptyTrash(toy);
+    QTRY_VERIFY_WITH_TIMEOUT(showing(kFlatEmpty), 6 * kTimeoutMs);
+    QVERIFY(!showing(kFlatFull));
+
+    QVERIFY(daemon.publish("Net/IconThemeName \"Adwaita\"\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(!showing(kFlatEmpty), kTimeoutMs);
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    const QRgb adwaita = mainColour(
+        QIcon::fromTheme(QStringLiteral("user-trash")).pixmap(96, 96).toImage());
+    QVERIFY(pixelsNear(grab(window), adwaita) > 500);
+}
+
+// Pixels that the backdrop showed in before and that show something else now:
+// what is drawn beside the bin, where neither of its icons reaches.
+int drawnBeside(const QImage &before, const QImage &now)
+{
+    int drawn = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            drawn += before.pixel(x, y) == kBackdrop.rgb() && now.pixel(x, y) != kBackdrop.rgb();
+    return drawn;
+}
+
+// Nothing in the toy wakes for a while (after what it was doing has had a
+// second to end), and the picture stays as it was.
+void verifyStill(const Toy &toy, const QRect &window, const QImage &posed)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
+    QTest::qWait(1000);
+    const qint64 before = toy.contextSwitches();
+    QTest::qWait(2000);
+    QCOMPARE(toy.contextSwitches() - before, 0);
+    QVERIFY(grab(window) == posed);
+}
+
+void verifyMoving(const Toy &toy, const QRect &window, const QImage &posed)
+{
+    const qint64 before = toy.contextSwitches();
+    QTRY_VERIFY_WITH_TIMEOUT(toy.contextSwitches() - before > 20, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(grab(window) != posed, kTimeoutMs);
+}
+
+void DesktopTest::motion_stillWhenTheDesktopAsks_data()
+{
+    QTest::addColumn<bool>("kde");
+    QTest::addColumn<bool>("saidBeforeStart");
+    QTest::newRow("XSettings, a manager that comes later") << false << false;
+    QTest::newRow("KDE's kdeglobals, there at the start") << true << true;
+    QTest::newRow("KDE's kdeglobals, written later") << true << false;
+}
+
+// With the desktop's animations off, a full bin shows its infestation at
+// rest and nothing in the toy wakes; on again, it moves; off, it is posed as
+// before, to the pixel; once the desktop says nothing, it moves again.
+void DesktopTest::motion_stillWhenTheDesktopAsks()
+{
+    QFETCH(bool, kde);
+    QFETCH(bool, saidBeforeStart);
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    const QString kdeglobals = toy.path("config") + QStringLiteral("/kdeglobals");
+    SettingsDaemon daemon(toy);
+    // What the desktop says; nothing at all without a value.
+    const auto desktopAnimates = [&](std::optional<bool> on) {
+        const QByteArray value = on.value_or(true) ? "1" : "0";
+        if (kde && !on)
+            QVERIFY(QFile::remove(kdeglobals));
+        else if (kde)
+            writeKdeGlobals(
+                toy,
+                "[General]\nColorScheme=Breeze\n\n[KDE]\nAnimationDurationFactor=" + value + "\n");
+        else if (!on)
+            daemon.stop();
         else
-            env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        toy.setEnvironment(env);
-        QVERIFY(toy.start());
-        const int near = pixelsNear(grab(toy.geometry()), iconColour);
-        QVERIFY2(gnome ? near > 500 : near == 0, qPrintable(QString::number(near)));
+            QVERIFY(
+                daemon.publish("Net/ThemeName \"Adwaita\"\nGtk/EnableAnimations " + value + "\n"));
+    };
+    if (saidBeforeStart)
+        desktopAnimates(false);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    const QImage empty = grab(window);
+    if (!saidBeforeStart)
+        desktopAnimates(false);
+
+    trashRubbish(toy, 12);
+    QTRY_VERIFY_WITH_TIMEOUT(drawnBeside(empty, grab(window)) > 50, kTimeoutMs);
+    QTest::qWait(500); // the trash's last changes
+    const QImage posed = grab(window);
+    verifyStill(toy, window, posed);
+    for (const std::optional<bool> says :
+         {std::optional(true), std::optional(false), std::optional<bool>()}) {
+        if (QTest::currentTestFailed())
+            return;
+        desktopAnimates(says);
+        if (says.value_or(true))
+            verifyMoving(toy, window, posed);
+        else
+            verifyStill(toy, window, posed);
     }
+}
+
+// Whatever the manager publishes, the toy reads it safely: a property it
+// refuses counts as nothing said (so the bin moves), and the next good one
+// is followed again.
+void DesktopTest::motion_refusedSettingsCountAsNothingSaid()
+{
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    trashRubbish(toy, 12);
+    HandMadeManager manager;
+    const QByteArray off = enableAnimationsProperty(1, 0);
+    manager.publish(off);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    QTest::qWait(1000); // the trash read
+    const QImage posed = grab(window);
+    verifyStill(toy, window, posed);
+    QByteArray cut = off;
+    cut.chop(3);
+    QByteArray lying = off;
+    lying[15] = char(0x7F); // a name of 0x7F14 bytes
+    // Not a property of another type: Qt's own reader of these settings
+    // (Qt 6.4) spins on one with the X server grabbed, whatever the toy does.
+    const QByteArray refused[] = {QByteArray("\x01garbage"), cut, lying,
+                                  off + QByteArray(3 << 19, '\0')}; // 1.5 MiB
+    quint32 serial = 1;
+    for (const QByteArray &bytes : refused) {
+        if (QTest::currentTestFailed())
+            return;
+        manager.publish(bytes);
+        verifyMoving(toy, window, posed);
+        manager.publish(enableAnimationsProperty(++serial, 0));
+        verifyStill(toy, window, posed);
+    }
+}
+
+// The menu's choice stands over the desktop's word, and "Follow the desktop"
+// gives it back.
+void DesktopTest::motion_menuOverridesTheDesktop()
+{
+    Toy toy;
+    toy.settings().setValue(QStringLiteral("threshold"), 0); // starts at 1 MB
+    SettingsDaemon daemon(toy);
+    QVERIFY(daemon.publish("Gtk/EnableAnimations 0\n"));
+    trashRubbish(toy, 12);
+    QVERIFY(toy.start());
+    const QRect window = toy.geometry();
+    QTest::qWait(1000); // the trash read
+    const QImage posed = grab(window);
+    // Animation (mnemonic n), then On (o) and Follow the desktop (d).
+    const auto choose = [](const char *key) {
+        clickAt(kBinCentre, 3);
+        QTest::qWait(300);
+        xdotool({QStringLiteral("key"), QStringLiteral("n"), QLatin1String(key)});
+    };
+    choose("o");
+    verifyMoving(toy, window, posed);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(toy.store()->value(QStringLiteral("animation")).toInt(), 1,
+                              kTimeoutMs);
+
+    choose("d");
+    QTRY_COMPARE_WITH_TIMEOUT(toy.store()->value(QStringLiteral("animation")).toInt(), 0,
+                              kTimeoutMs);
+    verifyStill(toy, window, posed);
 }
 
 void DesktopTest::placement_survivesRestart()

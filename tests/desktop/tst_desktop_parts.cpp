@@ -4,8 +4,8 @@
 
 #include "autostart.h"
 #include "bin_placement.h"
+#include "frame_pixels.h"
 #include "power_source.h"
-#include "x11_desktop.h"
 
 #include <autostart_entry.h>
 
@@ -236,14 +236,14 @@ void DesktopPartsTest::shapeMask_changesOnlyWhatCrossed()
                                     {QRect(7, 2, 1, 1), 255},
                                     {QRect(0, 3, 3, 1), 255}});
     // The whole image has exactly the runs drawn above, too faint ones left out.
-    x11::ShapeMask mask;
+    ShapeMask mask;
     QCOMPARE(mask.reset(before, kMinAlpha),
              (QList<QRect>{QRect(1, 0, 4, 1), QRect(6, 0, 6, 1), QRect(0, 1, 12, 1),
                            QRect(7, 2, 1, 1), QRect(4, 3, 5, 1)}));
-    QCOMPARE(mask.reset(before, kMinAlpha), x11::opaqueRuns(before, kMinAlpha));
+    QCOMPARE(mask.reset(before, kMinAlpha), opaqueRuns(before, kMinAlpha));
 
-    const QRegion was = regionOf(x11::opaqueRuns(before, kMinAlpha));
-    const QRegion is = regionOf(x11::opaqueRuns(after, kMinAlpha));
+    const QRegion was = regionOf(opaqueRuns(before, kMinAlpha));
+    const QRegion is = regionOf(opaqueRuns(after, kMinAlpha));
     const QRegion within = QRegion(area) & QRect(0, 0, 12, 4);
     QList<QRect> added{QRect(100, 100, 1, 1)}; // appended to, not replaced
     QList<QRect> removed;
@@ -283,7 +283,7 @@ void DesktopPartsTest::shapeMask_findsRunsAnywhereInARow()
                 withRun.setPixel(i, 0, qPremultiply(qRgba(90, 60, 30, kMinAlpha)));
             const QRect run = QRect(x, 0, kRun, 1) & area & faint.rect();
             const QList<QRect> expected = run.isEmpty() ? QList<QRect>() : QList{run};
-            x11::ShapeMask mask;
+            ShapeMask mask;
             mask.reset(faint, kMinAlpha);
             QList<QRect> added;
             QList<QRect> removed;
@@ -297,8 +297,8 @@ void DesktopPartsTest::shapeMask_findsRunsAnywhereInARow()
         }
     }
     // Thresholds no alpha byte holds: every pixel is in, or none.
-    QCOMPARE(x11::opaqueRuns(faint, 0), QList{faint.rect()});
-    QCOMPARE(x11::opaqueRuns(faint, 256), QList<QRect>());
+    QCOMPARE(opaqueRuns(faint, 0), QList{faint.rect()});
+    QCOMPARE(opaqueRuns(faint, 256), QList<QRect>());
 }
 
 QTEST_APPLESS_MAIN(DesktopPartsTest)

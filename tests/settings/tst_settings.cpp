@@ -75,7 +75,8 @@ QVariantMap loaded(const Settings &s)
             {"infestation", s.infestationId()},
             {"lowPower", enumerator(s.lowPowerMode())},
             {"density", enumerator(s.densityLevel())},
-            {"threshold", enumerator(s.sizeThreshold())}};
+            {"threshold", enumerator(s.sizeThreshold())},
+            {"animation", enumerator(s.animationMode())}};
 }
 
 QVariantMap loadedDefaultsWith(const QVariantMap &overrides)
@@ -87,7 +88,8 @@ QVariantMap loadedDefaultsWith(const QVariantMap &overrides)
                        {"infestation", QString()},
                        {"lowPower", enumerator(Settings::LowPower::Auto)},
                        {"density", enumerator(Settings::Density::Relative)},
-                       {"threshold", enumerator(Settings::Threshold::HundredMB)}};
+                       {"threshold", enumerator(Settings::Threshold::HundredMB)},
+                       {"animation", enumerator(Settings::Animation::FollowDesktop)}};
     values.insert(overrides);
     return values;
 }
@@ -148,6 +150,7 @@ void recordSignals(Settings &s, QStringList &log)
     record(s, &Settings::appearanceChanged, log);
     record(s, &Settings::densityChanged, log);
     record(s, &Settings::thresholdChanged, log);
+    record(s, &Settings::animationChanged, log);
 }
 
 // Collects what the settings log while it lives, with that category shown.
@@ -220,7 +223,8 @@ void TstSettings::load_readsStoreWithFallbacks_data()
          {"infestation", "slugs"},
          {"lowPower", 2},
          {"density", 0},
-         {"threshold", 3}},
+         {"threshold", 3},
+         {"animation", 2}},
         {{"enabled", false},
          {"firstRunDone", true},
          {"welcomeShown", true},
@@ -228,7 +232,8 @@ void TstSettings::load_readsStoreWithFallbacks_data()
          {"infestation", "slugs"},
          {"lowPower", enumerator(L::Off)},
          {"density", enumerator(D::Few)},
-         {"threshold", enumerator(T::FiveGB)}});
+         {"threshold", enumerator(T::FiveGB)},
+         {"animation", enumerator(Settings::Animation::Off)}});
     // A store read back from disk holds text.
     row("every key as text",
         {{"enabled", "false"},
@@ -260,6 +265,8 @@ void TstSettings::load_readsStoreWithFallbacks_data()
     row("lowPower -1", {{"lowPower", -1}}, {});
     row("lowPower unreadable", {{"lowPower", "on"}}, {});
     row("lowPower 2^32 + 1", {{"lowPower", "4294967297"}}, {});
+    row("animation 3", {{"animation", 3}}, {});
+    row("animation unreadable", {{"animation", "off"}}, {});
 
     row("type text removed", {{"type", "flies"}}, {}, QVariantMap{});
     row("type number removed", {{"type", 2}, {"density", 1}}, {{"density", enumerator(D::Lots)}},
@@ -416,6 +423,10 @@ void TstSettings::set_writesBackAndSignalsChanges_data()
     row("low power unchanged", {}, [](Settings &s) { s.setLowPower(L::Auto); }, {},
         {{"lowPower", 0}});
     row("low power not an enumerator", {}, [](Settings &s) { s.setLowPower(L(5)); }, {}, {});
+    row("animation off", {}, [](Settings &s) { s.setAnimation(Settings::Animation::Off); },
+        {"animationChanged(Off)"}, {{"animation", 2}});
+    row("animation not an enumerator", {},
+        [](Settings &s) { s.setAnimation(Settings::Animation(3)); }, {}, {});
     row("infestation chosen", {}, [](Settings &s) { s.setInfestation("slugs"); },
         {"infestationChanged(slugs)", "appearanceChanged"}, {{"infestation", "slugs"}});
     row("infestation cleared", {{"infestation", "slugs"}},
@@ -478,7 +489,8 @@ void TstSettings::meta_declaresEnumerations()
     QCOMPARE(enumerations,
              QStringList({"enum class Density: Few=0 Lots=1 TooMany=2 Relative=3",
                           "enum class Threshold: OneMB=0 HundredMB=1 OneGB=2 FiveGB=3",
-                          "enum class LowPower: Auto=0 On=1 Off=2"}));
+                          "enum class LowPower: Auto=0 On=1 Off=2",
+                          "enum class Animation: FollowDesktop=0 On=1 Off=2"}));
 
     QCOMPARE(QMetaType::fromType<Settings::Density>().name(), "dregwell::Settings::Density");
     QCOMPARE(QMetaType::fromType<Settings::Threshold>().name(), "dregwell::Settings::Threshold");
@@ -509,7 +521,8 @@ void TstSettings::meta_declaresOnlySignals()
                           "2 signal lowPowerChanged(dregwell::Settings::LowPower m)",
                           "3 signal infestationChanged(QString id)", "4 signal appearanceChanged()",
                           "5 signal densityChanged(dregwell::Settings::Density d)",
-                          "6 signal thresholdChanged(dregwell::Settings::Threshold t)"}));
+                          "6 signal thresholdChanged(dregwell::Settings::Threshold t)",
+                          "7 signal animationChanged(dregwell::Settings::Animation a)"}));
 
     QCOMPARE(meta.propertyCount(), meta.propertyOffset());
     QCOMPARE(meta.constructorCount(), 0);
