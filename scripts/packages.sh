@@ -28,6 +28,9 @@ packages_for_preset() {
     echo libxcb-shape0-dev libxcb-shm0-dev libxcb-sync-dev xvfb xdotool xcompmgr x11-utils adwaita-icon-theme xsettingsd
     # a session bus of their own for the one-bin-per-session tests (dbus-daemon), and a tray
     echo dbus trayer
+    # The window managers and compositors the desktop program is tested under, and the
+    # tools that switch workspaces and raise windows there.
+    echo openbox xfwm4 fluxbox icewm kwin-x11 picom mutter xwayland wmctrl
     # The trash tests check interoperation with the tools users have, and mount ext4
     # images for real volumes.
     echo libglib2.0-bin trash-cli e2fsprogs mount

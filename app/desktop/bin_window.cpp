@@ -3,6 +3,7 @@
 
 #include "desktop_logging.h"
 #include "x11_desktop.h"
+#include "x11_stacking.h"
 
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
@@ -63,8 +64,9 @@ bool holdsLocalFiles(const QMimeData *data)
 
 BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
     : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                  | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+              Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint
+                  | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                  | Qt::NoDropShadowWindowHint)
     , m_elements(elements)
     , m_seed(seed)
 {
@@ -87,11 +89,11 @@ BinWindow::BinWindow(int side, quint32 seed, OverlayElements elements)
     connect(&m_shake, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double t = value.toDouble();
         const double swing = kShakeReach * this->side() * (1 - t) * std::sin(2 * M_PI * kShakeSwings * t);
-        move(m_shakeHome + QPoint(int(std::lround(swing)), 0));
+        move(m_place + QPoint(int(std::lround(swing)), 0));
     });
     connect(&m_shake, &QVariantAnimation::finished, this, [this] {
-        move(m_shakeHome);
-        qCDebug(lcWindow, "the shake ended, back at %d,%d", m_shakeHome.x(), m_shakeHome.y());
+        move(m_place);
+        qCDebug(lcWindow, "the shake ended, back at %d,%d", m_place.x(), m_place.y());
     });
 }
 
@@ -100,6 +102,12 @@ BinWindow::~BinWindow() = default;
 int BinWindow::side() const
 {
     return m_animation.stage().renderer->iconSide();
+}
+
+QSize BinWindow::bodyReach() const
+{
+    const QSizeF body = m_animation.stage().renderer->binRect().size();
+    return {int(std::ceil(body.width() / 2)), int(std::ceil(body.height() / 2))};
 }
 
 void BinWindow::setSide(int side)
@@ -157,21 +165,20 @@ void BinWindow::setFrameRateCap(double fps)
 
 QPoint BinWindow::binCentre() const
 {
-    const QPoint at = m_shake.state() == QAbstractAnimation::Running ? m_shakeHome : pos();
-    return at + m_animation.stage().renderer->binRect().center().toPoint();
+    return m_place + m_animation.stage().renderer->binRect().center().toPoint();
 }
 
 void BinWindow::setBinCentre(const QPoint &centre)
 {
     stopShaking();
-    move(centre - m_animation.stage().renderer->binRect().center().toPoint());
+    m_place = centre - m_animation.stage().renderer->binRect().center().toPoint();
+    move(m_place);
 }
 
 void BinWindow::shake()
 {
     if (m_shake.state() == QAbstractAnimation::Running)
         return;
-    m_shakeHome = pos();
     qCDebug(lcWindow, "the bin shakes");
     m_shake.start();
 }
@@ -181,7 +188,7 @@ void BinWindow::stopShaking()
     if (m_shake.state() != QAbstractAnimation::Running)
         return;
     m_shake.stop();
-    move(m_shakeHome);
+    move(m_place);
 }
 
 void BinWindow::rebuild(int side)
@@ -264,6 +271,14 @@ void BinWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     x11::keepOnEveryDesktop(windowHandle());
+    if (!m_stacking && x11::isAvailable()) {
+        qCInfo(lcWindow,
+               "the bin is an override-redirect window: no window manager frames it, "
+               "lists it or hides it with a workspace; it keeps itself above");
+        m_stacking = std::make_unique<StackKeeper>(windowHandle());
+    }
+    if (m_stacking)
+        m_stacking->check();
     x11::setInputShape(windowHandle(), m_binRegion);
     if (!m_watchingScreen) {
         m_watchingScreen = true;
@@ -288,7 +303,7 @@ void BinWindow::mousePressEvent(QMouseEvent *event)
         return;
     stopShaking();
     m_pressGlobal = event->globalPosition().toPoint();
-    m_pressOffset = m_pressGlobal - pos();
+    m_pressPlace = m_place;
     m_dragging = false;
 }
 
@@ -302,7 +317,8 @@ void BinWindow::mouseMoveEvent(QMouseEvent *event)
         && (global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
         return;
     m_dragging = true;
-    move(global - m_pressOffset);
+    m_place = m_pressPlace + (global - m_pressGlobal);
+    move(m_place);
 }
 
 void BinWindow::mouseReleaseEvent(QMouseEvent *event)

@@ -18,12 +18,14 @@
 
 class OverlayRenderer;
 class OverlayScene;
+class StackKeeper;
 
-// The overlay on the desktop: a frameless, translucent window kept above the
-// others on every workspace and out of the task bar, just large enough for the
-// bin and the room its swarm and drips use. Only the bin takes the pointer;
-// clicks anywhere else in the window reach what lies below. Without a
-// compositor the window is cut to its drawn pixels.
+// The overlay on the desktop: a translucent window just large enough for the
+// bin and the room its swarm and drips use. No window manager manages it
+// (override-redirect): none frames it, lists it as a task or hides it with a
+// workspace, and it keeps itself above the managed windows (StackKeeper).
+// Only the bin takes the pointer; clicks anywhere else in the window reach
+// what lies below. Without a compositor the window is cut to its drawn pixels.
 //
 // It animates at the display's refresh rate (or a lower cap) while anything
 // moves, on a thread of its own (AnimationThread), which rests as soon as the
@@ -40,6 +42,8 @@ public:
     ~BinWindow() override;
 
     int side() const;
+    // How far the bin's body reaches from its centre, each way (pixels).
+    QSize bodyReach() const;
     // A new side rebuilds the drawing and the simulations (the fill stays).
     void setSide(int side);
     // What lives on the bin; none shows the plain bin and never animates.
@@ -58,7 +62,8 @@ public:
     // still, it animates again from where it stopped.
     void setStill(bool still);
 
-    // The bin's centre in desktop pixels; moving it moves the window.
+    // The bin's centre in desktop pixels, where it was last put (by a drag
+    // or setBinCentre()); moving it moves the window.
     QPoint binCentre() const;
     void setBinCentre(const QPoint &centre);
     // A short shake from side to side that shows the user where the bin is;
@@ -110,11 +115,15 @@ private:
     bool m_still = false;
     QRegion m_binRegion;
     bool m_watchingScreen = false;
-    QPoint m_pressOffset;
+    std::unique_ptr<StackKeeper> m_stacking;
+    // Where the window was put, and where a shake swings around: what the
+    // server was asked for, not Qt's latest word from it, which lags behind
+    // a drag.
+    QPoint m_place;
+    QPoint m_pressPlace;
     QPoint m_pressGlobal;
     bool m_dragging = false;
     QList<QUrl> m_draggedUrls;
     QVariantAnimation m_shake;
-    QPoint m_shakeHome;
     AnimationThread m_animation;
 };

@@ -83,6 +83,15 @@ QString whyNotMoved(const QString &path, const dregwell::TrashMoveResult &result
     return DesktopToy::tr("%1: it could not be moved (%2)").arg(path, result.error);
 }
 
+QList<BinPlacement::Screen> screenAreas()
+{
+    QList<BinPlacement::Screen> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(
+            {screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio()});
+    return screens;
+}
+
 quint32 chooseSeed(quint32 seed)
 {
     return seed ? seed : QRandomGenerator::global()->generate() | 1u;
@@ -98,12 +107,15 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
     applyElements();
     applyPowerMode();
     applyMotion();
+    m_placement.keepEarlierCentre(screenAreas());
     keepOnScreen();
     buildMenu();
 
     connect(m_bin.get(), &BinWindow::woke, this, &DesktopToy::applyPowerMode);
-    connect(m_bin.get(), &BinWindow::moved, this,
-            [this](const QPoint &centre) { m_placement.setCentre(centre); });
+    connect(m_bin.get(), &BinWindow::moved, this, [this] {
+        keepOnScreen();
+        m_placement.setCentre(m_bin->binCentre(), screenAreas());
+    });
     connect(m_bin.get(), &BinWindow::menuRequested, this,
             [this](const QPoint &at) { m_menu.popup(at); });
     connect(m_bin.get(), &BinWindow::openRequested, this, &DesktopToy::openTrash);
@@ -195,12 +207,13 @@ void DesktopToy::applyIconTheme()
 
 void DesktopToy::keepOnScreen()
 {
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens.append(screen->availableGeometry());
+    const QList<BinPlacement::Screen> screens = screenAreas();
+    QList<QRect> available;
+    for (const BinPlacement::Screen &screen : screens)
+        available.append(screen.available);
     const std::optional<QPoint> wanted = m_bin->isVisible() ? std::optional(m_bin->binCentre())
-                                                            : m_placement.centre();
-    m_bin->setBinCentre(BinPlacement::visibleCentre(wanted, screens, m_bin->side() / 2));
+                                                            : m_placement.centre(screens);
+    m_bin->setBinCentre(BinPlacement::visibleCentre(wanted, available, m_bin->bodyReach()));
 }
 
 void DesktopToy::addChoices(QMenu *menu, const QString &title,
@@ -299,7 +312,7 @@ void DesktopToy::buildMenu()
                    applyArtwork();
                    m_placement.setSide(side);
                    keepOnScreen();
-                   m_placement.setCentre(m_bin->binCentre());
+                   m_placement.setCentre(m_bin->binCentre(), screenAreas());
                });
     addChoices(&m_menu, tr("Low &power"),
                {{tr("Automatic (on battery)"), int(S::LowPower::Auto)},
@@ -365,6 +378,10 @@ void DesktopToy::showWelcome()
     layout->addWidget(again);
     layout->addWidget(buttons);
     window->resize(420, window->sizeHint().height());
+    const QScreen *screen = m_bin->screen();
+    if (screen)
+        window->move(BinPlacement::clearOfBin(window->size(), m_bin->geometry(),
+                                              screen->availableGeometry()));
     window->show();
     m_welcome = window;
     m_settings.setWelcomeShown(true);

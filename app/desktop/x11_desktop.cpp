@@ -67,8 +67,10 @@ namespace {
 using detail::atom;
 
 constexpr quint32 kAllDesktops = 0xFFFFFFFF;
-constexpr quint32 kNetWmStateAdd = 1;
-constexpr quint32 kSourceApplication = 1;
+
+} // namespace
+
+namespace detail {
 
 // Asked several times a frame, and the platform's answer goes through a
 // dynamic_cast: looked up once for each application.
@@ -98,35 +100,9 @@ xcb_window_t rootWindow(xcb_connection_t *c)
     return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-bool hasWindowManager(xcb_connection_t *c, xcb_window_t root)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0,
-                         1),
-        nullptr);
-    const bool present = reply && xcb_get_property_value_length(reply) > 0;
-    std::free(reply);
-    return present;
-}
+} // namespace detail
 
-void sendToRoot(xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
-                std::initializer_list<quint32> data)
-{
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = type;
-    int i = 0;
-    for (quint32 value : data)
-        event.data.data32[i++] = value;
-    xcb_send_event(c, false, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
-}
-
-} // namespace
+using detail::connection;
 
 bool isAvailable()
 {
@@ -138,27 +114,15 @@ void keepOnEveryDesktop(QWindow *window)
     xcb_connection_t *c = connection();
     if (!c || !window)
         return;
+    // No window manager manages the window: its state is its own to write.
     const auto id = xcb_window_t(window->winId());
-    const xcb_window_t root = rootWindow(c);
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
     const std::vector<xcb_atom_t> states{
         atom(c, "_NET_WM_STATE_ABOVE"), atom(c, "_NET_WM_STATE_STICKY"),
         atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    if (hasWindowManager(c, root)) {
-        // A mapped window's state belongs to the window manager: ask it.
-        for (size_t i = 0; i < states.size(); i += 2) {
-            const quint32 second = i + 1 < states.size() ? states[i + 1] : 0;
-            sendToRoot(c, root, id, state,
-                       {kNetWmStateAdd, states[i], second, kSourceApplication, 0});
-        }
-        sendToRoot(c, root, id, desktop, {kAllDesktops, kSourceApplication, 0, 0, 0});
-    } else {
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                            quint32(states.size()), states.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1,
-                            &kAllDesktops);
-    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        quint32(states.size()), states.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL,
+                        32, 1, &kAllDesktops);
     xcb_flush(c);
 }
 

@@ -17,9 +17,10 @@ namespace x11 {
 // Whether the application talks to an X server.
 bool isAvailable();
 
-// Marks a mapped window as kept above others, on every workspace and left out
-// of the task bar and the pager; asks the window manager when there is one and
-// sets the properties itself when there is none.
+// Marks an override-redirect window (one no window manager manages) as kept
+// above others, on every workspace and left out of the task bar and the
+// pager, for the pagers and compositors that read these hints: it writes
+// _NET_WM_STATE and _NET_WM_DESKTOP itself. StackKeeper keeps it above.
 void keepOnEveryDesktop(QWindow *window);
 
 // Restricts where the window takes pointer input to region (window pixels,

@@ -27,6 +27,10 @@ using Owned = std::unique_ptr<T, FreeWithFree>;
 
 // The screen DISPLAY names (0 when it names none).
 int defaultScreenNumber();
+// Qt's connection to the X server, or null off the xcb platform (GUI thread).
+xcb_connection_t *connection();
+// The root window of the default screen.
+xcb_window_t rootWindow(xcb_connection_t *c);
 // The atom of name, asked and waited for; XCB_ATOM_NONE without an answer.
 xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name);
 // The _NET_WM_CM_S<n> selection a compositing manager owns for the default screen.

@@ -35,8 +35,9 @@ QRect windowGeometry(const QString &id);
 
 // A home of its own for a run of the program: data, config, cache and
 // runtime directories inside, and an environment that points there, with no
-// Wayland, no desktop named and no session bus (an address nothing listens
-// on, so that none is started on demand either). The directories go with it.
+// Wayland, no desktop named, no session bus (an address nothing listens on,
+// so that none is started on demand either) and English as the language. The
+// directories go with it.
 class TemporaryHome
 {
 public:

@@ -439,6 +439,7 @@ private slots:
     void motion_menuOverridesTheDesktop();
     void placement_survivesRestart();
     void placement_offEveryScreenComesBack();
+    void placement_sameSpotAtEveryScale();
     void welcome_shownOnFirstRunOnly();
     void startAtLogin_writesTheAutostartEntry();
     void language_helpAndMenu_data();
@@ -960,6 +961,28 @@ void DesktopTest::placement_offEveryScreenComesBack()
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
     // Near the corner nearest to where it was.
     QVERIFY(centre.x() > kScreenWidth / 2 && centre.y() < kScreenHeight / 2);
+}
+
+// A place stored at one scale factor is the same spot on the screen at
+// another, and the bin is as much larger as the scale.
+void DesktopTest::placement_sameSpotAtEveryScale()
+{
+    Toy toy;
+    QVERIFY(toy.start());
+    const QRect atOne = toy.geometry();
+    const QPoint binInWindow = kBinCentre - atOne.topLeft();
+    const QPoint moved = kBinCentre + QPoint(150, -100);
+    dragFromTo(kBinCentre, moved);
+    QTRY_COMPARE_WITH_TIMEOUT(toy.geometry().topLeft(), moved - binInWindow, kTimeoutMs);
+    QVERIFY(toy.stop());
+
+    QProcessEnvironment env = toy.environment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    toy.setEnvironment(env);
+    QVERIFY(toy.start());
+    const QRect atTwo = toy.geometry(); // in the screen's pixels
+    QCOMPARE(atTwo.size(), atOne.size() * 2);
+    QCOMPARE(atTwo.topLeft() + binInWindow * 2, moved);
 }
 
 void DesktopTest::welcome_shownOnFirstRunOnly()

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's parts that need no window: where the bin goes, the
-// power source, the autostart entry, the runs a shape is cut from.
+// power source, the autostart entry, the runs a shape is cut from, how the
+// bin keeps above other windows.
 
 #include "autostart.h"
 #include "bin_placement.h"
 #include "frame_pixels.h"
 #include "power_source.h"
+#include "x11_stacking.h"
 
 #include <autostart_entry.h>
 
@@ -45,6 +47,13 @@ private slots:
     void visibleCentre_data();
     void visibleCentre();
     void placement_readsOnlyWhatItWrote();
+    void placement_meansTheSameAtEveryScale_data();
+    void placement_meansTheSameAtEveryScale();
+    void placement_keepsAnEarlierCentre();
+    void clearOfBin_data();
+    void clearOfBin();
+    void stacking_data();
+    void stacking();
     void onBattery_data();
     void onBattery();
     void autostart_writesAndRemovesTheEntry();
@@ -88,33 +97,185 @@ void DesktopPartsTest::visibleCentre()
     QFETCH(std::optional<QPoint>, centre);
     QFETCH(QList<QRect>, screens);
     QFETCH(QPoint, expected);
-    QCOMPARE(BinPlacement::visibleCentre(centre, screens, 48), expected);
+    QCOMPARE(BinPlacement::visibleCentre(centre, screens, QSize(48, 48)), expected);
 }
 
 void DesktopPartsTest::placement_readsOnlyWhatItWrote()
 {
     const QString application = QStringLiteral("placement");
+    const QList<BinPlacement::Screen> screens{{QRect(0, 0, 1000, 800), QRect(0, 0, 1000, 800), 1}};
     {
         BinPlacement fresh(application);
         QCOMPARE(fresh.side(), BinPlacement::kDefaultSide);
-        QVERIFY(!fresh.centre());
+        QVERIFY(!fresh.centre(screens));
         fresh.setSide(64);
         fresh.setSide(65); // not a choice: ignored
-        fresh.setCentre(QPoint(-20, 3000));
+        fresh.setCentre(QPoint(-20, 3000), screens);
     }
     BinPlacement again(application);
     QCOMPARE(again.side(), 64);
-    QCOMPARE(again.centre(), std::optional(QPoint(-20, 3000)));
+    QCOMPARE(again.centre(screens), std::optional(QPoint(-20, 3000)));
 
     // What another hand left in the store reads as absent or the default.
     {
         QSettings store(QStringLiteral("Brindlemoor"), application);
         store.setValue(QStringLiteral("bin/size"), QStringLiteral("huge"));
-        store.setValue(QStringLiteral("bin/centre"), QStringLiteral("12,34"));
+        store.setValue(QStringLiteral("bin/place"), QStringLiteral("12,34"));
     }
     BinPlacement spoilt(application);
     QCOMPARE(spoilt.side(), BinPlacement::kDefaultSide);
-    QVERIFY(!spoilt.centre());
+    QVERIFY(!spoilt.centre(screens));
+}
+
+using Screens = QList<BinPlacement::Screen>;
+
+Screens monitorAt(qreal ratio)
+{
+    const QRect desktop(QPoint(0, 0), (QSizeF(1280, 800) / ratio).toSize());
+    return {{desktop, desktop, ratio}};
+}
+
+// Two monitors side by side, each of its own ratio.
+const Screens kPair{{QRect(0, 0, 640, 400), QRect(0, 0, 640, 400), 2},
+                    {QRect(1280, 0, 1000, 700), QRect(1280, 0, 1000, 700), 1}};
+
+// The place is kept in device pixels: the same spot on the monitor whatever
+// the scale factor it is stored and read at.
+void DesktopPartsTest::placement_meansTheSameAtEveryScale_data()
+{
+    QTest::addColumn<Screens>("storedAt");
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<Screens>("readAt");
+    QTest::addColumn<QPoint>("read");
+    QTest::newRow("1 to 2") << monitorAt(1) << QPoint(900, 500) << monitorAt(2) << QPoint(450, 250);
+    QTest::newRow("2 to 1") << monitorAt(2) << QPoint(451, 251) << monitorAt(1) << QPoint(902, 502);
+    QTest::newRow("1.5 to 1") << monitorAt(1.5) << QPoint(600, 400) << monitorAt(1)
+                              << QPoint(900, 600);
+    QTest::newRow("2 to 2") << monitorAt(2) << QPoint(17, 399) << monitorAt(2) << QPoint(17, 399);
+    // Each monitor scaled around its own origin, as Qt does.
+    QTest::newRow("on the monitor at 2 of two")
+        << kPair << QPoint(100, 50) << monitorAt(1) << QPoint(200, 100);
+    QTest::newRow("on the monitor at 1 of two")
+        << kPair << QPoint(1300, 600) << kPair << QPoint(1300, 600);
+    QTest::newRow("off both: the first's ratio")
+        << kPair << QPoint(-10, -10) << monitorAt(1) << QPoint(-20, -20);
+}
+
+void DesktopPartsTest::placement_meansTheSameAtEveryScale()
+{
+    QFETCH(Screens, storedAt);
+    QFETCH(QPoint, stored);
+    QFETCH(Screens, readAt);
+    QFETCH(QPoint, read);
+    const QString application = QStringLiteral("scaled");
+    BinPlacement(application).setCentre(stored, storedAt);
+    QCOMPARE(BinPlacement(application).centre(readAt), std::optional(read));
+    QCOMPARE(BinPlacement(application).centre(storedAt), std::optional(stored));
+}
+
+// An earlier version's centre, in desktop pixels of the scale it ran at, is
+// taken at this run's scale once and then means the same at every scale;
+// one written later by that version again changes nothing.
+void DesktopPartsTest::placement_keepsAnEarlierCentre()
+{
+    const QString application = QStringLiteral("earlier");
+    const auto storeEarlier = [&](QPoint centre) {
+        QSettings(QStringLiteral("Brindlemoor"), application)
+            .setValue(QStringLiteral("bin/centre"), centre);
+    };
+    storeEarlier(QPoint(300, 200));
+    BinPlacement(application).keepEarlierCentre(monitorAt(2));
+    QCOMPARE(BinPlacement(application).centre(monitorAt(2)), std::optional(QPoint(300, 200)));
+    QCOMPARE(BinPlacement(application).centre(monitorAt(1)), std::optional(QPoint(600, 400)));
+    QVERIFY(!QSettings(QStringLiteral("Brindlemoor"), application)
+                 .contains(QStringLiteral("bin/centre")));
+
+    storeEarlier(QPoint(10, 10));
+    BinPlacement(application).keepEarlierCentre(monitorAt(1));
+    QCOMPARE(BinPlacement(application).centre(monitorAt(1)), std::optional(QPoint(600, 400)));
+
+    // Unreadable: nothing to keep.
+    const QString spoilt = QStringLiteral("earlier-spoilt");
+    QSettings(QStringLiteral("Brindlemoor"), spoilt)
+        .setValue(QStringLiteral("bin/centre"), QStringLiteral("12,34"));
+    BinPlacement(spoilt).keepEarlierCentre(monitorAt(1));
+    QVERIFY(!BinPlacement(spoilt).centre(monitorAt(1)));
+}
+
+// The welcome goes where it leaves the bin's window, and a frame's room
+// around it, uncovered.
+void DesktopPartsTest::clearOfBin_data()
+{
+    QTest::addColumn<QRect>("bin");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("expected");
+    const QRect screen(0, 0, 1280, 800);
+    QTest::newRow("bin in a corner: centred")
+        << QRect(QPoint(1050, 550), QSize(214, 239)) << screen << QPoint(429, 249);
+    QTest::newRow("bin in the middle: beside it, where the most room is")
+        << QRect(QPoint(500, 280), QSize(214, 239)) << screen << QPoint(500 + 214 + 40, 249);
+    QTest::newRow("bin left of the middle: to its right")
+        << QRect(QPoint(380, 280), QSize(214, 239)) << screen << QPoint(380 + 214 + 40, 249);
+    QTest::newRow("on a second screen, a wide bin: above it")
+        << QRect(QPoint(1300, 500), QSize(1200, 239)) << QRect(1280, 0, 1280, 800)
+        << QPoint(1280 + 429, 500 - 40 - 300);
+    QTest::newRow("no room anywhere: centred")
+        << QRect(QPoint(300, 200), QSize(214, 239)) << QRect(0, 0, 700, 500) << QPoint(139, 99);
+    QTest::newRow("an area smaller than the window: its top left")
+        << QRect(QPoint(0, 0), QSize(10, 10)) << QRect(5, 5, 100, 100) << QPoint(5, 5);
+}
+
+void DesktopPartsTest::clearOfBin()
+{
+    QFETCH(QRect, bin);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, expected);
+    QCOMPARE(BinPlacement::clearOfBin(QSize(420, 300), bin, area), expected);
+}
+
+// The kept window goes above the topmost other program's managed window
+// and below the program's own windows above that one, and only moves when
+// it is not there already.
+void DesktopPartsTest::stacking_data()
+{
+    using Sibling = StackKeeper::Sibling;
+    using Move = StackKeeper::Move;
+    QTest::addColumn<std::vector<Sibling>>("siblings");
+    QTest::addColumn<std::optional<Move>>("expected");
+    constexpr std::uint32_t kept = 9;
+    const Sibling self{kept, true, false};
+    const Sibling other{1, true, false};
+    const Sibling raised{2, true, false};
+    const Sibling welcome{3, true, true};
+    const Sibling dialog{5, true, true};
+    const Sibling menu{4, false, false}; // override-redirect, or not viewable
+    const std::optional<Move> none;
+    QTest::newRow("already above") << std::vector{other, raised, self} << none;
+    QTest::newRow("a window raised over it")
+        << std::vector{other, self, raised} << std::optional(Move{2, false});
+    QTest::newRow("two over it: above the topmost")
+        << std::vector{self, other, raised} << std::optional(Move{2, false});
+    QTest::newRow("under its own window") << std::vector{other, self, welcome} << none;
+    QTest::newRow("its own mapped under it: below that")
+        << std::vector{other, welcome, self} << std::optional(Move{3, true});
+    QTest::newRow("over two of its own: below the lower")
+        << std::vector{other, welcome, dialog, self} << std::optional(Move{3, true});
+    QTest::newRow("its own above another over it: between them")
+        << std::vector{self, other, welcome} << std::optional(Move{1, false});
+    QTest::newRow("its own under another: left covered")
+        << std::vector{welcome, other, self} << none;
+    QTest::newRow("only its own, under it")
+        << std::vector{welcome, self} << std::optional(Move{3, true});
+    QTest::newRow("a menu or an unmapped window over it") << std::vector{other, self, menu} << none;
+    QTest::newRow("nothing else") << std::vector{self} << none;
+    QTest::newRow("not among them") << std::vector{other, raised} << none;
+}
+
+void DesktopPartsTest::stacking()
+{
+    QFETCH(std::vector<StackKeeper::Sibling>, siblings);
+    QFETCH(std::optional<StackKeeper::Move>, expected);
+    QCOMPARE(StackKeeper::restackOf(siblings, 9), expected);
 }
 
 void DesktopPartsTest::onBattery_data()
