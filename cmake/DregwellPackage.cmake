@@ -57,6 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME dregwell)
+# Qt's own texts (the standard buttons, the command line's help) in the user's language.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "rubbish bin on the desktop that comes alive as it fills
 dregwell is a desktop toy: a rubbish bin whose infestation follows how full the
 user's trash is. A swarm of flies circles it, lands and walks on it, a tentacle

@@ -19,6 +19,9 @@ install_missing_packages() {
 # The packages every build needs, and those of a build preset.
 packages_for_preset() {
     echo cmake make g++ qt6-base-dev
+    # The catalogues: lupdate and lrelease with their CMake package, and Qt's own
+    # catalogues, which the language tests read.
+    echo qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     # The renderer's four-lane pixel loops are SSE2; elsewhere SIMDe provides them.
     [ "$(dpkg --print-architecture)" = amd64 ] || echo libsimde-dev
     # the desktop program and its window tests

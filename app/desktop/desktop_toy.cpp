@@ -30,6 +30,9 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr double kLowPowerFps = 20.0;
@@ -56,6 +59,28 @@ QIcon trayIcon(bool full)
     const OverlayRenderer pail(kSide);
     const QRect bin = pail.geometry().silhouette().boundingRect().toAlignedRect();
     return QIcon(QPixmap::fromImage(pail.render(OverlayFrame()).copy(bin)));
+}
+
+// Why one dropped item stayed where it was, in the user's words; the system's own
+// reason comes along where there is one.
+QString whyNotMoved(const QString &path, const dregwell::TrashMoveResult &result)
+{
+    using Status = dregwell::TrashMoveResult::Status;
+    switch (result.status) {
+    case Status::NotFound:
+        return DesktopToy::tr("%1: it is not there any more").arg(path);
+    case Status::InsideTrash:
+        return DesktopToy::tr("%1: it is in the bin already").arg(path);
+    case Status::NoTrashForVolume:
+        //: %2 is the system's reason, such as "Permission denied"
+        return DesktopToy::tr("%1: its drive has no trash, and none can be made there (%2)")
+            .arg(path, result.error);
+    case Status::Moved:
+    case Status::Failed:
+        break;
+    }
+    //: %2 is the system's reason, such as "Permission denied"
+    return DesktopToy::tr("%1: it could not be moved (%2)").arg(path, result.error);
 }
 
 QList<BinPlacement::Screen> screenAreas()
@@ -119,7 +144,8 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(trayIcon(false), this);
-        m_tray->setToolTip(QStringLiteral("dregwell"));
+        //: The program's name, as a title
+        m_tray->setToolTip(tr("dregwell"));
         m_tray->setContextMenu(&m_menu);
         // A left click opens the menu too: the icon has nothing else to show.
         connect(m_tray, &QSystemTrayIcon::activated, this,
@@ -264,9 +290,11 @@ void DesktopToy::buildMenu()
                {{tr("Few"), int(S::Density::Few)},
                 {tr("Lots"), int(S::Density::Lots)},
                 {tr("Too many"), int(S::Density::TooMany)},
+                //: Of the density: as many flies as the trash is full
                 {tr("Follows the fill"), int(S::Density::Relative)}},
                [this] { return int(m_settings.densityLevel()); },
                [this](int v) { m_settings.setDensity(S::Density(v)); });
+    //: How full the trash must be before anything shows
     addChoices(&m_menu, tr("&Threshold"),
                {{tr("Starts at 1 MB"), int(S::Threshold::OneMB)},
                 {tr("Starts at 100 MB"), int(S::Threshold::HundredMB)},
@@ -276,6 +304,7 @@ void DesktopToy::buildMenu()
                [this](int v) { m_settings.setThreshold(S::Threshold(v)); });
     QList<std::pair<QString, int>> sides;
     for (int side : BinPlacement::kSides)
+        //: A size of the bin on the screen
         sides.append({tr("%1 pixels").arg(side), side});
     addChoices(&m_menu, tr("&Size"), sides, [this] { return m_placement.side(); },
                [this](int side) {
@@ -361,6 +390,7 @@ void DesktopToy::showWelcome()
 void DesktopToy::showAbout()
 {
     QMessageBox::about(nullptr, tr("About dregwell"),
+                       //: %1 is the version; the licence's name stays as it is
                        tr("<p><b>dregwell %1</b></p><p>A rubbish bin on the desktop that comes "
                           "alive as it fills.</p>"
                           "<p>GPL-3.0-or-later</p>")
@@ -433,16 +463,20 @@ void DesktopToy::applyFill()
 void DesktopToy::trashDropped(const QList<QUrl> &urls)
 {
     QStringList failures;
+    QStringList shown;
     for (const QUrl &url : urls) {
         const dregwell::TrashMoveResult result = dregwell::moveToTrash(url.toLocalFile());
-        if (!result.isMoved())
+        if (!result.isMoved()) {
             failures.append(QStringLiteral("%1: %2").arg(url.toLocalFile(), result.error));
+            shown.append(whyNotMoved(url.toLocalFile(), result));
+        }
     }
     if (failures.isEmpty())
         return;
     qCWarning(lcDesktop, "not moved to the trash: %s", qPrintable(failures.join(QStringLiteral("; "))));
+    //: The program's name, as a title
     QMessageBox::warning(nullptr, tr("dregwell"),
-                         tr("Not moved to the trash:\n%1").arg(failures.join(QLatin1Char('\n'))));
+                         tr("Not moved to the trash:\n%1").arg(shown.join(QLatin1Char('\n'))));
 }
 
 void DesktopToy::emptyTrash()
@@ -453,8 +487,9 @@ void DesktopToy::emptyTrash()
     }
     QMessageBox confirm(
         QMessageBox::Warning, tr("Empty the bin"),
-        (m_usage.entries == 1 ? tr("Delete 1 item (%1) permanently?")
-                              : tr("Delete %1 items (%2) permanently?").arg(m_usage.entries))
+        //: %1 is how much the bin holds, such as 12.3 MB
+        tr("Delete %Ln item(s) (%1) permanently?", nullptr,
+           int(std::min<qint64>(m_usage.entries, std::numeric_limits<int>::max())))
             .arg(QLocale().formattedDataSize(m_usage.bytes, 1, QLocale::DataSizeSIFormat)),
         QMessageBox::Cancel);
     QPushButton *remove = confirm.addButton(tr("&Delete"), QMessageBox::DestructiveRole);

@@ -3,6 +3,7 @@
 #include "single_instance.h"
 
 #include <autostart_entry.h>
+#include <user_language.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -30,8 +32,9 @@ bool chooseX11(QString *why)
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) {
         *why = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-            ? QStringLiteral("no display: DISPLAY is not set")
-            : QStringLiteral(
+            ? QCoreApplication::translate("dregwell", "no display: DISPLAY is not set")
+            : QCoreApplication::translate(
+                "dregwell",
                 "no X display: DISPLAY is not set, and this Wayland session offers no XWayland");
         return false;
     }
@@ -40,7 +43,9 @@ bool chooseX11(QString *why)
     const bool reachable = c && !xcb_connection_has_error(c);
     xcb_disconnect(c);
     if (!reachable) {
-        *why = QStringLiteral("cannot open the display %1").arg(QString::fromLocal8Bit(display));
+        //: %1 is the X display's name, such as :0
+        *why = QCoreApplication::translate("dregwell", "cannot open the display %1")
+                   .arg(QString::fromLocal8Bit(display));
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -74,14 +79,19 @@ void quitOnTerminate(QCoreApplication &app)
 
 int main(int argc, char **argv)
 {
-    // Help and version need no display: answer them before opening one.
+    // Help and version need no display: answer them before opening one, from an
+    // application object of their own that already speaks the user's language.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QCoreApplication::setApplicationName(QStringLiteral("dregwell"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DREGWELL_VERSION));
+    std::optional<QCoreApplication> commandLine(std::in_place, argc, argv);
+    UserLanguage language;
+    language.install();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "dregwell",
         "A rubbish bin on the desktop that comes alive as the trash fills: flies, a tentacle and "
         "ooze.\n"
         "Drag the bin to move it, drop files on it to trash them, double-click to open the trash,\n"
@@ -97,7 +107,9 @@ int main(int argc, char **argv)
     reportStartup.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({seed, reportStartup});
     if (!parser.parse(arguments)) {
-        QTextStream(stderr) << "dregwell: " << parser.errorText() << "\nTry 'dregwell --help'.\n";
+        QTextStream(stderr) << "dregwell: " << parser.errorText() << "\n"
+                            << QCoreApplication::translate("dregwell", "Try 'dregwell --help'.")
+                            << "\n";
         return kBadOption;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -110,7 +122,9 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "dregwell: " << why << "\n";
         return kNoDisplay;
     }
+    commandLine.reset();
     QApplication app(argc, argv);
+    language.install();
     QGuiApplication::setDesktopFileName(QString::fromLatin1(dregwell::kApplicationId));
     app.setQuitOnLastWindowClosed(false);
     quitOnTerminate(app);

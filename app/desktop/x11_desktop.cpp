@@ -26,11 +26,9 @@ int defaultScreenNumber()
 
 xcb_atom_t atom(xcb_connection_t *c, const QByteArray &name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, false, quint16(name.size()), name.constData()), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
+    const auto reply = own(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, false, quint16(name.size()), name.constData()), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 xcb_atom_t compositorSelection(xcb_connection_t *c)

@@ -24,6 +24,12 @@ struct FreeWithFree
 };
 template <typename T>
 using Owned = std::unique_ptr<T, FreeWithFree>;
+// reply (null or not) owned, freed when it goes.
+template <typename T>
+Owned<T> own(T *reply)
+{
+    return Owned<T>(reply);
+}
 
 // The screen DISPLAY names (0 when it names none).
 int defaultScreenNumber();

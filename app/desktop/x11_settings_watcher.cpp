@@ -9,9 +9,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace x11 {
 
 namespace {
@@ -19,13 +16,6 @@ namespace {
 // Far more than any desktop publishes (a few kilobytes); a larger property is
 // refused rather than read.
 constexpr quint32 kMostPropertyBytes = 1 << 20;
-
-struct FreeReply
-{
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
 
 } // namespace
 
@@ -73,7 +63,7 @@ void SettingsWatcher::findOwner()
 {
     xcb_connection_t *c = m_connection;
     xcb_grab_server(c);
-    const Reply<xcb_get_selection_owner_reply_t> owner(
+    const detail::Owned<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr));
     m_owner = owner ? owner->owner : 0;
     if (m_owner) {
@@ -94,7 +84,7 @@ void SettingsWatcher::readProperty()
     xcb_connection_t *c = m_connection;
     // The owner may be gone already: then there is no reply, only an error,
     // and the DestroyNotify that follows finds the next owner.
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const detail::Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, false, m_owner, m_property, m_property, 0, kMostPropertyBytes / 4),
         nullptr));
     if (!reply) {
@@ -130,7 +120,7 @@ void SettingsWatcher::readEvents()
 {
     xcb_connection_t *c = m_connection;
     while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
-        const Reply<xcb_generic_event_t> held(event);
+        const detail::Owned<xcb_generic_event_t> held(event);
         switch (event->response_type & 0x7f) {
         case XCB_CLIENT_MESSAGE: {
             const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);

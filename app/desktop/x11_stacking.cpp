@@ -8,22 +8,12 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
 using x11::detail::connection;
+using x11::detail::own;
 using x11::detail::rootWindow;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> own(T *reply)
-{
-    return Reply<T>(reply, &std::free);
-}
 
 // The children of root that hold windows: each window itself, or the frame a
 // window manager put it in (windows gone are left out). One round of

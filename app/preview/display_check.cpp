@@ -2,6 +2,7 @@
 #include "display_check.h"
 
 #include "preview_options.h"
+#include "preview_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,8 @@ const char kPlatformVariable[] = "QT_QPA_PLATFORM";
 QString describe(const char *variable)
 {
     const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
+    //: %1 is an environment variable's name
+    return value.isEmpty() ? PreviewText::tr("%1 is not set").arg(QLatin1String(variable))
                            : QStringLiteral("%1='%2'").arg(QLatin1String(variable), value);
 }
 
@@ -42,6 +44,9 @@ bool platformLooksUsable(const QString &platform)
 }
 
 QtMessageHandler g_qtHandler = nullptr;
+// Made before the window system is tried: while Qt makes the application, no
+// catalogue is installed on it.
+QString g_noWindowSystem;
 
 void endOnFatal(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -50,11 +55,7 @@ void endOnFatal(QtMsgType type, const QMessageLogContext &context, const QString
             g_qtHandler(type, context, message);
         return;
     }
-    std::fprintf(
-        stderr,
-        "dregwell_preview: --window cannot open a window: no window system answered (%s, %s, %s)\n",
-        qPrintable(describe("DISPLAY")), qPrintable(describe("WAYLAND_DISPLAY")),
-        qPrintable(describe(kPlatformVariable)));
+    std::fprintf(stderr, "dregwell_preview: %s\n", g_noWindowSystem.toUtf8().constData());
     std::fflush(stderr);
     std::_Exit(kExitFailure);
 }
@@ -73,16 +74,27 @@ bool displayLooksUsable(QString *why)
         if (platformLooksUsable(platform))
             return true;
     *why =
-        QStringLiteral(
+        //: %1, %2 and %3 tell the environment variables of the display: "DISPLAY is not set"
+        PreviewText::tr(
             "--window needs a display, and there is none: %1, %2, %3 (run it in a desktop session, "
             "or under xvfb-run)")
             .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY"), describe(kPlatformVariable));
     return false;
 }
 
-std::unique_ptr<QCoreApplication>
-openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make)
+QString noWindowSystemAnswered()
 {
+    //: %1, %2 and %3 tell the environment variables of the display: "DISPLAY is not set"
+    return PreviewText::tr(
+               "--window cannot open a window: no window system answered (%1, %2, %3)")
+        .arg(describe("DISPLAY"), describe("WAYLAND_DISPLAY"), describe(kPlatformVariable));
+}
+
+std::unique_ptr<QCoreApplication>
+openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make,
+                 const QString &message)
+{
+    g_noWindowSystem = message;
     g_qtHandler = qInstallMessageHandler(endOnFatal);
     std::unique_ptr<QCoreApplication> app = make();
     qInstallMessageHandler(g_qtHandler);

@@ -18,9 +18,15 @@ class QCoreApplication;
 // otherwise. Only reads the environment.
 bool displayLooksUsable(QString *why);
 
+// The message for a window system that does not answer, naming the display's
+// variables as they are now; in the user's language when an application with
+// its catalogues is running.
+QString noWindowSystemAnswered();
+
 // Makes the application with make on the calling (main) thread. Should Qt
 // still find no usable platform (a DISPLAY with no server behind it, a
-// platform that does not exist), the program ends there with a message on
+// platform that does not exist), the program ends there with message on
 // standard error and exit status 1 instead of Qt's abort.
 std::unique_ptr<QCoreApplication>
-openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make);
+openWindowSystem(const std::function<std::unique_ptr<QCoreApplication>()> &make,
+                 const QString &message);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_file.h"
 
+#include "preview_text.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -17,7 +19,8 @@ const QByteArray kFormatWithoutSuffix = QByteArrayLiteral("png");
 
 QString cannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("cannot write '%1': %2").arg(QDir::toNativeSeparators(path), reason);
+    //: %1 is a file's path, %2 why
+    return PreviewText::tr("cannot write '%1': %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 QString notARegularFile(const QString &path)
@@ -25,15 +28,15 @@ QString notARegularFile(const QString &path)
     QT_STATBUF status;
     if (QT_STAT(QFile::encodeName(path).constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
-            return QStringLiteral("it is a directory");
+            return PreviewText::tr("it is a directory");
         if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-            return QStringLiteral("it is a device node, not a regular file");
+            return PreviewText::tr("it is a device node, not a regular file");
         if (S_ISFIFO(status.st_mode))
-            return QStringLiteral("it is a FIFO, not a regular file");
+            return PreviewText::tr("it is a FIFO, not a regular file");
         if (S_ISSOCK(status.st_mode))
-            return QStringLiteral("it is a socket, not a regular file");
+            return PreviewText::tr("it is a socket, not a regular file");
     }
-    return QStringLiteral("it is not a regular file");
+    return PreviewText::tr("it is not a regular file");
 }
 
 // QSaveFile reports a failed temporary file as if the target were missing.
@@ -41,7 +44,7 @@ QString cannotCreateBeside(const QString &path, const QSaveFile &file)
 {
     return cannotWrite(
         path,
-        QStringLiteral("no new file can be made in its directory (%1)").arg(file.errorString()));
+        PreviewText::tr("no new file can be made in its directory (%1)").arg(file.errorString()));
 }
 
 } // namespace
@@ -55,14 +58,14 @@ bool canWriteImageAt(const QString &path, QString *error)
             return false;
         }
         if (!(target.permissions() & kAnyoneMayWrite) || !target.isWritable()) {
-            *error = cannotWrite(path, QStringLiteral("the file is read-only"));
+            *error = cannotWrite(path, PreviewText::tr("the file is read-only"));
             return false;
         }
     }
     const QFileInfo directory(target.absolutePath());
     if (!directory.isDir()) {
         *error = cannotWrite(path,
-                             QStringLiteral("the directory '%1' does not exist")
+                             PreviewText::tr("the directory '%1' does not exist")
                                  .arg(QDir::toNativeSeparators(directory.filePath())));
         return false;
     }

@@ -4,7 +4,9 @@
 #include "contact_sheet.h"
 #include "image_file.h"
 #include "preview_options.h"
+#include "preview_text.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -59,19 +61,22 @@ QString costBeyondLimits(const JobCost &cost)
 {
     QStringList beyond;
     if (cost.memoryBytes > kMemoryLimit)
-        beyond << QStringLiteral("%1 of memory (the limit is %2)")
+        //: %1 and %2 are amounts such as 2.0 GiB
+        beyond << PreviewText::tr("%1 of memory (the limit is %2)")
                       .arg(formatBytes(cost.memoryBytes), formatBytes(kMemoryLimit));
     if (cost.diskBytes > kDiskLimit)
-        beyond << QStringLiteral("%1 of disk (the limit is %2)")
+        beyond << PreviewText::tr("%1 of disk (the limit is %2)")
                       .arg(formatBytes(cost.diskBytes), formatBytes(kDiskLimit));
     if (beyond.isEmpty())
         return {};
-    return QStringLiteral("this job, with frames of %1x%2 pixels, would need about %3; ask for a "
+    //: %3 is one or both of the texts "... of memory (the limit is ...)" and "... of disk
+    //: (the limit is ...)", joined by " and "
+    return PreviewText::tr("this job, with frames of %1x%2 pixels, would need about %3; ask for a "
                           "smaller --size, "
                           "fewer --frames or, with --sequence, fewer --seconds or --fps")
         .arg(cost.frameSize.width())
         .arg(cost.frameSize.height())
-        .arg(beyond.join(QStringLiteral(" and ")));
+        .arg(beyond.join(PreviewText::tr(" and ")));
 }
 
 QString formatBytes(double bytes)
@@ -82,7 +87,7 @@ QString formatBytes(double bytes)
         bytes /= 1024;
         ++unit;
     }
-    return unit == 0
-        ? QStringLiteral("%1 B").arg(bytes, 0, 'f', 0)
-        : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
+    // The number in the user's way of writing it ("2,0 GiB" in German); the unit as it is.
+    return QStringLiteral("%1 %2").arg(QLocale().toString(bytes, 'f', unit == 0 ? 0 : 1),
+                                       QLatin1String(units[unit]));
 }

@@ -32,5 +32,6 @@ JobCost estimateJobCost(const PreviewOptions &options, const QSize &frameSize);
 // text when cost is within both limits.
 QString costBeyondLimits(const JobCost &cost);
 
-// bytes as a short text in binary units: "512 B", "3.2 MiB", "2.9 GiB".
+// bytes as a short text in binary units, the number written the way of the
+// default locale: "512 B", "3.2 MiB", "2.9 GiB" ("2,9 GiB" in German).
 QString formatBytes(double bytes);

@@ -2,7 +2,7 @@
 #include "preview_options.h"
 
 #include "image_file.h"
-#include "job_cost.h"
+#include "preview_text.h"
 
 #include <overlay_elements.h>
 
@@ -34,7 +34,9 @@ const QString kWindow = QStringLiteral("window");
 
 QString invalid(const QString &option, const QString &value, const QString &expected)
 {
-    return QStringLiteral("--%1 must be %2, not '%3'").arg(option, expected, value);
+    //: %1 is an option's name, %2 what it takes (as the texts after "must be" say it), %3
+    //: the value given
+    return PreviewText::tr("--%1 must be %2, not '%3'").arg(option, expected, value);
 }
 
 bool readInt(const QCommandLineParser &parser, const QString &option, int low, int high,
@@ -47,7 +49,7 @@ bool readInt(const QCommandLineParser &parser, const QString &option, int low, i
     const int value = text.toInt(&ok);
     if (!ok || value < low || value > high) {
         *error = invalid(option, text,
-                         QStringLiteral("a whole number from %1 to %2").arg(low).arg(high));
+                         PreviewText::tr("a whole number from %1 to %2").arg(low).arg(high));
         return false;
     }
     *result = value;
@@ -59,7 +61,7 @@ bool readInfestation(const QString &text, OverlayElements *elements, QString *er
     const std::optional<OverlayElements> chosen = parseOverlayElements(text);
     if (!chosen) {
         *error = invalid(kInfestation, text,
-                         QStringLiteral("a list of flies, tentacle and ooze, or all or none"));
+                         PreviewText::tr("a list of flies, tentacle and ooze, or all or none"));
         return false;
     }
     *elements = *chosen;
@@ -74,7 +76,7 @@ bool readPointer(const QString &text, std::optional<QPointF> *pointer, QString *
     const double x = parts.size() == 2 ? parts[0].trimmed().toDouble(&okX) : 0;
     const double y = parts.size() == 2 ? parts[1].trimmed().toDouble(&okY) : 0;
     if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y)) {
-        *error = invalid(kPointer, text, QStringLiteral("a position x,y in frame pixels"));
+        *error = invalid(kPointer, text, PreviewText::tr("a position x,y in frame pixels"));
         return false;
     }
     *pointer = QPointF(x, y);
@@ -95,13 +97,13 @@ bool readOutput(const QCommandLineParser &parser, QString *output, QString *erro
         return true;
     *output = parser.value(kOutput);
     if (output->isEmpty()) {
-        *error = QStringLiteral("--output must name a file");
+        *error = PreviewText::tr("--output must name a file");
         return false;
     }
     if (imageFormatForName(*output).isEmpty()) {
         *error = invalid(
             kOutput, *output,
-            QStringLiteral("an image file ending in one of %1").arg(writableSuffixes()));
+            PreviewText::tr("an image file ending in one of %1").arg(writableSuffixes()));
         return false;
     }
     return true;
@@ -116,49 +118,40 @@ int PreviewOptions::frameCount() const
 
 void addPreviewOptions(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Draws dregwell's overlay around a bin icon: the fly swarm, the tentacle "
-                       "and the ooze coating.\n"
-                       "By default it simulates a few seconds with fixed seeds and writes a PNG "
-                       "contact sheet of frames.\n"
-                       "It refuses a job that would need more than %1 of memory or %2 of disk (it "
-                       "works out both before it\n"
-                       "starts), and it writes only regular files: never a device, a FIFO, a "
-                       "directory or a read-only file.\n"
-                       "Exit status: 0 on success; 2 for a bad option or a job beyond those "
-                       "limits; 1 when an image cannot be\n"
-                       "written or allocated, or when --window finds no display.")
-            .arg(formatBytes(kMemoryLimit), formatBytes(kDiskLimit)));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
-        {kFill, QStringLiteral("How full the bin is, from 0 to 1 (default 1)."),
-         QStringLiteral("level")},
-        {kSize, QStringLiteral("Side of the bin icon in pixels (default 96)."),
-         QStringLiteral("pixels")},
-        {kSeconds, QStringLiteral("Seconds to simulate (default 4)."), QStringLiteral("seconds")},
-        {kFps, QStringLiteral("Frames per second (default 30)."), QStringLiteral("rate")},
-        {kSeed, QStringLiteral("Seed of the fly swarm (default 12345)."), QStringLiteral("number")},
+        // The texts in angle brackets after an option (its value's names) are translated;
+        // the option names and the words flies, tentacle, ooze, all and none are not.
+        {kFill, PreviewText::tr("How full the bin is, from 0 to 1 (default 1)."),
+         PreviewText::tr("level")},
+        {kSize, PreviewText::tr("Side of the bin icon in pixels (default 96)."),
+         PreviewText::tr("pixels")},
+        {kSeconds, PreviewText::tr("Seconds to simulate (default 4)."),
+         PreviewText::tr("seconds")},
+        {kFps, PreviewText::tr("Frames per second (default 30)."), PreviewText::tr("rate")},
+        {kSeed, PreviewText::tr("Seed of the fly swarm (default 12345)."),
+         PreviewText::tr("number")},
         {kInfestation,
-         QStringLiteral("What to show: a comma-separated list of flies, tentacle and ooze, or all "
-                        "(default) or none."),
-         QStringLiteral("list")},
-        {kPointer, QStringLiteral("Pointer position in frame pixels (default: no pointer)."),
-         QStringLiteral("x,y")},
-        {kFrames, QStringLiteral("Frames on the contact sheet (default 8)."),
-         QStringLiteral("count")},
-        {kColumns, QStringLiteral("Columns of the contact sheet (default 4)."),
-         QStringLiteral("count")},
+         PreviewText::tr("What to show: a comma-separated list of flies, tentacle and ooze, or all "
+                         "(default) or none."),
+         PreviewText::tr("list")},
+        {kPointer, PreviewText::tr("Pointer position in frame pixels (default: no pointer)."),
+         PreviewText::tr("x,y")},
+        {kFrames, PreviewText::tr("Frames on the contact sheet (default 8)."),
+         PreviewText::tr("count")},
+        {kColumns, PreviewText::tr("Columns of the contact sheet (default 4)."),
+         PreviewText::tr("count")},
         {{QStringLiteral("o"), kOutput},
-         QStringLiteral("Contact sheet to write (default preview.png in the current directory); "
-                        "its suffix chooses "
-                        "the format (png, jpg, bmp, ...; PNG without a suffix)."),
-         QStringLiteral("file")},
+         PreviewText::tr("Contact sheet to write (default preview.png in the current directory); "
+                         "its suffix chooses "
+                         "the format (png, jpg, bmp, ...; PNG without a suffix)."),
+         PreviewText::tr("file")},
         {kSequence,
-         QStringLiteral(
+         PreviewText::tr(
              "Also write every frame as frame-0001.png, ... into this directory, made if missing."),
-         QStringLiteral("directory")},
-        {kWindow, QStringLiteral("Show the overlay live in a window instead of writing images.")},
+         PreviewText::tr("directory")},
+        {kWindow, PreviewText::tr("Show the overlay live in a window instead of writing images.")},
     });
 }
 
@@ -166,7 +159,7 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
 {
     PreviewOptions options;
     if (!parser.positionalArguments().isEmpty()) {
-        *error = QStringLiteral("unexpected argument '%1'")
+        *error = PreviewText::tr("unexpected argument '%1'")
                      .arg(parser.positionalArguments().constFirst());
         return std::nullopt;
     }
@@ -175,7 +168,7 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         bool ok = false;
         const double fill = text.toDouble(&ok);
         if (!ok || !(fill >= 0 && fill <= 1)) {
-            *error = invalid(kFill, text, QStringLiteral("a number from 0 to 1"));
+            *error = invalid(kFill, text, PreviewText::tr("a number from 0 to 1"));
             return std::nullopt;
         }
         options.fill = float(fill);
@@ -186,7 +179,7 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         const double seconds = text.toDouble(&ok);
         if (!ok || !(seconds > 0 && seconds <= kMaxSeconds)) {
             *error = invalid(kSeconds, text,
-                             QStringLiteral("a number above 0 and at most %1").arg(kMaxSeconds));
+                             PreviewText::tr("a number above 0 and at most %1").arg(kMaxSeconds));
             return std::nullopt;
         }
         options.seconds = seconds;
@@ -196,7 +189,7 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         bool ok = false;
         options.seed = text.toUInt(&ok);
         if (!ok) {
-            *error = invalid(kSeed, text, QStringLiteral("a whole number from 0 to 4294967295"));
+            *error = invalid(kSeed, text, PreviewText::tr("a whole number from 0 to 4294967295"));
             return std::nullopt;
         }
     }
@@ -214,7 +207,7 @@ std::optional<PreviewOptions> readPreviewOptions(const QCommandLineParser &parse
         return std::nullopt;
     options.sequenceDirectory = parser.value(kSequence);
     if (parser.isSet(kSequence) && options.sequenceDirectory.isEmpty()) {
-        *error = QStringLiteral("--sequence must name a directory");
+        *error = PreviewText::tr("--sequence must name a directory");
         return std::nullopt;
     }
     options.window = parser.isSet(kWindow);

@@ -37,7 +37,8 @@ struct PreviewOptions
     int frameCount() const;
 };
 
-// Declares the program's options, with help and version, on parser.
+// Declares the program's options, with help and version, on parser; the program's
+// description is its own.
 void addPreviewOptions(QCommandLineParser &parser);
 
 // Reads the options from a parser that has parsed the command line. A value

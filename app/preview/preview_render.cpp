@@ -5,6 +5,7 @@
 #include "image_file.h"
 #include "job_cost.h"
 #include "preview_options.h"
+#include "preview_text.h"
 
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
@@ -62,16 +63,20 @@ public:
         const bool last = frame == m_frames;
         if (m_terminal) {
             if (frame % (m_frames / 20) == 0 || last)
-                m_err << "\rdregwell_preview: frame " << frame << " of " << m_frames
-                      << (last ? "\n" : "");
+                m_err << "\rdregwell_preview: " << framesDone(frame) << (last ? "\n" : "");
         } else if (frame == 1 || last || m_sinceLine.elapsed() >= kLogIntervalMs) {
-            m_err << "dregwell_preview: frame " << frame << " of " << m_frames << "\n";
+            m_err << "dregwell_preview: " << framesDone(frame) << "\n";
             m_sinceLine.start();
         }
         m_err.flush();
     }
 
 private:
+    QString framesDone(int frame) const
+    {
+        return PreviewText::tr("frame %1 of %2").arg(frame).arg(m_frames);
+    }
+
     int m_frames;
     QTextStream &m_err;
     bool m_enabled;
@@ -107,7 +112,7 @@ bool sheetInSequence(const PreviewOptions &options)
 bool sheetClearOfSequence(const PreviewOptions &options, QString *error)
 {
     if (resolved(options.output) == resolved(options.sequenceDirectory)) {
-        *error = QStringLiteral("--output and --sequence name the same path '%1'")
+        *error = PreviewText::tr("--output and --sequence name the same path '%1'")
                      .arg(options.output);
         return false;
     }
@@ -120,7 +125,7 @@ bool sheetClearOfSequence(const PreviewOptions &options, QString *error)
         ? name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt(&ok)
         : 0;
     if (ok && frame >= 1 && frame <= options.frameCount() && frameFileName(frame) == name) {
-        *error = QStringLiteral(
+        *error = PreviewText::tr(
                      "--output '%1' would replace a frame of --sequence '%2'; choose another name")
                      .arg(options.output, options.sequenceDirectory);
         return false;
@@ -136,7 +141,7 @@ bool checkSequenceTargets(const PreviewOptions &options, QString *error)
     if (!directory.exists())
         return true;
     if (!directory.isDir()) {
-        *error = QStringLiteral("cannot write frames into '%1': it is not a directory")
+        *error = PreviewText::tr("cannot write frames into '%1': it is not a directory")
                      .arg(QDir::toNativeSeparators(options.sequenceDirectory));
         return false;
     }
@@ -151,7 +156,8 @@ bool checkSequenceTargets(const PreviewOptions &options, QString *error)
 
 QString cannotAllocate(const QString &what, const QSize &size)
 {
-    return QStringLiteral("cannot allocate %1 of %2x%3 pixels (%4): out of memory")
+    //: %1 is "a frame" or "the contact sheet", %4 an amount such as 2.0 GiB
+    return PreviewText::tr("cannot allocate %1 of %2x%3 pixels (%4): out of memory")
         .arg(what)
         .arg(size.width())
         .arg(size.height())
@@ -184,7 +190,7 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
         || (!sheetAwaitsSequence && !tryImageTarget(options.output, &error)))
         return fail(kExitFailure);
     if (sequence && !QDir().mkpath(options.sequenceDirectory)) {
-        error = QStringLiteral("cannot create the directory '%1'")
+        error = PreviewText::tr("cannot create the directory '%1'")
                     .arg(QDir::toNativeSeparators(options.sequenceDirectory));
         return fail(kExitFailure);
     }
@@ -214,7 +220,7 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
         if (sequence || onSheet) {
             const QImage image = renderer.render(scene.frame());
             if (image.isNull()) {
-                error = cannotAllocate(QStringLiteral("a frame"), renderer.frameSize());
+                error = cannotAllocate(PreviewText::tr("a frame"), renderer.frameSize());
                 return fail(kExitFailure);
             }
             if (sequence
@@ -230,17 +236,24 @@ int writePreview(const PreviewOptions &options, QTextStream &out, QTextStream &e
     const QImage contactSheet = composeContactSheet(sheet, options.sheetColumns);
     if (contactSheet.isNull()) {
         error = cannotAllocate(
-            QStringLiteral("the contact sheet"),
+            PreviewText::tr("the contact sheet"),
             contactSheetSize(renderer.frameSize(), int(sheet.size()), options.sheetColumns));
         return fail(kExitFailure);
     }
     if (!saveImage(contactSheet, options.output, sheetFormat, &error))
         return fail(kExitFailure);
-    out << "dregwell_preview: wrote " << absolute(options.output) << " (" << contactSheet.width()
-        << "x" << contactSheet.height() << ", " << sheet.size() << " frames of " << options.seconds
-        << " s at fill " << options.fill << ")";
+    //: %1 is the sheet's path, %2x%3 its size in pixels, %n its frames, %4 the seconds
+    //: simulated, %5 how full the bin was (0 to 1)
+    out << "dregwell_preview: "
+        << PreviewText::tr("wrote %1 (%2x%3, %n frame(s) of %4 s at fill %5)", nullptr,
+                           int(sheet.size()))
+               .arg(absolute(options.output), QString::number(contactSheet.width()),
+                    QString::number(contactSheet.height()), QString::number(options.seconds),
+                    QString::number(options.fill));
     if (sequence)
-        out << " and " << frames << " frames into " << absolute(options.sequenceDirectory);
+        //: Follows the text "wrote ...": %n frames, %1 their directory
+        out << PreviewText::tr(" and %n frame(s) into %1", nullptr, frames)
+                   .arg(absolute(options.sequenceDirectory));
     out << Qt::endl;
     return 0;
 }

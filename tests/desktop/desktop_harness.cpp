@@ -60,6 +60,10 @@ TemporaryHome::TemporaryHome()
                          QStringLiteral("unix:path=") + path("no-session-bus"));
     m_environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    // English, whatever this machine's language, unless a test sets LANG itself.
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        m_environment.remove(QString::fromLatin1(name));
+    m_environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
 }
 
 QString TemporaryHome::path(const char *name) const
@@ -103,6 +107,10 @@ int runOnXvfb(QSize screen, const std::function<int()> &tests)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(runtime.path()) + "/none");
     qputenv("QT_QPA_PLATFORM", "xcb");
     qunsetenv("WAYLAND_DISPLAY");
+    // The program speaks English to every test but those that choose a language.
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        qunsetenv(name);
+    qputenv("LANG", "C.UTF-8");
     const int status = tests();
     xvfb.terminate();
     xvfb.waitForFinished(kTimeoutMs);

@@ -35,8 +35,9 @@ QRect windowGeometry(const QString &id);
 
 // A home of its own for a run of the program: data, config, cache and
 // runtime directories inside, and an environment that points there, with no
-// Wayland, no desktop named and no session bus (an address nothing listens
-// on, so that none is started on demand either). The directories go with it.
+// Wayland, no desktop named, no session bus (an address nothing listens on,
+// so that none is started on demand either) and English as the language. The
+// directories go with it.
 class TemporaryHome
 {
 public:
@@ -55,9 +56,9 @@ private:
 
 // Starts an Xvfb of the given size on a display it picks itself (so that
 // parallel runs never share one), points DISPLAY and the platform there (and
-// the session bus nowhere, as in TemporaryHome), runs tests and stops the
-// server. Gives what tests gave, or 1 when Xvfb did not
-// start.
+// the session bus nowhere, as in TemporaryHome, and the language to English),
+// runs tests and stops the server. Gives what tests gave, or 1 when Xvfb did
+// not start.
 int runOnXvfb(QSize screen, const std::function<int()> &tests);
 
 } // namespace harness

@@ -512,6 +512,8 @@ private slots:
     void welcome_shownOnFirstRunOnly();
     void welcome_coveredNotOnceItsFrameIsListed();
     void startAtLogin_writesTheAutostartEntry();
+    void language_helpAndMenu_data();
+    void language_helpAndMenu();
     void frameWindow_putsOnlyTheBoxesAsked();
     void frameWindow_reportsOnlyWhatItLost();
     void frameWindow_keepsWhatItShows();
@@ -1124,6 +1126,77 @@ void DesktopTest::startAtLogin_writesTheAutostartEntry()
             QVERIFY(text.contains("\nExec=\"" + QByteArray(DREGWELL_PROGRAM) + "\"\n"));
         }
     }
+}
+
+void DesktopTest::language_helpAndMenu_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("help");   // Qt's own text, then ours
+    QTest::addColumn<QString>("emptyKey");   // the mnemonic of "Empty the bin…"
+    QTest::addColumn<QString>("emptyTitle"); // the title of the window it opens
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << QStringList{"Aufruf:", "Fliegen, ein Tentakel"} << "l"
+                            << "Mülleimer leeren";
+    QTest::newRow("French") << "fr_FR.UTF-8"
+                            << QStringList{"Utilisation :", "des mouches, un tentacule"} << "v"
+                            << "Vider la poubelle";
+    QTest::newRow("Spanish") << "es_ES.UTF-8"
+                             << QStringList{"Uso:", "moscas, un tentáculo"} << "v"
+                             << "Vaciar el cubo";
+    QTest::newRow("Italian") << "it_IT.UTF-8"
+                             << QStringList{"Utilizzo:", "mosche, un tentacolo"} << "s"
+                             << "Svuota il bidone";
+    QTest::newRow("Brazilian Portuguese")
+        << "pt_BR.UTF-8" << QStringList{"Uso:", "moscas, um tentáculo"} << "e"
+        << "Esvaziar a lata";
+    QTest::newRow("Dutch") << "nl_NL.UTF-8"
+                           << QStringList{"Gebruik:", "vliegen, een tentakel"} << "l"
+                           << "Vuilnisbak legen";
+    QTest::newRow("a language with no catalogue: English")
+        << "ja_JP.UTF-8" << QStringList{"Usage:", "flies, a tentacle"} << "e"
+        << "Empty the bin";
+}
+
+void DesktopTest::language_helpAndMenu()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, help);
+    QFETCH(QString, emptyKey);
+    QFETCH(QString, emptyTitle);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), lang);
+    QProcess helped;
+    helped.setProcessEnvironment(env);
+    helped.start(QStringLiteral(DREGWELL_PROGRAM), {QStringLiteral("--help")});
+    QVERIFY(helped.waitForFinished(kTimeoutMs));
+    const QString output = QString::fromUtf8(helped.readAllStandardOutput());
+    for (const QString &text : help)
+        QVERIFY2(output.contains(text), qPrintable(text + QLatin1Char('\n') + output));
+
+    // The menu: its entry to empty the bin, by the mnemonic of the language, opens a
+    // window titled in it (the bin is empty, so that one says so).
+    Toy toy;
+    env = toy.environment();
+    env.insert(QStringLiteral("LANG"), lang);
+    toy.setEnvironment(env);
+    QVERIFY(toy.start());
+    clickAt(kBinCentre, 3);
+    QTest::qWait(300);
+    xdotool({QStringLiteral("key"), emptyKey});
+    // Read by name, not searched for: xdotool's search cannot match a title beyond ASCII.
+    auto titles = [&toy] {
+        QStringList names;
+        const QString windows = runTool(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(toy.pid()), QStringLiteral("--name"),
+             QStringLiteral(".")});
+        for (const QString &window : windows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names.append(runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}));
+        return names;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(titles().contains(emptyTitle), qPrintable(titles().join(", ")),
+                              kTimeoutMs);
 }
 
 // A picture that differs at every pixel and from one seed to the next.

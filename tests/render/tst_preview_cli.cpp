@@ -27,6 +27,10 @@ Run runPreview(const QString &directory, const QStringList &arguments,
                const QMap<QString, QString> &environment = {})
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    // English, whatever this machine's language, unless the test asks for another.
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        variables.remove(QString::fromLatin1(name));
+    variables.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     for (auto it = environment.begin(); it != environment.end(); ++it) {
         if (it.value().isEmpty())
             variables.remove(it.key());
@@ -132,6 +136,10 @@ private slots:
     void windowWithoutDisplay_failsWithAMessage_data();
     void windowWithoutDisplay_failsWithAMessage();
     void run_writesSheetAndSequence();
+    void language_helpAndMessages_data();
+    void language_helpAndMessages();
+    void language_countsTakeTheirForm_data();
+    void language_countsTakeTheirForm();
 };
 
 void TstPreviewCli::badOptions_failWithTheirMessageAndNoFile_data()
@@ -421,6 +429,100 @@ void TstPreviewCli::run_writesSheetAndSequence()
     QCOMPARE(frames.size(), 5);
     QCOMPARE(frames.constFirst(), QString("frame-0001.png"));
     QCOMPARE(frames.constLast(), QString("frame-0005.png"));
+}
+
+// The user's language as the session sets it: LANG names a locale that need not be
+// installed, LANGUAGE (when set) comes first.
+QMap<QString, QString> speaking(const QString &lang, const QString &language = {})
+{
+    return {{"LANG", lang}, {"LANGUAGE", language}};
+}
+
+void TstPreviewCli::language_helpAndMessages_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("help"); // Qt's own text, then ours, numbers in its way
+    QTest::addColumn<QString>("badFill");
+    QTest::newRow("German") << "de_DE.UTF-8" << ""
+                            << QStringList{"Aufruf:", "mehr als 1,0 GiB Speicher", "--fill <Stand>"}
+                            << "--fill muss eine Zahl von 0 bis 1 sein, nicht '1.5'";
+    QTest::newRow("French") << "fr_FR.UTF-8" << ""
+                            << QStringList{"Utilisation :", "plus de 1,0 GiB de mémoire",
+                                           "--fill <niveau>"}
+                            << "--fill doit être un nombre de 0 à 1, pas '1.5'";
+    QTest::newRow("Spanish") << "es_ES.UTF-8" << ""
+                             << QStringList{"Uso:", "más de 1,0 GiB de memoria", "--fill <nivel>"}
+                             << "--fill debe ser un número de 0 a 1, no '1.5'";
+    QTest::newRow("Italian") << "it_IT.UTF-8" << ""
+                             << QStringList{"Utilizzo:", "più di 1,0 GiB di memoria",
+                                            "--fill <livello>"}
+                             << "--fill deve essere un numero da 0 a 1, non '1.5'";
+    QTest::newRow("Brazilian Portuguese")
+        << "pt_BR.UTF-8" << ""
+        << QStringList{"Uso:", "mais de 1,0 GiB de memória", "--fill <nível>"}
+        << "--fill deve ser um número de 0 a 1, não '1.5'";
+    QTest::newRow("Dutch") << "nl_NL.UTF-8" << ""
+                           << QStringList{"Gebruik:", "meer dan 1,0 GiB geheugen", "--fill <niveau>"}
+                           << "--fill moet een getal van 0 tot 1 zijn, niet '1.5'";
+    QTest::newRow("LANGUAGE before LANG")
+        << "de_DE.UTF-8" << "nl:de" << QStringList{"Gebruik:", "--fill <niveau>"}
+        << "--fill moet een getal van 0 tot 1 zijn, niet '1.5'";
+    QTest::newRow("a language with no catalogue: English")
+        << "ja_JP.UTF-8" << ""
+        << QStringList{"Usage:", "more than 1.0 GiB of memory", "--fill <level>"}
+        << "--fill must be a number from 0 to 1, not '1.5'";
+}
+
+void TstPreviewCli::language_helpAndMessages()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QStringList, help);
+    QFETCH(QString, badFill);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run helped = runPreview(dir.path(), {"--help"}, speaking(lang, language));
+    QCOMPARE(helped.exitCode, 0);
+    for (const QString &text : help)
+        QVERIFY2(helped.output.contains(text), qPrintable(text + "\n" + helped.output));
+    // The option names stay as they are.
+    QVERIFY2(helped.output.contains("--infestation <"), qPrintable(helped.output));
+    const Run refused = runPreview(dir.path(), {"--fill", "1.5"}, speaking(lang, language));
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.errors.contains(badFill), qPrintable(refused.errors));
+}
+
+void TstPreviewCli::language_countsTakeTheirForm_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("one");   // of "wrote ...": one frame on the sheet
+    QTest::addColumn<QString>("eight"); // and eight
+    QTest::newRow("English") << "C.UTF-8" << "1 frame of" << "8 frames of";
+    QTest::newRow("German") << "de_DE.UTF-8" << "1 Bild aus" << "8 Bilder aus";
+    QTest::newRow("French") << "fr_FR.UTF-8" << "1 image sur" << "8 images sur";
+    QTest::newRow("Spanish") << "es_ES.UTF-8" << "1 imagen de" << "8 imágenes de";
+    QTest::newRow("Italian") << "it_IT.UTF-8" << "1 fotogramma di" << "8 fotogrammi di";
+    QTest::newRow("Brazilian Portuguese") << "pt_BR.UTF-8" << "1 quadro de" << "8 quadros de";
+    QTest::newRow("Dutch") << "nl_NL.UTF-8" << "1 beeld uit" << "8 beelden uit";
+    // English's forms, not "frame(s)", under a language we do not have.
+    QTest::newRow("a language with no catalogue") << "ja_JP.UTF-8" << "1 frame of"
+                                                  << "8 frames of";
+}
+
+void TstPreviewCli::language_countsTakeTheirForm()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, one);
+    QFETCH(QString, eight);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const auto &[fps, expected] : {std::pair{"1", one}, std::pair{"8", eight}}) {
+        const Run run = runPreview(dir.path(), {"--size", "8", "--seconds", "1", "--fps", fps},
+                                   speaking(lang));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.contains(expected), qPrintable(run.output));
+    }
 }
 
 QTEST_APPLESS_MAIN(TstPreviewCli)
