@@ -385,14 +385,13 @@ public:
     bool isAbove(xcb_window_t window)
     {
         xcb_connection_t *c = m_connection;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr);
+        const auto tree = x11::detail::own(
+            xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
         if (!tree)
             return false;
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        const xcb_window_t *end = children + xcb_query_tree_children_length(tree);
-        const bool above = std::find(std::find(children, end, m_frame), end, window) != end;
-        std::free(tree);
-        return above;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        const xcb_window_t *end = children + xcb_query_tree_children_length(tree.get());
+        return std::find(std::find(children, end, m_frame), end, window) != end;
     }
 
 private:
@@ -1134,23 +1133,22 @@ void DesktopTest::language_helpAndMenu_data()
     QTest::addColumn<QStringList>("help");   // Qt's own text, then ours
     QTest::addColumn<QString>("emptyKey");   // the mnemonic of "Empty the bin…"
     QTest::addColumn<QString>("emptyTitle"); // the title of the window it opens
-    QTest::newRow("German") << "de_DE.UTF-8"
-                            << QStringList{"Aufruf:", "Fliegen, ein Tentakel"} << "l"
+    QTest::newRow("German") << "de_DE.UTF-8" << QStringList{"Aufruf:", "Fliegen, ein Tentakel"}
+                            << "l"
                             << "Mülleimer leeren";
     QTest::newRow("French") << "fr_FR.UTF-8"
                             << QStringList{"Utilisation :", "des mouches, un tentacule"} << "v"
                             << "Vider la poubelle";
-    QTest::newRow("Spanish") << "es_ES.UTF-8"
-                             << QStringList{"Uso:", "moscas, un tentáculo"} << "v"
+    QTest::newRow("Spanish") << "es_ES.UTF-8" << QStringList{"Uso:", "moscas, un tentáculo"} << "v"
                              << "Vaciar el cubo";
-    QTest::newRow("Italian") << "it_IT.UTF-8"
-                             << QStringList{"Utilizzo:", "mosche, un tentacolo"} << "s"
+    QTest::newRow("Italian") << "it_IT.UTF-8" << QStringList{"Utilizzo:", "mosche, un tentacolo"}
+                             << "s"
                              << "Svuota il bidone";
     QTest::newRow("Brazilian Portuguese")
         << "pt_BR.UTF-8" << QStringList{"Uso:", "moscas, um tentáculo"} << "e"
         << "Esvaziar a lata";
-    QTest::newRow("Dutch") << "nl_NL.UTF-8"
-                           << QStringList{"Gebruik:", "vliegen, een tentakel"} << "l"
+    QTest::newRow("Dutch") << "nl_NL.UTF-8" << QStringList{"Gebruik:", "vliegen, een tentakel"}
+                           << "l"
                            << "Vuilnisbak legen";
     QTest::newRow("a language with no catalogue: English")
         << "ja_JP.UTF-8" << QStringList{"Usage:", "flies, a tentacle"} << "e"
@@ -1186,13 +1184,14 @@ void DesktopTest::language_helpAndMenu()
     // Read by name, not searched for: xdotool's search cannot match a title beyond ASCII.
     auto titles = [&toy] {
         QStringList names;
-        const QString windows = runTool(
-            QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-             QStringLiteral("--pid"), QString::number(toy.pid()), QStringLiteral("--name"),
-             QStringLiteral(".")});
+        const QString windows = runTool(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--all"),
+                                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         QString::number(toy.pid()), QStringLiteral("--name"),
+                                         QStringLiteral(".")});
         for (const QString &window : windows.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            names.append(runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}));
+            names.append(
+                runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}));
         return names;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(titles().contains(emptyTitle), qPrintable(titles().join(", ")),
