@@ -83,13 +83,15 @@ int runOnXvfb(QSize screen, const std::function<int()> &tests)
     if (pipe(pipeFds) != 0)
         return 1;
     QProcess xvfb;
+    // Never reset: a server resets when its last client leaves, and refuses
+    // a client that connects meanwhile, as a toy started between two may.
     xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     xvfb.setChildProcessModifier([fd = pipeFds[1]] { fcntl(fd, F_SETFD, 0); });
     xvfb.start(QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QString::number(pipeFds[1]),
                 QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     close(pipeFds[1]);
     QByteArray number;
     char c = 0;
