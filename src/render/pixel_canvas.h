@@ -72,6 +72,10 @@ inline QRgb premultiplied(float red, float green, float blue, float alpha)
                  int(255.0f * std::clamp(alpha, 0.0f, 1.0f) + 0.5f));
 }
 
+// Below this the distance estimate's gradient is taken as none: the centre
+// of an ellipse, where the estimate divides by almost nothing.
+constexpr float kFlatGradient = 1e-12f;
+
 // An ellipse with half-axes a and b round the origin, its powers worked out
 // once for a shape drawn over many pixels.
 struct Ellipse
@@ -90,7 +94,7 @@ struct Ellipse
     {
         const float k0 = std::sqrt(u * u * a2 + v * v * b2);
         const float k1 = std::sqrt(u * u * a4 + v * v * b4);
-        if (k1 <= 1e-12f)
+        if (k1 <= kFlatGradient)
             return -inner;
         return k0 * (k0 - 1) / k1;
     }

@@ -166,7 +166,7 @@ struct Ellipse
         const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a2), _mm_mul_ps(vv, b2)));
         const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(uu, a4), _mm_mul_ps(vv, b4)));
         const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-        return select(_mm_cmple_ps(k1, all(1e-12f)), inside, estimate);
+        return select(_mm_cmple_ps(k1, all(pixel::kFlatGradient)), inside, estimate);
     }
 };
 
@@ -189,7 +189,7 @@ struct DividingEllipse
         const __m128 k0 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a2), _mm_div_ps(v2, b2)));
         const __m128 k1 = _mm_sqrt_ps(_mm_add_ps(_mm_div_ps(u2, a4), _mm_div_ps(v2, b4)));
         const __m128 estimate = _mm_div_ps(_mm_mul_ps(k0, _mm_sub_ps(k0, kOne)), k1);
-        return select(_mm_cmple_ps(k1, all(1e-12f)), inside, estimate);
+        return select(_mm_cmple_ps(k1, all(pixel::kFlatGradient)), inside, estimate);
     }
 };
 
