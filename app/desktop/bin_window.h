@@ -61,6 +61,7 @@ public:
     // frame after it and no wake-up, whatever the pointer does; no longer
     // still, it animates again from where it stopped.
     void setStill(bool still);
+    bool isStill() const { return m_still; }
 
     // The bin's centre in desktop pixels, where it was last put (by a drag
     // or setBinCentre()); moving it moves the window.

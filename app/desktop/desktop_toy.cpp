@@ -172,7 +172,10 @@ void DesktopToy::show()
 void DesktopToy::present()
 {
     qCInfo(lcDesktop, "a later start handed over: the bin shows where it is");
-    m_bin->shake();
+    if (m_bin->isStill())
+        showWelcome();
+    else
+        m_bin->shake();
 }
 
 void DesktopToy::applyElements()

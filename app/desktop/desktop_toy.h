@@ -40,7 +40,8 @@ public:
     // Shows the bin (and the welcome window when due).
     void show();
     // Shows the user where the bin is, when a later start handed over: a
-    // short shake of the bin.
+    // short shake of the bin, or the welcome while the bin is still (no
+    // motion where the desktop asked for none).
     void present();
 
 private:

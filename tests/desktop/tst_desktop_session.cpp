@@ -25,6 +25,7 @@ using harness::kTimeoutMs;
 
 const QPoint kBinCentre(400, 300);
 const QString kBinName = QStringLiteral("^dregwell$");
+const QString kWelcomeName = QStringLiteral("^Welcome to dregwell$");
 // A start under the sanitizers takes a few seconds of its own.
 constexpr int kStartTimeoutMs = 3 * kTimeoutMs;
 
@@ -77,6 +78,7 @@ public:
 
     bool hasBus() const { return m_hasBus; }
     QString path(const char *name) const { return m_home.path(name); }
+    std::unique_ptr<QSettings> store() const { return m_home.store(); }
     // Where the lock and its socket are, in a session without a bus: Qt
     // names its fallback after the user.
     QString lockDirectory() const
@@ -216,6 +218,7 @@ class DesktopSessionTest : public QObject
 private slots:
     void secondStart_handsOverAndExits_data();
     void secondStart_handsOverAndExits();
+    void secondStart_stillBinShowsItsWelcome();
     void killedFirst_neverBlocksTheNext_data();
     void killedFirst_neverBlocksTheNext();
     void twoStartsAtOnce_giveOneBin_data();
@@ -271,6 +274,25 @@ void DesktopSessionTest::secondStart_handsOverAndExits()
     };
     QTRY_VERIFY_WITH_TIMEOUT(shaken(), kTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(harness::windowGeometry(bin), place, kTimeoutMs);
+}
+
+// Where the bin must not move (animation off), the first start shows its
+// welcome instead of shaking.
+void DesktopSessionTest::secondStart_stillBinShowsItsWelcome()
+{
+    Session session(Kind::Lock);
+    session.store()->setValue(QStringLiteral("animation"), 2);
+    QProcess &first = session.start();
+    QTRY_VERIFY_WITH_TIMEOUT(showsBin(first), kStartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(session.log(first).contains(holdsLine(Kind::Lock)), kTimeoutMs);
+    QVERIFY(harness::visibleWindows(kWelcomeName, first.processId()).isEmpty());
+
+    QProcess &later = session.start();
+    QVERIFY(later.waitForFinished(kStartTimeoutMs));
+    QVERIFY2(endedWithZero(later), qPrintable(session.log(later)));
+    QTRY_VERIFY_WITH_TIMEOUT(!harness::visibleWindows(kWelcomeName, first.processId()).isEmpty(),
+                             kTimeoutMs);
+    QVERIFY(!session.log(first).contains(QStringLiteral("the bin shakes")));
 }
 
 void DesktopSessionTest::killedFirst_neverBlocksTheNext_data()
