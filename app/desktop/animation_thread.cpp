@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -224,6 +225,10 @@ void AnimationThread::draw(float dt)
 {
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
+    // A fly about to take off is still now but not for long.
+    m_pacing.moved(m_stage.scene->isAboutToTakeOff() ? std::numeric_limits<double>::infinity()
+                                                     : m_stage.renderer->largestMove(),
+                   dt);
 }
 
 // The frame after, a frame's time on. The server holds it, its shape and its

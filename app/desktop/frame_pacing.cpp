@@ -8,10 +8,14 @@
 
 namespace {
 
+double usableRate(double fps)
+{
+    return std::isnan(fps) ? 1.0 : std::max(1.0, fps);
+}
+
 qint64 intervalFor(double fps)
 {
-    const double rate = std::isnan(fps) ? 1.0 : std::max(1.0, fps);
-    return std::llround(double(kNanosecondsPerSecond) / rate);
+    return std::llround(double(kNanosecondsPerSecond) / usableRate(fps));
 }
 
 float seconds(qint64 nanoseconds)
@@ -21,11 +25,15 @@ float seconds(qint64 nanoseconds)
 
 } // namespace
 
-FramePacing::FramePacing() : m_interval(intervalFor(kDefaultRate)) {}
+FramePacing::FramePacing() : m_interval(intervalFor(kDefaultRate)), m_dueInterval(m_interval)
+{
+    m_stride.setRate(kDefaultRate);
+}
 
 void FramePacing::setRate(double fps)
 {
     m_interval = intervalFor(fps);
+    m_stride.setRate(usableRate(fps));
 }
 
 bool FramePacing::wake()
@@ -43,6 +51,8 @@ bool FramePacing::resume(qint64 now)
         return false;
     m_waking = false;
     m_lastFrame = now;
+    m_stride.reset();
+    m_dueInterval = m_interval;
     m_deadline = now + m_interval;
     m_pointerNear = true;
     return true;
@@ -53,9 +63,11 @@ FramePacing::Frame FramePacing::begin(qint64 now)
     Frame frame;
     frame.dt = seconds(now - m_lastFrame);
     m_lastFrame = now;
-    m_deadline += m_interval;
+    m_dueInterval = frameInterval();
+    m_movedSinceBegin = false;
+    m_deadline += m_dueInterval;
     if (m_deadline <= now)
-        m_deadline = now + m_interval;
+        m_deadline = now + m_dueInterval;
     if (m_drawnAhead) {
         m_drawnAhead = false;
         frame.sendOnly = true;
@@ -75,6 +87,32 @@ FramePacing::Frame FramePacing::begin(qint64 now)
 void FramePacing::pointerTaken(bool near)
 {
     m_pointerNear = near;
+    if (near) {
+        m_stride.reset();
+        bringDueIn();
+    }
+}
+
+void FramePacing::moved(double pixels, float dt)
+{
+    if (m_pointerNear)
+        m_stride.reset();
+    else
+        m_stride.moved(pixels, double(dt));
+    // Only the frame begun brings the next one in: one drawn ahead is
+    // already stepped to its time.
+    if (!m_movedSinceBegin)
+        bringDueIn();
+    m_movedSinceBegin = true;
+}
+
+void FramePacing::bringDueIn()
+{
+    const qint64 interval = frameInterval();
+    if (interval >= m_dueInterval)
+        return;
+    m_deadline -= m_dueInterval - interval;
+    m_dueInterval = interval;
 }
 
 bool FramePacing::asksPointer() const
@@ -89,14 +127,15 @@ bool FramePacing::drawsAhead(bool sceneIdle, const Output &output) const
 
 float FramePacing::aheadDt() const
 {
-    return seconds(m_interval);
+    return seconds(m_dueInterval);
 }
 
 void FramePacing::sentAhead(bool held)
 {
     if (held) {
         m_lastFrame = m_deadline;
-        m_deadline += m_interval;
+        m_dueInterval = frameInterval();
+        m_deadline += m_dueInterval;
     } else {
         m_drawnAhead = true;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "motion_stride.h"
+
 #include <QtGlobal>
 
 // When the animation draws and shows its frames: plain state and decisions,
@@ -22,6 +24,11 @@
 //   The X server holds that one until its time where it can (SYNC), and the
 //   frame after is then due a frame later; where it cannot, the next frame
 //   due only sends it.
+// - Motion: each frame lasts MotionStride's number of intervals for how far
+//   the frame before it moved (moved()), and one interval while the pointer
+//   is near and after a wake, when the scene answers the pointer. A frame
+//   that shortens the stride, or a pointer found near, brings the frame due
+//   in to the shorter stride, unless that one is drawn already.
 // - Rest: once the scene is idle and nothing drawn waits to be sent, nothing
 //   is due until wake().
 //
@@ -58,6 +65,9 @@ public:
     // Frames per second from the next frame on (bad input: see above).
     void setRate(double fps);
     qint64 interval() const { return m_interval; }
+    // How long the frames from the next one on last: a whole number of
+    // interval()s.
+    qint64 frameInterval() const { return m_interval * m_stride.stride(); }
 
     // Starts animating unless it already does; true when it was resting. The
     // first frame is timed by the next resume().
@@ -74,10 +84,14 @@ public:
     Frame begin(qint64 now);
     // The pointer, when taken, lay within a window's size of the bin.
     void pointerTaken(bool near);
+    // The frame just drawn, stepped by dt seconds, moved its fastest part by
+    // pixels (MotionStride::moved, whose bad input it shares): after the
+    // frame begun and after the frame drawn ahead.
+    void moved(double pixels, float dt);
     // Whether to ask for the pointer now, after taking it (or not) this frame.
     bool asksPointer() const;
     // The frame is drawn: whether to draw the one after it now, a frame ahead
-    // (stepped by aheadDt(), due at deadline()).
+    // (stepped by aheadDt(), due at deadline(), which begin() set).
     bool drawsAhead(bool sceneIdle, const Output &output) const;
     float aheadDt() const;
     // The frame drawn ahead went out: held by the server until its time
@@ -90,13 +104,20 @@ public:
     bool restIfIdle(bool sceneIdle);
 
 private:
+    // The frame due comes a frameInterval() after the one begun, if sooner.
+    void bringDueIn();
+
     qint64 m_interval;
+    // How long the frame due at m_deadline lasts since the one before.
+    qint64 m_dueInterval;
+    MotionStride m_stride;
     qint64 m_lastFrame = 0;
     qint64 m_deadline = 0;
     bool m_animating = false;
     bool m_waking = false;
     bool m_pointerNear = true;
     bool m_drawnAhead = false;
+    bool m_movedSinceBegin = false;
     int m_drawsSinceCheck = 0;
     int m_drawsSincePointer = 0;
 };

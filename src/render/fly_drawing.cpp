@@ -6,8 +6,10 @@
 #include <fly_sim.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -768,6 +770,28 @@ bool paintable(const Fly &fly, double size)
         && std::isfinite(fly.pos.y()) && std::abs(fly.pos.x()) < 1e6 && std::abs(fly.pos.y()) < 1e6;
 }
 
+// The points of a fly's outline that move the most with it, in device
+// pixels: the ends of its body, the tips of its wings and of its legs.
+std::array<QPointF, 10> outlinePoints(const Fly &fly, const FlyShape &s, double ratio)
+{
+    const QPointF centre = fly.pos * ratio;
+    auto place = [&](float u, float v) {
+        return centre + QPointF(u * s.cosHeading - v * s.sinHeading, u * s.sinHeading + v * s.cosHeading);
+    };
+    std::array<QPointF, 10> points;
+    size_t n = 0;
+    points[n++] = place(0.5f * s.size, 0);
+    points[n++] = place(-0.5f * s.size, 0);
+    for (const FlyShape::Wing &wing : s.wings)
+        points[n++] = place(wing.centreU + wing.cosTurn * 0.5f * s.wingLength,
+                            wing.centreV + wing.sinTurn * 0.5f * s.wingLength);
+    for (const auto &side : s.legs)
+        for (const FlyShape::Leg &leg : side)
+            points[n++] = s.detailed ? place(leg.rootU + leg.alongU * leg.length, leg.alongV * leg.length)
+                                     : centre;
+    return points;
+}
+
 } // namespace
 
 FlyDrawing::FlyDrawing(double iconSide, double devicePixelRatio)
@@ -786,6 +810,22 @@ bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
     auto same = [](const auto &x, const auto &y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     return same(a.pos, b.pos) && same(a.heading, b.heading) && same(a.animPhase, b.animPhase)
         && same(a.sizeScale, b.sizeScale) && same(a.alpha, b.alpha) && a.mode == b.mode;
+}
+
+double FlyDrawing::motion(const Fly &before, const Fly &after) const
+{
+    constexpr double kSudden = std::numeric_limits<double>::infinity();
+    const double size = drawnSize(after);
+    if (!paintable(before, drawnSize(before)) || !paintable(after, size) || before.mode != after.mode
+        || std::memcmp(&before.sizeScale, &after.sizeScale, sizeof before.sizeScale) != 0
+        || std::min(1.0f, before.alpha) != std::min(1.0f, after.alpha))
+        return kSudden;
+    const auto from = outlinePoints(before, shapeOf(before, size, m_ratio, m_small), m_ratio);
+    const auto to = outlinePoints(after, shapeOf(after, size, m_ratio, m_small), m_ratio);
+    double farthest = 0;
+    for (size_t i = 0; i < from.size(); ++i)
+        farthest = std::max(farthest, std::hypot(to[i].x() - from[i].x(), to[i].y() - from[i].y()));
+    return farthest;
 }
 
 QRect FlyDrawing::box(const Fly &fly) const

@@ -35,6 +35,11 @@ public:
     static bool paintsAlike(const Fly &a, const Fly &b);
     // The device pixels the fly may paint.
     QRect box(const Fly &fly) const;
+    // How far, in device pixels, the farthest of the fly's body ends, wing
+    // tips and leg tips moved from before to after. Infinity when the change
+    // is not a motion: a fly that only one of them paints, a fade, a change
+    // of size or between flying and crawling.
+    double motion(const Fly &before, const Fly &after) const;
     // Paints the fly onto the canvas. With a mask (one byte per device pixel
     // of maskArea, non-zero on the bin) only pixels on the mask are painted.
     void paint(const PixelCanvas &canvas, const Fly &fly, const uchar *mask = nullptr,

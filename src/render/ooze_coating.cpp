@@ -39,6 +39,8 @@ constexpr float kWaveAmplitude[] = {1.0f, 1.0f, kSlowSwing, kFastSwing};
 // the front moves about 0.2 pixels a step on a 96 pixel icon, too little to
 // see as a jump, and the ripple still reads as a smooth creep.
 constexpr double kRippleStepsPerSecond = 15;
+// What dripMotion() counts a change that is not a motion as.
+constexpr double kSuddenMotion = std::numeric_limits<double>::infinity();
 // Entries of the table of colours by how far a pixel lies towards the front.
 constexpr int kShades = 512;
 constexpr float kShadeRange = 1.5f;
@@ -528,8 +530,11 @@ OozeCoating::OozeCoating(const BinGeometry &geometry, double iconSide, double de
 
 void OozeCoating::prepare(float level, float clock, bool dripsHeld)
 {
+    const bool showed = m_showing;
+    const std::array<DripShape, kMostDrips> before = m_shapes;
     m_showing = level > OozeSim::kEmptyLevel && !m_depth.empty();
     m_dripBoxes = {};
+    m_dripMotion = showed == m_showing || m_drips.empty() ? 0 : kSuddenMotion;
     m_reach = 0;
     m_rippleClock = 0;
     if (!m_showing)
@@ -558,7 +563,26 @@ void OozeCoating::prepare(float level, float clock, bool dripsHeld)
         m_dripBoxes[j] = QRect(
             QPoint(int(std::floor(s.x - half)), int(std::floor(s.top - 1))),
             QPoint(int(std::ceil(s.x + half)), std::min(floor - 1, int(std::ceil(bottom)))));
+        if (showed)
+            m_dripMotion = std::max(m_dripMotion, motionBetween(before[j], s));
     }
+}
+
+double OozeCoating::motionBetween(const DripShape &before, const DripShape &after)
+{
+    const bool dropBefore = before.drop > 0;
+    const bool dropAfter = after.drop > 0;
+    if (dropBefore != dropAfter || before.dropAlpha != after.dropAlpha)
+        return kSuddenMotion;
+    const auto moved = [](float from, float to) { return double(std::abs(to - from)); };
+    double farthest = std::max({moved(before.x, after.x), moved(before.top, after.top),
+                                0.5 * moved(before.width, after.width),
+                                0.5 * moved(before.neck, after.neck),
+                                moved(before.bulbY, after.bulbY) + moved(before.bulb, after.bulb),
+                                moved(before.tip, after.tip)});
+    if (dropAfter)
+        farthest = std::max(farthest, moved(before.dropY, after.dropY) + moved(before.drop, after.drop));
+    return std::isnan(farthest) ? kSuddenMotion : farthest;
 }
 
 void OozeCoating::turnRipple()

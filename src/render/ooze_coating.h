@@ -59,6 +59,11 @@ public:
     QRect layerBox() const { return m_showing ? m_area : QRect(); }
     static constexpr int kMostDrips = 5;
     const std::array<QRect, kMostDrips> &dripBoxes() const { return m_dripBoxes; }
+    // How far, in device pixels, the prepared drips' edges moved from those
+    // of the frame prepared before: the farthest change of a drip's place,
+    // width, bulb, length or falling drop. Infinity where the drips or a
+    // drop appear, go or fade.
+    double dripMotion() const { return m_dripMotion; }
 
     // Paints the prepared frame's layer and drips, or either alone: the
     // layer lies under whatever lies over the bin, the drips over it.
@@ -97,6 +102,7 @@ private:
     // m_layer laid for the prepared look.
     void layLayer();
     void paintDrip(const PixelCanvas &canvas, const DripShape &drip) const;
+    static double motionBetween(const DripShape &before, const DripShape &after);
     DripShape shapeOf(const Drip &drip, float level, float clock, bool held) const;
 
     const BinGeometry &m_geometry;
@@ -142,4 +148,5 @@ private:
     LayerLook m_laidLook;
     std::array<DripShape, kMostDrips> m_shapes{};
     std::array<QRect, kMostDrips> m_dripBoxes{};
+    double m_dripMotion = 0;
 };

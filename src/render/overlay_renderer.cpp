@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -42,6 +43,10 @@ constexpr double kGreatestRatio = 8;
 // before any allocation.
 constexpr size_t kBoxesReserved = 64;
 constexpr size_t kFliesReserved = 16;
+
+// What largestMove() counts a change that is not a motion as.
+constexpr double kSudden = std::numeric_limits<double>::infinity();
+
 
 double usableRatio(double ratio)
 {
@@ -129,8 +134,12 @@ bool OverlayRenderer::ArmLook::operator==(const ArmLook &other) const
 
 bool OverlayRenderer::drawnAlike(const Fly &a, const Fly &b)
 {
-    return FlyDrawing::paintsAlike(a, b) && a.inFront == b.inFront && a.onBin == b.onBin
-        && a.clipToBin == b.clipToBin;
+    return FlyDrawing::paintsAlike(a, b) && sameLayer(a, b);
+}
+
+bool OverlayRenderer::sameLayer(const Fly &a, const Fly &b)
+{
+    return a.inFront == b.inFront && a.onBin == b.onBin && a.clipToBin == b.clipToBin;
 }
 
 OverlayRenderer::OverlayRenderer(int iconSide, double devicePixelRatio, quint32 seed,
@@ -221,6 +230,7 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
         if (!onFrame.isEmpty())
             m_changed.push_back(onFrame);
     };
+    auto moved = [&](double pixels) { m_largestMove = std::max(m_largestMove, pixels); };
     // A fly is compared with the one drawn at its place in the list: the
     // flies are drawn in the list's order.
     const size_t drawnFlies = m_drawnFlies.size();
@@ -230,6 +240,9 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
         const Fly *fly = i < flies ? &frame.flies[i] : nullptr;
         if (drawn && fly && drawnAlike(*drawn, *fly))
             continue;
+        moved(drawn && fly && drawn->id == fly->id && sameLayer(*drawn, *fly)
+                  ? m_flies.motion(*drawn, *fly)
+                  : kSudden);
         if (drawn)
             add(m_flies.box(*drawn));
         if (fly)
@@ -240,6 +253,10 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
     const ArmLook arm = ArmLook::of(frame);
     const ArmBoxes armBoxes{m_tentacle.behindWallBox(), m_tentacle.inFrontBox()};
     if (!(arm == m_drawnArm)) {
+        moved(arm.shown && m_drawnArm.shown && arm.opacity == m_drawnArm.opacity
+                  ? m_tentacle.motion(m_drawnArm.joints, m_drawnArm.normals, arm.joints,
+                                      arm.normals)
+                  : kSudden);
         for (const QRect &box : m_drawnArmBoxes)
             add(box);
         for (const QRect &box : armBoxes)
@@ -248,6 +265,7 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
     m_drawnArm = arm;
     m_drawnArmBoxes = armBoxes;
 
+    moved(m_coating.dripMotion());
     for (const QRect &box : m_drawnDrips)
         add(box);
     m_drawnDrips = m_coating.dripBoxes();
@@ -258,6 +276,7 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
 void OverlayRenderer::update(const OverlayFrame &frame)
 {
     m_changed.clear();
+    m_largestMove = 0;
     if (m_image.isNull())
         return;
     prepare(frame);
@@ -273,6 +292,9 @@ void OverlayRenderer::keepLayer()
     const OozeCoating::LayerLook look = m_coating.layerLook();
     if (look == m_layerLook)
         return;
+    m_largestMove = std::max(m_largestMove, look.showing == m_layerLook.showing
+                                                ? double(std::abs(look.reach - m_layerLook.reach))
+                                                : kSudden);
     // The layer changes as a whole: what it covered and what it covers now.
     const QRect box = m_coating.layerBox() & m_deviceRect;
     const QRect repainted = m_layerBox | box;

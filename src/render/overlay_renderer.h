@@ -80,6 +80,15 @@ public:
     // Where the last update() repainted, in device pixels of image(); the
     // rectangles do not overlap.
     const std::vector<QRect> &changedRects() const { return m_changed; }
+    // How far, in device pixels, the farthest-moving part of the last
+    // update()'s frame moved from where the frame before drew it: a fly's
+    // body, wings and legs, the arm's surface, a drip's edges, the reach of
+    // the coating's layer (whose ripple turns in steps of its own and counts
+    // as still). Infinity for a change that is not a motion: a fly, the arm
+    // or a drip appearing or going, a fade, a fly passing behind or over the
+    // bin. 0 before the first update() and when the image could not be
+    // allocated.
+    double largestMove() const { return m_largestMove; }
     // The same in frame pixels, widened to whole pixels, for a window's update.
     QRegion changedRegion() const;
     // Draws the pixels of image() the last update() changed at the painter's
@@ -111,6 +120,8 @@ private:
     using ArmBoxes = std::array<QRect, 2>; // behind the wall, in front
     // Whether two flies paint the same pixels into the same layer.
     static bool drawnAlike(const Fly &a, const Fly &b);
+    // Whether two flies are drawn into the same layer, clipped alike.
+    static bool sameLayer(const Fly &a, const Fly &b);
     // Adds the boxes of what may differ from the frame image() shows: each
     // fly, the arm and each drip, then and now, unless it looks the same.
     void addChangedBoxes(const OverlayFrame &frame);
@@ -166,4 +177,5 @@ private:
     ArmBoxes m_drawnArmBoxes;
     std::array<QRect, OozeCoating::kMostDrips> m_drawnDrips;
     std::vector<QRect> m_changed;
+    double m_largestMove = 0;
 };

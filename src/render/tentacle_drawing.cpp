@@ -407,6 +407,26 @@ void TentacleDrawing::prepare(const TentacleChain &arm, float opacity)
     m_normals = arm.frameNormals();
 }
 
+double TentacleDrawing::motion(const TentacleChain::Joints &jointsBefore,
+                               const TentacleChain::Joints &normalsBefore,
+                               const TentacleChain::Joints &joints,
+                               const TentacleChain::Joints &normals) const
+{
+    const double k = m_geometry.modelScale() * m_ratio;
+    const double radius = std::max(double(kRootRadius) * k, double(kThinnestRoot));
+    double farthest = 0;
+    for (int i = 0; i < kJoints; ++i) {
+        const QPointF travel = (m_geometry.project(joints[i]) - m_geometry.project(jointsBefore[i]))
+            * m_ratio;
+        const Vec3 turn = normals[i] - normalsBefore[i];
+        const double moved = length(travel) + radius * double(turn.length());
+        if (!std::isfinite(moved))
+            return std::numeric_limits<double>::infinity();
+        farthest = std::max(farthest, moved);
+    }
+    return farthest;
+}
+
 void TentacleDrawing::layOut(const TentacleChain &arm)
 {
     const Vec3 light = lightDirection();

@@ -41,6 +41,15 @@ public:
     // Nothing to draw.
     void clear();
 
+    // How far, in device pixels, a point of the arm's surface may move from
+    // the arm of jointsBefore and normalsBefore to the arm of joints and
+    // normals: the farthest joint's travel on the screen plus the turn of its
+    // normal at the root's radius, a bound rather than an exact figure.
+    // Infinity when a joint or a normal is not finite.
+    double motion(const TentacleChain::Joints &jointsBefore,
+                  const TentacleChain::Joints &normalsBefore,
+                  const TentacleChain::Joints &joints, const TentacleChain::Joints &normals) const;
+
     // The device pixels each pass may paint; empty when it paints nothing.
     QRect behindWallBox() const { return m_passes[Inside].box; }
     QRect inFrontBox() const { return m_passes[Outside].box; }

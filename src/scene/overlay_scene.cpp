@@ -189,6 +189,16 @@ Vec3 OverlayScene::armTarget(float coil) const
     return idle + (towards - idle) * pull;
 }
 
+bool OverlayScene::isAboutToTakeOff() const
+{
+    if (m_still || !(m_elements & OverlayElement::Flies))
+        return false;
+    const QList<Fly> &flies = m_flies.flies();
+    return std::any_of(flies.begin(), flies.end(), [](const Fly &fly) {
+        return fly.mode == Fly::Crawling && fly.crawlPhase == Fly::Preflight;
+    });
+}
+
 bool OverlayScene::isIdle() const
 {
     if (m_still)

@@ -59,6 +59,9 @@ public:
     // Nothing moves and nothing would start moving without a change of fill
     // or pointer: the swarm is idle, the coating at rest and the arm gone.
     bool isIdle() const;
+    // A fly holds still before taking off: the frame, still where it sits,
+    // may move fast from the next step on. False while still.
+    bool isAboutToTakeOff() const;
     // The frame to draw now; it refers to the scene's arm, so it is valid
     // until the scene changes or goes.
     OverlayFrame frame() const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // When the desktop toy draws, sends, asks and rests, as the animation thread
-// drives it: situations played frame by frame against a fixed clock.
+// drives it: situations played frame by frame against a fixed clock; and how
+// many of the display's frames a frame lasts for what it moved.
 
 #include "frame_pacing.h"
 #include "monotonic_clock.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,6 +26,10 @@ struct Situation
     QSet<int> farFrom;        // ...and far again
     int idleFrom = 1'000'000; // the scene is idle from this frame on
     int frames = 0;
+    double fps = FramePacing::kDefaultRate;
+    // Device pixels a second the fastest part of each frame drawn moves.
+    double speed = std::numeric_limits<double>::infinity();
+    int fastFrom = 1'000'000; // from this frame on, as fast as a fly in flight
 };
 
 // Plays a situation as the animation thread does, each frame written as the
@@ -36,6 +42,9 @@ QString play(FramePacing &pacing, const Situation &situation)
     bool near = false;
     qint64 last = pacing.deadline() - pacing.interval();
     for (int f = 0; f < situation.frames && pacing.isAnimating(); ++f) {
+        const double speed = f >= situation.fastFrom ? std::numeric_limits<double>::infinity()
+                                                     : situation.speed;
+        auto drawn = [&](float dt) { pacing.moved(speed * double(dt), dt); };
         near = situation.nearFrom.contains(f) || (near && !situation.farFrom.contains(f));
         const bool idle = f >= situation.idleFrom;
         const qint64 now = pacing.deadline();
@@ -52,7 +61,9 @@ QString play(FramePacing &pacing, const Situation &situation)
             }
             if (pacing.asksPointer())
                 trace += QLatin1Char('?');
+            drawn(frame.dt);
             if (pacing.drawsAhead(idle, situation.output)) {
+                drawn(pacing.aheadDt());
                 pacing.sentAhead(situation.holds);
                 trace += QLatin1Char(situation.holds ? 'H' : 'h');
             }
@@ -88,6 +99,8 @@ private slots:
     void lateFrameStartsThePaceAgain();
     void rate_data();
     void rate();
+    void stride_data();
+    void stride();
 };
 
 void FramePacingTest::situations_data()
@@ -132,6 +145,45 @@ void FramePacingTest::situations_data()
     // Idle with a frame drawn ahead: it rests once that one went out.
     QTest::newRow("scene falls idle, a frame drawn ahead")
         << idleNoSync << QStringLiteral("1DPh 1SR");
+
+    // Slow motion: frames four intervals apart (15 a second), drawn ahead and
+    // held as before; the first frame after the wake comes an interval on.
+    Situation slow = s;
+    slow.speed = 10;
+    QTest::newRow("slow motion, pointer far")
+        << slow << QStringLiteral("1DPH 5DH 8D?H 8DPH 8DH 8D?H");
+    Situation slowNoSync = slow;
+    slowNoSync.holds = false;
+    QTest::newRow("slow motion, no SYNC")
+        << slowNoSync << QStringLiteral("1DPh 1S 4Dh 4S 4D?h 4S");
+    Situation crawl = s;
+    crawl.speed = 25; // 0.42 px a frame of the display: two frames each
+    QTest::newRow("a crawl") << crawl << QStringLiteral("1DPH 3DH 4D?H 4DPH 4DH 4D?H");
+    Situation slowNear = slow;
+    slowNear.nearFrom = {0};
+    // The pointer near: every frame, whatever moves.
+    QTest::newRow("slow motion, pointer near")
+        << slowNear << QStringLiteral("1DP? 1DP? 1DP? 1DP? 1DP? 1DP?");
+    Situation slowGoesNear = slow;
+    slowGoesNear.nearFrom = {3};
+    // Found near, it brings the next frame in.
+    QTest::newRow("slow motion, the pointer comes near")
+        << slowGoesNear << QStringLiteral("1DPH 5DH 8D?H 8DP? 1DP? 1DP?");
+    Situation takeOff = slow;
+    takeOff.fastFrom = 2;
+    // What moves fast brings the next frame in; the one held still shows at
+    // its time.
+    QTest::newRow("slow motion, then a take-off")
+        << takeOff << QStringLiteral("1DPH 5DH 8D?H 2DPH 2DH 2D?H");
+    Situation takeOffNoSync = slowNoSync;
+    takeOffNoSync.fastFrom = 2;
+    QTest::newRow("slow motion, then a take-off, no SYNC")
+        << takeOffNoSync << QStringLiteral("1DPh 1S 4Dh 1S 1D?h 1S");
+    Situation lowPower = slow;
+    lowPower.fps = 20;
+    // At the low-power rate every frame is already as few as the calmest.
+    QTest::newRow("slow motion at the low-power rate")
+        << lowPower << QStringLiteral("1DPH 2DH 2D?H 2DPH 2DH 2D?H");
 }
 
 void FramePacingTest::situations()
@@ -139,6 +191,7 @@ void FramePacingTest::situations()
     QFETCH(Situation, situation);
     QFETCH(QString, trace);
     FramePacing pacing = awake();
+    pacing.setRate(situation.fps);
     QCOMPARE(play(pacing, situation), trace);
 }
 
@@ -234,6 +287,54 @@ void FramePacingTest::rate()
     QCOMPARE(pacing.deadline(), due);
     pacing.begin(due);
     QCOMPARE(pacing.deadline(), due + interval);
+}
+
+void FramePacingTest::stride_data()
+{
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("stride");
+    const double frame = 1 / 60.0;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::nan("");
+    QTest::newRow("still") << 60.0 << 0.0 << frame << 4;
+    QTest::newRow("a quarter pixel a frame") << 60.0 << 0.25 << frame << 4;
+    QTest::newRow("a third of a pixel") << 60.0 << 0.3 << frame << 3;
+    QTest::newRow("half a pixel") << 60.0 << 0.5 << frame << 2;
+    QTest::newRow("nearly a pixel") << 60.0 << 0.9 << frame << 1;
+    QTest::newRow("in flight") << 60.0 << 14.0 << frame << 1;
+    QTest::newRow("over a longer frame") << 60.0 << 1.0 << 4 * frame << 4;
+    QTest::newRow("late: half a pixel over two frames") << 60.0 << 0.5 << 2 * frame << 4;
+    QTest::newRow("sudden") << 60.0 << inf << frame << 1;
+    QTest::newRow("144 Hz, still") << 144.0 << 0.0 << frame << 9;
+    QTest::newRow("144 Hz, a crawl") << 144.0 << 25.0 / 144 << 1 / 144.0 << 5;
+    QTest::newRow("20 fps, still") << 20.0 << 0.0 << 0.05 << 1;
+    QTest::newRow("below the calmest rate") << 10.0 << 0.0 << 0.1 << 1;
+    QTest::newRow("motion below 0") << 60.0 << -3.0 << frame << 4;
+    QTest::newRow("motion not a number") << 60.0 << nan << frame << 1;
+    QTest::newRow("frame of no length") << 60.0 << 0.1 << 0.0 << 1;
+    QTest::newRow("frame of negative length") << 60.0 << 0.1 << -frame << 1;
+    QTest::newRow("frame of infinite length") << 60.0 << 0.1 << inf << 1;
+    QTest::newRow("frame of a length not a number") << 60.0 << 0.1 << nan << 1;
+    QTest::newRow("rate not a number") << nan << 0.0 << frame << 1;
+}
+
+// Strides keep the fastest part within a pixel a frame, between every frame
+// of the display and the calmest rate.
+void FramePacingTest::stride()
+{
+    QFETCH(double, fps);
+    QFETCH(double, pixels);
+    QFETCH(double, seconds);
+    QFETCH(int, stride);
+    MotionStride motion;
+    motion.setRate(fps);
+    QCOMPARE(motion.stride(), 1);
+    motion.moved(pixels, seconds);
+    QCOMPARE(motion.stride(), stride);
+    motion.reset();
+    QCOMPARE(motion.stride(), 1);
 }
 
 QTEST_APPLESS_MAIN(FramePacingTest)

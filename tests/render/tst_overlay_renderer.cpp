@@ -106,6 +106,8 @@ private slots:
     void arm_drawnAfterAnother_asOnItsOwn();
     void arm_keepsAThicknessThatTapers_data();
     void arm_keepsAThicknessThatTapers();
+    void largestMove_followsTheFastestPart_data();
+    void largestMove_followsTheFastestPart();
 };
 
 void TstOverlayRenderer::artwork_opaqueAreaIsTheMask()
@@ -495,6 +497,99 @@ void TstOverlayRenderer::badValues_drawTheBareBin()
     QFETCH(OverlayFrame, frame);
     const OverlayRenderer renderer(40);
     QCOMPARE(renderer.render(frame), renderer.render(OverlayFrame{}));
+}
+
+void TstOverlayRenderer::largestMove_followsTheFastestPart_data()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const OverlayRenderer renderer(96);
+    const QRectF bin = renderer.binRect();
+    Fly sitter = crawler(bin.center(), 0.3f);
+    sitter.id = 1;
+    Fly flier = crawler(bin.center() + QPointF(0, -0.6 * bin.height()), 0.4f);
+    flier.id = 2;
+    flier.mode = Fly::Flying;
+    flier.onBin = false;
+    flier.clipToBin = false;
+    OverlayFrame before;
+    before.flies = {sitter, flier};
+    before.arm = &straightArm();
+    before.armOpacity = 1;
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<OverlayFrame>("before");
+    QTest::addColumn<OverlayFrame>("after");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<double>("most");
+
+    QTest::newRow("the same frame again") << 1.0 << before << before << 0.0 << 0.0;
+    OverlayFrame after = before;
+    after.flies[0].pos += QPointF(0.3, 0.4);
+    QTest::newRow("a crawler slides") << 1.0 << before << after << 0.4999 << 0.5001;
+    QTest::newRow("a crawler slides, ratio 2") << 2.0 << before << after << 0.9999 << 1.0001;
+    after = before;
+    after.flies[0].heading += 0.1f;
+    // The body's ends and the folded wings' tips turn by a tenth of their
+    // reach, under a fly's size.
+    QTest::newRow("a crawler turns") << 1.0 << before << after << 0.05 << 2.0;
+    after = before;
+    after.flies[1].animPhase += 0.67f;
+    QTest::newRow("wings beat for a frame") << 1.0 << before << after << 1.0 << 20.0;
+    after = before;
+    after.flies[1].alpha = 0.5f;
+    QTest::newRow("a fly fades") << 1.0 << before << after << inf << inf;
+    after = before;
+    after.flies[1].inFront = false;
+    QTest::newRow("a fly goes behind the bin") << 1.0 << before << after << inf << inf;
+    after = before;
+    after.flies[1].mode = Fly::Crawling;
+    QTest::newRow("a fly lands") << 1.0 << before << after << inf << inf;
+    after = before;
+    after.flies.removeFirst();
+    QTest::newRow("the fly before another leaves") << 1.0 << before << after << inf << inf;
+    after = before;
+    after.flies[0].pos.setX(std::nan(""));
+    QTest::newRow("a fly not drawn") << 1.0 << before << after << inf << inf;
+    after = before;
+    after.armOpacity = 0.5f;
+    QTest::newRow("the arm fades") << 1.0 << before << after << inf << inf;
+    after = before;
+    after.arm = nullptr;
+    QTest::newRow("the arm goes") << 1.0 << before << after << inf << inf;
+    static const TentacleChain shorter = [] {
+        TentacleChain chain;
+        chain.reset(standardArm::kRoot, standardArm::kHole, 0.99f * standardArm::kLength);
+        return chain;
+    }();
+    after = before;
+    after.arm = &shorter;
+    QTest::newRow("the arm draws in") << 1.0 << before << after << 0.1 << 10.0;
+
+    OverlayFrame coated;
+    coated.oozeLevel = 0.8f;
+    coated.oozeClock = 10;
+    after = coated;
+    after.oozeClock += 1 / 60.0f;
+    QTest::newRow("the coating's drips swell") << 1.0 << coated << after << 0.0 << 1.0;
+    after = coated;
+    after.oozeLevel = 0;
+    QTest::newRow("the coating goes") << 1.0 << coated << after << inf << inf;
+}
+
+// The frame before is drawn first; what the second update() reports is the
+// farthest any part moved between them.
+void TstOverlayRenderer::largestMove_followsTheFastestPart()
+{
+    QFETCH(double, ratio);
+    QFETCH(OverlayFrame, before);
+    QFETCH(OverlayFrame, after);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    OverlayRenderer renderer(96, ratio);
+    QCOMPARE(renderer.largestMove(), 0.0);
+    renderer.update(before);
+    renderer.update(after);
+    const double moved = renderer.largestMove();
+    QVERIFY2(moved >= least && moved <= most, qPrintable(QString::number(moved)));
 }
 
 QTEST_APPLESS_MAIN(TstOverlayRenderer)
