@@ -142,21 +142,22 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
             QTextStream(stderr) << "first frame after " << ms << " ms\n";
         };
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(trayIcon(false), this);
-        //: The program's name, as a title
-        m_tray->setToolTip(tr("dregwell"));
-        m_tray->setContextMenu(&m_menu);
-        // A left click opens the menu too: the icon has nothing else to show.
-        connect(m_tray, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger)
-                        m_menu.popup(QCursor::pos());
-                });
-        m_tray->show();
-    } else {
-        qCInfo(lcDesktop, "no system tray: the menu opens from the bin alone");
-    }
+    m_tray = new QSystemTrayIcon(trayIcon(false), this);
+    //: The program's name, as a title
+    m_tray->setToolTip(tr("dregwell"));
+    m_tray->setContextMenu(&m_menu);
+    // A left click opens the menu too: the icon has nothing else to show.
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    m_menu.popup(QCursor::pos());
+            });
+    // Shown whether or not a tray is there yet: Qt puts the icon into a tray
+    // that comes later, as a panel started after the program does at login.
+    m_tray->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCInfo(lcDesktop, "no system tray yet: the menu opens from the bin, and the icon"
+                          " joins a tray once one appears");
 }
 
 DesktopToy::~DesktopToy() = default;

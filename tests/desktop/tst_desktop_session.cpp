@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -223,6 +224,7 @@ private slots:
     void killedFirst_neverBlocksTheNext();
     void twoStartsAtOnce_giveOneBin_data();
     void twoStartsAtOnce_giveOneBin();
+    void tray_leftClickOpensTheMenu_data();
     void tray_leftClickOpensTheMenu();
     void menu_followsWhatChangedElsewhere();
     void open_withNothingToOpenTheTrash_says_data();
@@ -357,14 +359,31 @@ void DesktopSessionTest::twoStartsAtOnce_giveOneBin()
     }
 }
 
+void DesktopSessionTest::tray_leftClickOpensTheMenu_data()
+{
+    QTest::addColumn<bool>("trayFirst");
+    QTest::newRow("a tray before the program") << true;
+    // As at a login where the panel starts after the program.
+    QTest::newRow("a tray after the program") << false;
+}
+
 // The icon has nothing of its own to show: a left click opens the same menu
 // as a right click, here followed by its "About dregwell" (mnemonic a).
 void DesktopSessionTest::tray_leftClickOpensTheMenu()
 {
-    Tray tray;
-    QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kTimeoutMs);
+    QFETCH(bool, trayFirst);
+    std::optional<Tray> tray;
+    if (trayFirst) {
+        tray.emplace();
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), kTimeoutMs);
+    }
     Session session(Kind::Lock);
     QProcess &toy = session.start();
+    if (!trayFirst) {
+        QTRY_VERIFY_WITH_TIMEOUT(showsBin(toy), kStartTimeoutMs);
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        tray.emplace();
+    }
     QRect icon;
     QTRY_VERIFY_WITH_TIMEOUT(!(icon = Tray::icon(toy)).isEmpty(), kStartTimeoutMs);
 
