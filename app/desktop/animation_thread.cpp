@@ -6,12 +6,12 @@
 #include "monotonic_clock.h"
 #include "process_clock.h"
 
+#include <drawn_motion.h>
 #include <overlay_renderer.h>
 #include <overlay_scene.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -226,9 +226,8 @@ void AnimationThread::draw(float dt)
     m_stage.scene->step(dt);
     m_stage.renderer->update(m_stage.scene->frame());
     // A fly about to take off is still now but not for long.
-    m_pacing.moved(m_stage.scene->isAboutToTakeOff() ? std::numeric_limits<double>::infinity()
-                                                     : m_stage.renderer->largestMove(),
-                   dt);
+    m_pacing.moved(
+        m_stage.scene->isAboutToTakeOff() ? kSuddenMotion : m_stage.renderer->largestMove(), dt);
 }
 
 // The frame after, a frame's time on. The server holds it, its shape and its

@@ -156,8 +156,9 @@ DesktopToy::DesktopToy(const Options &options) : m_reportStartup(options.reportS
     // that comes later, as a panel started after the program does at login.
     m_tray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCInfo(lcDesktop, "no system tray yet: the menu opens from the bin, and the icon"
-                          " joins a tray once one appears");
+        qCInfo(lcDesktop,
+               "no system tray yet: the menu opens from the bin, and the icon"
+               " joins a tray once one appears");
 }
 
 DesktopToy::~DesktopToy() = default;

@@ -11,9 +11,10 @@
 // and no longer than keeps kCalmestRate frames a second.
 //
 // Plain state, no clock, thread or X; not thread-safe. Bad input: a rate
-// that is not a number counts as kCalmestRate; a motion below 0 counts as
-// none; a motion that is not a number, or a frame of no length or of a
-// length that is not finite, gives a stride of 1.
+// below kCalmestRate or not a number counts as kCalmestRate (every frame of
+// the display, whatever moves); a motion below 0 counts as none; a motion
+// that is not a number, or a frame of no length or of a length that is not
+// finite, gives a stride of 1.
 class MotionStride
 {
 public:
@@ -32,7 +33,6 @@ public:
     // Every frame from now on, until moved() says otherwise.
     void reset() { m_stride = 1; }
     int stride() const { return m_stride; }
-    int longestStride() const { return m_longest; }
 
 private:
     double m_rate = kCalmestRate;

@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -776,7 +775,8 @@ std::array<QPointF, 10> outlinePoints(const Fly &fly, const FlyShape &s, double 
 {
     const QPointF centre = fly.pos * ratio;
     auto place = [&](float u, float v) {
-        return centre + QPointF(u * s.cosHeading - v * s.sinHeading, u * s.sinHeading + v * s.cosHeading);
+        return centre
+            + QPointF(u * s.cosHeading - v * s.sinHeading, u * s.sinHeading + v * s.cosHeading);
     };
     std::array<QPointF, 10> points;
     size_t n = 0;
@@ -787,8 +787,9 @@ std::array<QPointF, 10> outlinePoints(const Fly &fly, const FlyShape &s, double 
                             wing.centreV + wing.sinTurn * 0.5f * s.wingLength);
     for (const auto &side : s.legs)
         for (const FlyShape::Leg &leg : side)
-            points[n++] = s.detailed ? place(leg.rootU + leg.alongU * leg.length, leg.alongV * leg.length)
-                                     : centre;
+            points[n++] = s.detailed
+                ? place(leg.rootU + leg.alongU * leg.length, leg.alongV * leg.length)
+                : centre;
     return points;
 }
 
@@ -814,12 +815,12 @@ bool FlyDrawing::paintsAlike(const Fly &a, const Fly &b)
 
 double FlyDrawing::motion(const Fly &before, const Fly &after) const
 {
-    constexpr double kSudden = std::numeric_limits<double>::infinity();
     const double size = drawnSize(after);
-    if (!paintable(before, drawnSize(before)) || !paintable(after, size) || before.mode != after.mode
+    if (!paintable(before, drawnSize(before)) || !paintable(after, size)
+        || before.mode != after.mode
         || std::memcmp(&before.sizeScale, &after.sizeScale, sizeof before.sizeScale) != 0
         || std::min(1.0f, before.alpha) != std::min(1.0f, after.alpha))
-        return kSudden;
+        return kSuddenMotion;
     const auto from = outlinePoints(before, shapeOf(before, size, m_ratio, m_small), m_ratio);
     const auto to = outlinePoints(after, shapeOf(after, size, m_ratio, m_small), m_ratio);
     double farthest = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawn_motion.h"
 #include "pixel_canvas.h"
 
 #include <QRect>
@@ -36,7 +37,7 @@ public:
     // The device pixels the fly may paint.
     QRect box(const Fly &fly) const;
     // How far, in device pixels, the farthest of the fly's body ends, wing
-    // tips and leg tips moved from before to after. Infinity when the change
+    // tips and leg tips moved from before to after. kSuddenMotion when the change
     // is not a motion: a fly that only one of them paints, a fade, a change
     // of size or between flying and crawling.
     double motion(const Fly &before, const Fly &after) const;

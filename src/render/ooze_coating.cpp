@@ -39,8 +39,6 @@ constexpr float kWaveAmplitude[] = {1.0f, 1.0f, kSlowSwing, kFastSwing};
 // the front moves about 0.2 pixels a step on a 96 pixel icon, too little to
 // see as a jump, and the ripple still reads as a smooth creep.
 constexpr double kRippleStepsPerSecond = 15;
-// What dripMotion() counts a change that is not a motion as.
-constexpr double kSuddenMotion = std::numeric_limits<double>::infinity();
 // Entries of the table of colours by how far a pixel lies towards the front.
 constexpr int kShades = 512;
 constexpr float kShadeRange = 1.5f;
@@ -581,7 +579,8 @@ double OozeCoating::motionBetween(const DripShape &before, const DripShape &afte
                                 moved(before.bulbY, after.bulbY) + moved(before.bulb, after.bulb),
                                 moved(before.tip, after.tip)});
     if (dropAfter)
-        farthest = std::max(farthest, moved(before.dropY, after.dropY) + moved(before.drop, after.drop));
+        farthest = std::max(farthest,
+                            moved(before.dropY, after.dropY) + moved(before.drop, after.drop));
     return std::isnan(farthest) ? kSuddenMotion : farthest;
 }
 

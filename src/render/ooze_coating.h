@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawn_motion.h"
 #include "pixel_canvas.h"
 
 #include <QRect>
@@ -61,7 +62,7 @@ public:
     const std::array<QRect, kMostDrips> &dripBoxes() const { return m_dripBoxes; }
     // How far, in device pixels, the prepared drips' edges moved from those
     // of the frame prepared before: the farthest change of a drip's place,
-    // width, bulb, length or falling drop. Infinity where the drips or a
+    // width, bulb, length or falling drop. kSuddenMotion where the drips or a
     // drop appear, go or fade.
     double dripMotion() const { return m_dripMotion; }
 

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -43,10 +42,6 @@ constexpr double kGreatestRatio = 8;
 // before any allocation.
 constexpr size_t kBoxesReserved = 64;
 constexpr size_t kFliesReserved = 16;
-
-// What largestMove() counts a change that is not a motion as.
-constexpr double kSudden = std::numeric_limits<double>::infinity();
-
 
 double usableRatio(double ratio)
 {
@@ -242,7 +237,7 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
             continue;
         moved(drawn && fly && drawn->id == fly->id && sameLayer(*drawn, *fly)
                   ? m_flies.motion(*drawn, *fly)
-                  : kSudden);
+                  : kSuddenMotion);
         if (drawn)
             add(m_flies.box(*drawn));
         if (fly)
@@ -253,10 +248,10 @@ void OverlayRenderer::addChangedBoxes(const OverlayFrame &frame)
     const ArmLook arm = ArmLook::of(frame);
     const ArmBoxes armBoxes{m_tentacle.behindWallBox(), m_tentacle.inFrontBox()};
     if (!(arm == m_drawnArm)) {
-        moved(arm.shown && m_drawnArm.shown && arm.opacity == m_drawnArm.opacity
-                  ? m_tentacle.motion(m_drawnArm.joints, m_drawnArm.normals, arm.joints,
-                                      arm.normals)
-                  : kSudden);
+        moved(
+            arm.shown && m_drawnArm.shown && arm.opacity == m_drawnArm.opacity
+                ? m_tentacle.motion(m_drawnArm.joints, m_drawnArm.normals, arm.joints, arm.normals)
+                : kSuddenMotion);
         for (const QRect &box : m_drawnArmBoxes)
             add(box);
         for (const QRect &box : armBoxes)
@@ -292,9 +287,10 @@ void OverlayRenderer::keepLayer()
     const OozeCoating::LayerLook look = m_coating.layerLook();
     if (look == m_layerLook)
         return;
-    m_largestMove = std::max(m_largestMove, look.showing == m_layerLook.showing
-                                                ? double(std::abs(look.reach - m_layerLook.reach))
-                                                : kSudden);
+    m_largestMove = std::max(m_largestMove,
+                             look.showing == m_layerLook.showing
+                                 ? double(std::abs(look.reach - m_layerLook.reach))
+                                 : kSuddenMotion);
     // The layer changes as a whole: what it covered and what it covers now.
     const QRect box = m_coating.layerBox() & m_deviceRect;
     const QRect repainted = m_layerBox | box;

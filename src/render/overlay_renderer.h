@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawn_motion.h"
 #include "fly_drawing.h"
 #include "ooze_coating.h"
 #include "pixel_canvas.h"
@@ -84,7 +85,7 @@ public:
     // update()'s frame moved from where the frame before drew it: a fly's
     // body, wings and legs, the arm's surface, a drip's edges, the reach of
     // the coating's layer (whose ripple turns in steps of its own and counts
-    // as still). Infinity for a change that is not a motion: a fly, the arm
+    // as still). kSuddenMotion for a change that is not a motion: a fly, the arm
     // or a drip appearing or going, a fade, a fly passing behind or over the
     // bin. 0 before the first update() and when the image could not be
     // allocated.

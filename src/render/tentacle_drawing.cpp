@@ -421,7 +421,7 @@ double TentacleDrawing::motion(const TentacleChain::Joints &jointsBefore,
         const Vec3 turn = normals[i] - normalsBefore[i];
         const double moved = length(travel) + radius * double(turn.length());
         if (!std::isfinite(moved))
-            return std::numeric_limits<double>::infinity();
+            return kSuddenMotion;
         farthest = std::max(farthest, moved);
     }
     return farthest;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "drawn_motion.h"
 #include "pixel_canvas.h"
 
 #include <tentacle_chain.h>
@@ -45,10 +46,10 @@ public:
     // the arm of jointsBefore and normalsBefore to the arm of joints and
     // normals: the farthest joint's travel on the screen plus the turn of its
     // normal at the root's radius, a bound rather than an exact figure.
-    // Infinity when a joint or a normal is not finite.
+    // kSuddenMotion when a joint or a normal is not finite.
     double motion(const TentacleChain::Joints &jointsBefore,
-                  const TentacleChain::Joints &normalsBefore,
-                  const TentacleChain::Joints &joints, const TentacleChain::Joints &normals) const;
+                  const TentacleChain::Joints &normalsBefore, const TentacleChain::Joints &joints,
+                  const TentacleChain::Joints &normals) const;
 
     // The device pixels each pass may paint; empty when it paints nothing.
     QRect behindWallBox() const { return m_passes[Inside].box; }

@@ -154,8 +154,7 @@ void FramePacingTest::situations_data()
         << slow << QStringLiteral("1DPH 5DH 8D?H 8DPH 8DH 8D?H");
     Situation slowNoSync = slow;
     slowNoSync.holds = false;
-    QTest::newRow("slow motion, no SYNC")
-        << slowNoSync << QStringLiteral("1DPh 1S 4Dh 4S 4D?h 4S");
+    QTest::newRow("slow motion, no SYNC") << slowNoSync << QStringLiteral("1DPh 1S 4Dh 4S 4D?h 4S");
     Situation crawl = s;
     crawl.speed = 25; // 0.42 px a frame of the display: two frames each
     QTest::newRow("a crawl") << crawl << QStringLiteral("1DPH 3DH 4D?H 4DPH 4DH 4D?H");

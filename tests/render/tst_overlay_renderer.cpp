@@ -569,7 +569,9 @@ void TstOverlayRenderer::largestMove_followsTheFastestPart_data()
     coated.oozeClock = 10;
     after = coated;
     after.oozeClock += 1 / 60.0f;
-    QTest::newRow("the coating's drips swell") << 1.0 << coated << after << 0.0 << 1.0;
+    // A sixtieth of a second of a drip's swell and stretch: under a pixel, but
+    // not nothing.
+    QTest::newRow("the coating's drips swell") << 1.0 << coated << after << 1e-4 << 1.0;
     after = coated;
     after.oozeLevel = 0;
     QTest::newRow("the coating goes") << 1.0 << coated << after << inf << inf;
